@@ -1,0 +1,18 @@
+# cmake -DOUT=file.cpp -DFILES="name=path;name=path" -P embed.cmake
+# Writes the files as byte arrays plus a lookup table (see httpserver/embedded_files.h).
+set(body "// Generated at build time; do not edit.\n#include \"httpserver/embedded_files.h\"\n\nnamespace httpserver {\nnamespace {\n")
+set(table "")
+set(i 0)
+foreach(entry ${FILES})
+  string(REGEX MATCH "^[^=]*" name ${entry})
+  string(REGEX REPLACE "^[^=]*=" "" path ${entry})
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char f${i}[] = {${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", std::string_view(reinterpret_cast<const char*>(f${i}), ${size})},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nconst std::vector<EmbeddedFile>& embeddedFiles() {\n  static const std::vector<EmbeddedFile> files = {\n${table}  };\n  return files;\n}\n\n}  // namespace httpserver\n")
+file(WRITE ${OUT} "${body}")

@@ -1,0 +1,44 @@
+#pragma once
+// Requests and replies as plain values, so every route is a function that can
+// be tested without sockets.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace httpserver {
+
+inline constexpr std::size_t kMaxBodyBytes = 2 * 1024 * 1024;
+
+struct Request {
+  std::string method;  // "GET", "POST", ...
+  std::string target;  // path and query as received
+  std::string body;
+  bool bodyTooLarge = false;  // the body passed kMaxBodyBytes and was not read
+  std::string remoteAddress;  // "127.0.0.1", "::1", "192.168.0.20"
+  std::string ifNoneMatch;
+};
+
+struct Response {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  bool eventStream = false;          // the session turns into a change stream
+  std::function<void()> afterSend;   // runs once the reply has been written
+
+  void set(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+  }
+};
+
+// A plain-text reply: the text and one line feed.
+inline Response textReply(int status, const std::string& text) {
+  Response r;
+  r.status = status;
+  r.set("Content-Type", "text/plain; charset=utf-8");
+  r.set("X-Content-Type-Options", "nosniff");
+  r.body = text + "\n";
+  return r;
+}
+
+}  // namespace httpserver

@@ -1,0 +1,21 @@
+#pragma once
+// The PC's own IPv4 addresses on its networks, and whether a request came
+// from the PC itself.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace httpserver {
+
+// Addresses of the interfaces that are up and not loopback: IPv4 (or
+// IPv4-mapped) and not link-local, in the system's order, duplicates kept.
+std::vector<std::string> lanIPs(const std::vector<platform::NetInterface>& interfaces);
+std::vector<std::string> lanIPs();
+
+// True for a loopback address, or one of the PC's own addresses.
+bool isLocalAddress(std::string_view host, const std::vector<std::string>& ownIps);
+bool isLoopback(std::string_view host);
+
+}  // namespace httpserver

@@ -1,0 +1,191 @@
+#include "httpserver/routes.h"
+
+#include <boost/json/value.hpp>
+
+#include "common/build_info.h"
+#include "httpserver/lan_ips.h"
+#include "httpserver/static_files.h"
+#include "store/canonical_json.h"
+#include "store/json_read.h"
+
+namespace httpserver {
+namespace json = boost::json;
+
+namespace {
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percentDecode(std::string_view s, bool plusIsSpace) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(plusIsSpace && s[i] == '+' ? ' ' : s[i]);
+  }
+  return out;
+}
+
+Response jsonReply(int status, std::string body) {
+  Response r;
+  r.status = status;
+  r.set("Content-Type", "application/json; charset=utf-8");
+  r.body = std::move(body);
+  return r;
+}
+
+std::string errorObject(const std::string& code, const std::string& message) {
+  std::string out = "{\"code\":";
+  store::appendJsonString(out, code);
+  out += ",\"message\":";
+  store::appendJsonString(out, message);
+  out += "}\n";
+  return out;
+}
+
+Response opReply(int status, std::string body) {
+  Response r;  // no content type, as browsers of older builds expect
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+
+Response whoami(const Request& req, const RouteDeps& deps) {
+  bool owner = isLocalAddress(req.remoteAddress, deps.lanIps());
+  std::string body = "{\"brand\":";
+  store::appendJsonString(body, build::appName);
+  body += owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
+  body += ",\"version\":";
+  store::appendJsonString(body, build::version);
+  body += "}\n";
+  Response r = jsonReply(200, std::move(body));
+  r.set("Cache-Control", "no-store");
+  return r;
+}
+
+Response info(const RouteDeps& deps) {
+  auto ips = deps.lanIps();
+  std::string body = "{\"ips\":";
+  if (ips.empty()) {
+    body += "null";
+  } else {
+    body.push_back('[');
+    for (size_t i = 0; i < ips.size(); ++i) {
+      if (i) body.push_back(',');
+      store::appendJsonString(body, ips[i]);
+    }
+    body.push_back(']');
+  }
+  body += ",\"version\":";
+  store::appendJsonString(body, build::version);
+  body += "}\n";
+  return jsonReply(200, std::move(body));
+}
+
+Response operation(const Request& req, const RouteDeps& deps) {
+  if (req.method != "POST") return textReply(405, "método no permitido");
+  const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
+  if (req.bodyTooLarge) return bad;
+  json::value body;
+  // The document sits one level below the body.
+  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 1).ok()) return bad;
+  if (!body.is_object()) return bad;
+  const json::object& obj = body.get_object();
+  std::string op, path;
+  const json::value* data = nullptr;
+  if (auto* v = obj.if_contains("op")) {
+    if (v->is_string()) op = v->get_string();
+    else if (!v->is_null()) return bad;
+  }
+  if (auto* v = obj.if_contains("path")) {
+    if (v->is_string()) path = v->get_string();
+    else if (!v->is_null()) return bad;
+  }
+  if (auto* v = obj.if_contains("data"); v && !v->is_null()) data = v;
+  if (auto err = deps.db->apply(op, path, data)) {
+    return opReply(400, errorObject(err->code, err->message));
+  }
+  return opReply(200, "{\"ok\":true}");
+}
+
+Response backup(const Request& req, const RouteDeps& deps) {
+  if (req.method != "POST") return textReply(405, "método no permitido");
+  std::string fileName;
+  Status s = deps.backupNow ? deps.backupNow(queryParam(req.target, "motivo"), fileName)
+                            : Status::Error("respaldos no disponibles");
+  if (!s.ok()) return textReply(500, s.message());
+  std::string body = "{\"file\":";
+  store::appendJsonString(body, fileName);
+  body += ",\"ok\":true}\n";
+  return jsonReply(200, std::move(body));
+}
+
+Response quit(const Request& req, const RouteDeps& deps) {
+  if (!isLoopback(req.remoteAddress)) return textReply(403, "solo desde esta PC");
+  Response r;
+  r.body = "ok";
+  r.set("Content-Type", "text/plain; charset=utf-8");
+  r.afterSend = deps.quit;
+  return r;
+}
+
+Response stream() {
+  Response r;
+  r.eventStream = true;
+  return r;
+}
+
+Response site(std::string_view path, const Request& req) {
+  // Every page address of the application is the same page; only names with
+  // a dot are files.
+  std::string_view file = path;
+  if (path != "/" && path.find('.') == std::string_view::npos) file = "/";
+  Response r = serveStatic(file, req.ifNoneMatch);
+  r.set("Cache-Control", "no-cache");
+  return r;
+}
+}  // namespace
+
+std::string requestPath(std::string_view target) {
+  return percentDecode(target.substr(0, target.find('?')), false);
+}
+
+std::string queryParam(std::string_view target, std::string_view name) {
+  size_t q = target.find('?');
+  if (q == std::string_view::npos) return "";
+  std::string_view query = target.substr(q + 1);
+  while (!query.empty()) {
+    size_t amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    size_t eq = pair.find('=');
+    if (percentDecode(pair.substr(0, eq), true) == name)
+      return eq == std::string_view::npos ? "" : percentDecode(pair.substr(eq + 1), true);
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return "";
+}
+
+Response handleRequest(const RouteDeps& deps, const Request& req) {
+  std::string path = requestPath(req.target);
+  if (path == "/api/whoami") return whoami(req, deps);
+  if (path == "/api/info") return info(deps);
+  if (path == "/api/op") return operation(req, deps);
+  if (path == "/api/backup") return backup(req, deps);
+  if (path == "/api/quit") return quit(req, deps);
+  if (path == "/api/stream") return stream();
+  if (path.starts_with("/vendor/")) return textReply(404, "no disponible todavía");
+  return site(path, req);
+}
+
+}  // namespace httpserver

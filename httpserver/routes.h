@@ -1,0 +1,31 @@
+#pragma once
+// The server's routes, each a plain function from request to reply.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+#include "httpserver/http_types.h"
+#include "store/db.h"
+
+namespace httpserver {
+
+struct RouteDeps {
+  store::DB* db = nullptr;
+  std::string dataDir;
+  // Asks the server to stop; extra requests while one is pending are dropped.
+  std::function<void()> quit;
+  // The PC's own network addresses (lanIPs), asked afresh on each use.
+  std::function<std::vector<std::string>()> lanIps;
+  // Takes a backup now; on success gives the file name.
+  std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
+};
+
+Response handleRequest(const RouteDeps& deps, const Request& req);
+
+// The path of a target, percent-decoded, without the query.
+std::string requestPath(std::string_view target);
+// The first value of a query parameter, percent-decoded ("" when absent).
+std::string queryParam(std::string_view target, std::string_view name);
+
+}  // namespace httpserver

@@ -1,0 +1,69 @@
+#include "httpserver/static_files.h"
+
+#include <cstdint>
+#include <string>
+
+#include "httpserver/embedded_files.h"
+
+namespace httpserver {
+namespace {
+std::string_view contentType(std::string_view name) {
+  auto ends = [&](std::string_view ext) {
+    return name.size() >= ext.size() && name.substr(name.size() - ext.size()) == ext;
+  };
+  if (ends(".html")) return "text/html; charset=utf-8";
+  if (ends(".js")) return "text/javascript; charset=utf-8";
+  if (ends(".css")) return "text/css; charset=utf-8";
+  if (ends(".svg")) return "image/svg+xml";
+  if (ends(".png")) return "image/png";
+  if (ends(".ico")) return "image/x-icon";
+  return "application/octet-stream";
+}
+
+std::string etagOf(std::string_view data) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : data) h = (h ^ c) * 1099511628211ull;
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "\"%016llx\"", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+struct Entry {
+  const EmbeddedFile* file;
+  std::string etag;
+};
+
+const Entry* find(std::string_view name) {
+  static const std::vector<Entry> entries = [] {
+    std::vector<Entry> v;
+    for (const auto& f : embeddedFiles()) v.push_back({&f, etagOf(f.data)});
+    return v;
+  }();
+  for (const auto& e : entries)
+    if (e.file->name == name) return &e;
+  return nullptr;
+}
+}  // namespace
+
+Response serveStatic(std::string_view path, std::string_view ifNoneMatch) {
+  if (path == "/index.html") {
+    Response r;
+    r.status = 301;
+    r.set("Location", "/");
+    return r;
+  }
+  std::string_view name = path == "/" ? "index.html" : path.substr(1);
+  const Entry* e = find(name);
+  if (!e) return textReply(404, "404 no encontrado");
+  Response r;
+  r.set("ETag", e->etag);
+  if (ifNoneMatch == e->etag) {
+    r.status = 304;
+    return r;
+  }
+  r.set("Content-Type", std::string(contentType(name)));
+  r.body = std::string(e->file->data);
+  return r;
+}
+
+}  // namespace httpserver

@@ -1,0 +1,104 @@
+#pragma once
+// Operating-system facilities the rest of the program uses. One implementation
+// per system (platform/posix/, later platform/win32/); nothing outside this
+// folder includes a system header of either kind.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+
+namespace platform {
+
+// --- user interface and processes -------------------------------------------
+
+// A modal message. For a question, true when the user answered yes; otherwise
+// always true. On systems without message boxes the text goes to the terminal
+// (and a question reads the answer from it; no terminal means no).
+bool msgBox(const std::string& title, const std::string& text, bool question, bool isError);
+
+// Opens the address in the user's default browser; failures are ignored.
+void openBrowser(const std::string& url);
+
+// Starts a process that outlives the caller, without a window or console.
+Status startDetached(const std::string& executable, const std::vector<std::string>& args);
+
+// Full path of the running executable, or nothing when it cannot be found.
+std::optional<std::string> executablePath();
+
+std::string homeDir();
+// Value of an environment variable; empty when unset.
+std::string getEnv(const char* name);
+
+// Where per-user application data lives when LOCALAPPDATA is unset.
+std::string localAppDataFallback();
+// Where programs are installed when ProgramFiles is unset.
+std::string programFilesFallback();
+
+// --- time ----------------------------------------------------------------------
+
+// Broken-down local time plus the zone's offset from UTC in seconds.
+struct LocalTime {
+  std::tm tm{};
+  long utcOffsetSeconds = 0;
+};
+LocalTime localTime(std::int64_t unixSeconds);
+
+// --- files -----------------------------------------------------------------------
+
+// A file opened for appending whose writes can be forced to disk.
+class AppendFile {
+ public:
+  AppendFile() = default;
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+
+  // Opens (creating with 0644) for appending; syncs the folder entry when the
+  // file is new so it survives a power cut.
+  Status open(const std::string& path);
+  bool isOpen() const { return fd_ >= 0; }
+  // One write call; on a short or failed write the file is cut back to its
+  // previous length so the next record starts on a clean line.
+  Status append(const std::string& bytes);
+  Status sync();
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes the whole file (created or truncated with the given permissions);
+// with syncToDisk the data is flushed to disk before the file is closed.
+Status writeFile(const std::string& path, const std::string& bytes, unsigned mode, bool syncToDisk);
+// Replaces `to` with `from` in one step.
+Status renameReplace(const std::string& from, const std::string& to);
+// Makes a folder's entries (a new or renamed file) durable.
+Status syncDir(const std::string& dir);
+
+// --- network ---------------------------------------------------------------------
+
+struct NetInterface {
+  std::string name;
+  bool up = false;
+  bool loopback = false;
+  // Raw addresses: 4 bytes for IPv4, 16 for IPv6.
+  std::vector<std::vector<unsigned char>> addresses;
+};
+// Interfaces in the order the system lists them; an error gives none.
+std::vector<NetInterface> netInterfaces();
+
+struct HttpResult {
+  int status = 0;
+  std::string body;
+};
+// GET with a whole-request time-out; the body is cut off (with an error) past
+// maxBytes. A transport error, time-out or oversize body is an error.
+Status httpGet(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes,
+               HttpResult& result);
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: C++ unit and integration tests, the
+# browser logic tests and the end-to-end tests in Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+status=0
+(cd build && ctest --output-on-failure -j2 --timeout 300) || status=1
+(cd web && npm test --silent) || status=1
+(cd web && npm run --silent e2e) || status=1
+if [ $status -ne 0 ]; then echo "ALGUNAS PRUEBAS FALLARON" >&2; fi
+exit $status

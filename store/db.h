@@ -1,0 +1,95 @@
+#pragma once
+// The document store: one map from path to JSON document, changed only by
+// set / update / delete operations that are journalled before they apply.
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "store/journal.h"
+#include "store/sub_queue.h"
+
+namespace store {
+
+struct OpError {
+  std::string code;     // "invalid_argument" or "disk"
+  std::string message;  // Spanish sentence for the user
+};
+using OpResult = std::optional<OpError>;
+
+// A stored document never changes; its canonical bytes are made once, when it
+// is stored, and reused by the snapshot and the change streams.
+struct Doc {
+  boost::json::value value;
+  std::string bytes;
+};
+using DocPtr = std::shared_ptr<const Doc>;
+using DocMap = std::map<std::string, DocPtr, std::less<>>;
+
+class DB {
+ public:
+  // Runs `task` once after `delay` on a thread of its own choosing.
+  using Scheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
+  using Clock = std::function<std::int64_t()>;  // Unix milliseconds
+
+  // `dir` is the data folder; journal files go to its "diario" folder.
+  DB(std::string dir, Scheduler scheduler);
+  DB(const DB&) = delete;
+  DB& operator=(const DB&) = delete;
+
+  // The only way to change the store from outside. `data` may be null (absent).
+  OpResult apply(std::string_view op, std::string_view path, const boost::json::value* data);
+  // The change of the map alone; the caller holds the lock or owns the store.
+  OpResult applyLocked(std::string_view op, std::string_view path, const boost::json::value* data);
+
+  struct Subscription {
+    std::string snapshot;  // JSON object of every document, keyed by path
+    std::shared_ptr<SubQueue> queue;
+  };
+  Subscription subscribe();
+  void unsubscribe(const std::shared_ptr<SubQueue>& queue);
+
+  // Writes the snapshot file when something changed since the last one.
+  void flush();
+
+  // Called under the lock after every accepted operation (the export timer).
+  void setOnChange(std::function<void()> onChange);
+  void setClock(Clock clock);
+
+  std::uint64_t seq() const;
+  DocPtr get(std::string_view path) const;
+  const std::string& dir() const { return dir_; }
+  std::string snapshotFile() const { return dir_ + "/datos.json"; }
+
+ private:
+  OpResult applyUnchecked(std::string_view op, std::string_view path, const boost::json::value* data);
+  void broadcastLocked(std::string_view op, std::string_view path, const boost::json::value* data);
+  void scheduleSaveLocked();
+
+  const std::string dir_;
+  const Scheduler scheduler_;
+  Clock clock_;
+
+  mutable std::mutex mu_;  // guards everything below
+  DocMap docs_;
+  std::uint64_t seq_ = 0;
+  bool dirty_ = false;
+  bool savePending_ = false;
+  std::set<std::shared_ptr<SubQueue>> subs_;
+  Journal journal_;
+  std::function<void()> onChange_;
+
+  std::mutex saveMu_;  // two snapshot saves never write the temporary file at once
+};
+
+// {"path":doc,...} with keys in byte order, from the cached bytes.
+std::string encodeDocs(const DocMap& docs);
+
+}  // namespace store

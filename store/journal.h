@@ -1,0 +1,35 @@
+#pragma once
+// The daily journal: one JSON line per accepted operation, forced to disk
+// before the operation touches memory. Files live in the "diario" folder and
+// are named by the local date of the write ("2025-03-05.jsonl").
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+#include "platform/platform.h"
+
+namespace store {
+
+// {"seq":..,"t":..,"op":..,"path":..,"data":..}\n  ("data" left out when absent or null)
+std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
+                        std::string_view path, const boost::json::value* data);
+
+class Journal {
+ public:
+  explicit Journal(std::string folder) : folder_(std::move(folder)) {}
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // Appends the line to the file of `day`, opening that file when the day
+  // changed, and returns once it is on disk.
+  Status append(std::string_view day, const std::string& line);
+
+ private:
+  std::string folder_;
+  std::string day_;
+  platform::AppendFile file_;
+};
+
+}  // namespace store

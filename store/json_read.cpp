@@ -1,0 +1,120 @@
+#include "store/json_read.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/value_stack.hpp>
+#include <charconv>
+#include <cmath>
+
+namespace store {
+namespace json = boost::json;
+
+namespace {
+// Builds a value like boost::json::parser does, but turns every number into a
+// double parsed from its own text with from_chars, which rounds correctly.
+struct Builder {
+  static constexpr std::size_t max_array_size = -1;
+  static constexpr std::size_t max_object_size = -1;
+  static constexpr std::size_t max_string_size = -1;
+  static constexpr std::size_t max_key_size = -1;
+
+  json::value_stack st;
+  std::string number;  // digits of a number split across parts
+
+  bool on_document_begin(json::error_code&) {
+    st.reset();
+    return true;
+  }
+  bool on_document_end(json::error_code&) { return true; }
+  bool on_array_begin(json::error_code&) { return true; }
+  bool on_array_end(std::size_t n, json::error_code&) {
+    st.push_array(n);
+    return true;
+  }
+  bool on_object_begin(json::error_code&) { return true; }
+  bool on_object_end(std::size_t n, json::error_code&) {
+    st.push_object(n);
+    return true;
+  }
+  bool on_string_part(json::string_view s, std::size_t, json::error_code&) {
+    st.push_chars(s);
+    return true;
+  }
+  bool on_string(json::string_view s, std::size_t, json::error_code&) {
+    st.push_string(s);
+    return true;
+  }
+  bool on_key_part(json::string_view s, std::size_t, json::error_code&) {
+    st.push_chars(s);
+    return true;
+  }
+  bool on_key(json::string_view s, std::size_t, json::error_code&) {
+    st.push_key(s);
+    return true;
+  }
+  bool on_number_part(json::string_view s, json::error_code&) {
+    number.append(s.data(), s.size());
+    return true;
+  }
+  bool pushNumber(json::string_view tail, json::error_code& ec) {
+    number.append(tail.data(), tail.size());
+    double d = 0;
+    auto [end, err] = std::from_chars(number.data(), number.data() + number.size(), d);
+    bool bad = err != std::errc() || end != number.data() + number.size() || !std::isfinite(d);
+    number.clear();
+    if (bad) {
+      ec = json::error::exponent_overflow;
+      return false;
+    }
+    st.push_double(d);
+    return true;
+  }
+  bool on_int64(std::int64_t, json::string_view s, json::error_code& ec) {
+    return pushNumber(s, ec);
+  }
+  bool on_uint64(std::uint64_t, json::string_view s, json::error_code& ec) {
+    return pushNumber(s, ec);
+  }
+  bool on_double(double, json::string_view s, json::error_code& ec) { return pushNumber(s, ec); }
+  bool on_bool(bool b, json::error_code&) {
+    st.push_bool(b);
+    return true;
+  }
+  bool on_null(json::error_code&) {
+    st.push_null();
+    return true;
+  }
+  bool on_comment_part(json::string_view, json::error_code&) { return true; }
+  bool on_comment(json::string_view, json::error_code&) { return true; }
+};
+
+Status parse(std::string_view text, json::value& out, std::size_t maxDepth, bool firstOnly) {
+  json::parse_options opt;
+  opt.max_depth = maxDepth;
+  json::basic_parser<Builder> p(opt);
+  json::error_code ec;
+  std::size_t used = p.write_some(false, text.data(), text.size(), ec);
+  if (!ec && !p.done()) ec = json::error::incomplete;
+  if (!ec && !firstOnly) {
+    for (std::size_t i = used; i < text.size(); ++i) {
+      char c = text[i];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+        ec = json::error::extra_data;
+        break;
+      }
+    }
+  }
+  if (ec) return Status::Error(ec.message());
+  out = p.handler().st.release();
+  return Status::Ok();
+}
+}  // namespace
+
+Status parseJson(std::string_view text, json::value& out, std::size_t maxDepth) {
+  return parse(text, out, maxDepth, false);
+}
+
+Status parseFirstJson(std::string_view text, json::value& out, std::size_t maxDepth) {
+  return parse(text, out, maxDepth, true);
+}
+
+}  // namespace store

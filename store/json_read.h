@@ -1,0 +1,24 @@
+#pragma once
+// Reading JSON the way the store keeps it: every number becomes a 64-bit float,
+// read exactly (correctly rounded), and nesting is limited so a hostile body
+// cannot exhaust the stack of the code that walks documents.
+#include <boost/json/value.hpp>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace store {
+
+// Deep enough for any business record; operations nest a document one level
+// below the body, snapshots two levels below the file.
+inline constexpr std::size_t kMaxDocumentDepth = 500;
+inline constexpr std::size_t kMaxFileDepth = kMaxDocumentDepth + 8;
+
+// Parses the whole text as one JSON value (trailing white space allowed).
+Status parseJson(std::string_view text, boost::json::value& out,
+                 std::size_t maxDepth = kMaxFileDepth);
+// Parses the first JSON value of the text and ignores whatever follows it.
+Status parseFirstJson(std::string_view text, boost::json::value& out,
+                      std::size_t maxDepth = kMaxFileDepth);
+
+}  // namespace store

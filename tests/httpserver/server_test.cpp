@@ -1,0 +1,177 @@
+// The real executable on a loopback port with a temporary data folder.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+
+#include "../support/http_client.h"
+#include "../support/server_process.h"
+#include "../support/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class ServerTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ServerProcess server{dir.str()};
+  HttpReply get(const std::string& target) { return httpRequest(server.port(), "GET", target); }
+  HttpReply post(const std::string& target, const std::string& body) {
+    return httpRequest(server.port(), "POST", target, body);
+  }
+};
+
+TEST_F(ServerTest, ApiRoutesReplyByteForByte) {
+  HttpReply who = get("/api/whoami");
+  EXPECT_EQ(who.status, 200);
+  EXPECT_EQ(who.body, "{\"brand\":\"Norvi Administración\",\"isOwner\":true,\"version\":\"2.0.0\"}\n");
+  EXPECT_EQ(who.header("cache-control"), "no-store");
+
+  HttpReply info = get("/api/info");
+  EXPECT_EQ(info.status, 200);
+  EXPECT_TRUE(std::regex_match(info.body, std::regex(R"(\{"ips":(null|\[("[0-9.]+",?)+\]),"version":"2\.0\.0"\}\n)")))
+      << info.body;
+
+  HttpReply ok = post("/api/op", R"({"op":"set","path":"products/p1","data":{"name":"Yerba","price":1500}})");
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.body, "{\"ok\":true}");
+  EXPECT_EQ(ok.header("content-type"), "<none>");
+
+  HttpReply refused = post("/api/op", R"({"op":"set","path":"","data":{}})");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, "{\"code\":\"invalid_argument\",\"message\":\"Ruta inválida\"}\n");
+
+  HttpReply wrongMethod = get("/api/op");
+  EXPECT_EQ(wrongMethod.status, 405);
+  EXPECT_EQ(wrongMethod.body, "método no permitido\n");
+  EXPECT_EQ(wrongMethod.header("content-type"), "text/plain; charset=utf-8");
+  EXPECT_EQ(get("/api/backup").status, 405);
+  EXPECT_EQ(get("/vendor/other.js").body, "no disponible todavía\n");
+}
+
+TEST_F(ServerTest, ServesTheApplicationPageForEveryPageAddress) {
+  HttpReply root = get("/");
+  EXPECT_EQ(root.status, 200);
+  EXPECT_EQ(root.header("content-type"), "text/html; charset=utf-8");
+  EXPECT_EQ(root.header("cache-control"), "no-cache");
+  EXPECT_NE(root.body.find("<div id=\"root\"></div>"), std::string::npos);
+  EXPECT_NE(root.body.find("window.__ZELVANO_SERVER__"), std::string::npos);
+  for (const char* page : {"/inventario", "/api/nothing", "/celulares/", "/a/b/c"}) {
+    HttpReply r = get(page);
+    EXPECT_EQ(r.status, 200) << page;
+    EXPECT_EQ(r.body, root.body) << page;
+  }
+  const std::pair<const char*, const char*> files[] = {
+      {"/app.js", "text/javascript; charset=utf-8"},
+      {"/app.css", "text/css; charset=utf-8"},
+      {"/logo.svg", "image/svg+xml"},
+      {"/logo.png", "image/png"},
+  };
+  for (auto [path, type] : files) {
+    HttpReply r = get(path);
+    EXPECT_EQ(r.status, 200) << path;
+    EXPECT_EQ(r.header("content-type"), type) << path;
+    EXPECT_FALSE(r.body.empty()) << path;
+  }
+  EXPECT_EQ(get("/missing.js").status, 404);
+  HttpReply redirect = get("/index.html");
+  EXPECT_EQ(redirect.status, 301);
+  EXPECT_EQ(redirect.header("location"), "/");
+
+  HttpReply again = httpRequest(server.port(), "GET", "/app.js", "", "127.0.0.1",
+                                {{"If-None-Match", get("/app.js").header("etag")}});
+  EXPECT_EQ(again.status, 304);
+  EXPECT_TRUE(again.body.empty());
+}
+
+TEST_F(ServerTest, BadBodiesAreRefusedAndTheServerKeepsServing) {
+  const std::string bad = "{\"code\":\"invalid_argument\",\"message\":\"Pedido inválido\"}\n";
+  std::string tooBig = R"({"op":"set","path":"a/1","data":")" + std::string(2 * 1024 * 1024, 'x') + "\"}";
+  const std::string bodies[] = {"not json", "{\"op\":", tooBig, std::string(3'000'000, '['),
+                                std::string(1'000'000, '{')};
+  for (const auto& body : bodies) {
+    HttpReply r = post("/api/op", body);
+    EXPECT_EQ(r.status, 400) << body.substr(0, 40);
+    EXPECT_EQ(r.body, bad) << body.substr(0, 40);
+  }
+  // A body of exactly 2 MiB is still read.
+  std::string head = R"({"op":"set","path":"a/big","data":")";
+  std::string fits = head + std::string(2 * 1024 * 1024 - head.size() - 2, 'y') + "\"}";
+  ASSERT_EQ(fits.size(), 2u * 1024 * 1024);
+  EXPECT_EQ(post("/api/op", fits).status, 200);
+  EXPECT_EQ(get("/api/whoami").status, 200);
+  EXPECT_TRUE(server.running());
+}
+
+TEST_F(ServerTest, QuitFromThePCSavesTheSnapshotAndEnds) {
+  ASSERT_EQ(post("/api/op", R"({"op":"set","path":"a/1","data":{"v":1}})").status, 200);
+  HttpReply r = get("/api/quit");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "ok");
+  EXPECT_EQ(server.wait(), 0);
+  EXPECT_EQ(readFile(dir.path() / "datos.json"), R"({"_seq":1,"docs":{"a/1":{"v":1}}})");
+  std::string log = readFile(dir.path() / "zelvano.log");
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Zelvano 2\.0\.0 escuchando en :\d+ \(datos: .*\)\n)")))
+      << log;
+}
+
+TEST_F(ServerTest, TerminationSignalAlsoSavesTheSnapshot) {
+  ASSERT_EQ(post("/api/op", R"({"op":"set","path":"a/1","data":2})").status, 200);
+  server.signal(SIGTERM);  // at once, before the quarter-second save would run
+  EXPECT_EQ(server.wait(), 0);
+  EXPECT_EQ(readFile(dir.path() / "datos.json"), R"({"_seq":1,"docs":{"a/1":2}})");
+}
+
+TEST_F(ServerTest, ChangeStreamSendsTheSnapshotThenOperations) {
+  ASSERT_EQ(post("/api/op", R"({"op":"set","path":"a/1","data":{"v":"<b>"}})").status, 200);
+  EventStreamReader stream(server.port());
+  std::string got = stream.readUntil("\n\n", 5000);
+  EXPECT_NE(got.find("Content-Type: text/event-stream\r\n"), std::string::npos);
+  EXPECT_NE(got.find("Cache-Control: no-cache\r\n"), std::string::npos);
+  EXPECT_NE(got.find("X-Accel-Buffering: no\r\n"), std::string::npos);
+  EXPECT_NE(got.find("\r\n\r\nretry: 2000\nevent: snap\ndata: {\"a/1\":{\"v\":\"\\u003cb\\u003e\"}}\n\n"),
+            std::string::npos)
+      << got;
+  ASSERT_EQ(post("/api/op", R"({"op":"delete","path":"a/1"})").status, 200);
+  got = stream.readUntil("event: op", 5000);
+  got = stream.readUntil("\"}\n\n", 5000);
+  EXPECT_NE(got.find("event: op\ndata: {\"op\":\"delete\",\"path\":\"a/1\"}\n\n"), std::string::npos) << got;
+}
+
+TEST(ServerStart, ASecondServerOnATakenPortFailsAtOnce) {
+  TempDir first, second;
+  ServerProcess server(first.str());
+  auto started = std::chrono::steady_clock::now();
+  int status = runTindaro({"--serve", "--port", std::to_string(server.port()), "--data", second.str()});
+  EXPECT_EQ(status, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_NE(readFile(second.path() / "zelvano.log").find("el servidor terminó: listen tcp"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(second.path() / "datos.json"));
+  EXPECT_FALSE(fs::exists(second.path() / "diario"));
+}
+
+TEST(ServerStart, TheLogIsEmptiedOnlyWhenOverOneMebibyte) {
+  for (std::uintmax_t size : {std::uintmax_t{1024 * 1024}, std::uintmax_t{1024 * 1024 + 1}}) {
+    TempDir dir;
+    writeFile(dir.path() / "zelvano.log", std::string(size, 'x'));
+    // The failing-listen path opens the log, writes one line and ends.
+    TempDir holderDir;
+    ServerProcess holder(holderDir.str());
+    runTindaro({"--serve", "--port", std::to_string(holder.port()), "--data", dir.str()});
+    std::string log = readFile(dir.path() / "zelvano.log");
+    if (size == 1024 * 1024) {
+      EXPECT_EQ(log.substr(0, size), std::string(size, 'x'));
+      EXPECT_GT(log.size(), size);
+    } else {
+      EXPECT_EQ(log.find('x'), std::string::npos);
+      EXPECT_NE(log.find("el servidor terminó:"), std::string::npos);
+    }
+  }
+}
+}  // namespace

@@ -1,0 +1,208 @@
+#include "store/db.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../support/temp_dir.h"
+#include "store/canonical_json.h"
+#include "store/json_read.h"
+#include "store/merge.h"
+#include "store/paths.h"
+
+namespace {
+namespace json = boost::json;
+namespace fs = std::filesystem;
+
+json::value parsed(const std::string& text) {
+  json::value v;
+  EXPECT_TRUE(store::parseJson(text, v).ok()) << text;
+  return v;
+}
+
+TEST(Merge, FollowsTheUpdateRule) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {R"({"a":{"x":1,"y":2},"b":[1,2]})", R"({"a":{"y":3},"b":[9],"c":null})",
+       R"({"a":{"x":1,"y":3},"b":[9],"c":null})"},
+      {R"({"a":[1]})", R"({"a":{"k":1}})", R"({"a":{"k":1}})"},
+      {R"({"a":{"k":1}})", R"({"a":[1]})", R"({"a":[1]})"},
+      {R"({"a":{"k":1}})", R"({"a":null})", R"({"a":null})"},
+      {R"({"a":1,"b":2})", R"({})", R"({"a":1,"b":2})"},
+      {R"({"a":{"b":{"c":{"d":1,"e":2}}}})", R"({"a":{"b":{"c":{"e":3}}}})",
+       R"({"a":{"b":{"c":{"d":1,"e":3}}}})"},
+      {R"({"a":"x"})", R"({"a":{"n":1}})", R"({"a":{"n":1}})"},
+  };
+  for (auto [old, add, want] : cases) {
+    auto result = store::merge(parsed(old).get_object(), parsed(add).get_object());
+    EXPECT_EQ(store::toJson(result), want) << old << " + " << add;
+  }
+}
+
+TEST(Paths, AreCheckedBeforeAnythingElse) {
+  const std::pair<std::string, bool> cases[] = {
+      {"products/p1", true},
+      {"shop/settings", true},
+      {"a b/ñ", true},
+      {"x", true},
+      {std::string(300, 'a'), true},
+      {std::string(301, 'a'), false},
+      {"", false},
+      {"products/..", false},
+      {"../etc", false},
+      {"a..b", false},
+      {"a/./b", true},
+  };
+  for (const auto& [path, valid] : cases) EXPECT_EQ(store::validPath(path), valid) << path;
+}
+
+class DBTest : public ::testing::Test {
+ protected:
+  DBTest() {
+    fs::create_directories(dir.path() / "diario");
+    db = std::make_unique<store::DB>(dir.str(), [this](auto, auto task) { scheduled.push_back(task); });
+    db->setClock([] { return std::int64_t{1741194429000}; });  // 2025-03-05 17:07:09 UTC
+  }
+  store::OpResult apply(const char* op, const std::string& path, const char* data = nullptr) {
+    if (!data) return db->apply(op, path, nullptr);
+    json::value v = parsed(data);
+    return db->apply(op, path, &v);
+  }
+  std::string doc(const std::string& path) {
+    auto d = db->get(path);
+    return d ? d->bytes : "<absent>";
+  }
+  std::string journalText() {
+    std::string all;
+    for (const auto& e : fs::directory_iterator(dir.path() / "diario")) all += readFile(e.path());
+    return all;
+  }
+
+  TempDir dir;
+  std::unique_ptr<store::DB> db;
+  std::vector<std::function<void()>> scheduled;
+};
+
+TEST_F(DBTest, AppliesSetUpdateAndDeleteInOrder) {
+  EXPECT_FALSE(apply("set", "products/p1", R"({"name":"Yerba","price":1500,"tags":["a"]})"));
+  EXPECT_FALSE(apply("update", "products/p1", R"({"price":1600.5,"tags":["b"],"x":{"y":null}})"));
+  EXPECT_EQ(doc("products/p1"), R"({"name":"Yerba","price":1600.5,"tags":["b"],"x":{"y":null}})");
+  EXPECT_FALSE(apply("delete", "products/p1"));
+  EXPECT_EQ(doc("products/p1"), "<absent>");
+  EXPECT_FALSE(apply("delete", "products/never"));
+  EXPECT_EQ(db->seq(), 4u);
+}
+
+TEST_F(DBTest, RefusalsChangeNothing) {
+  ASSERT_FALSE(apply("set", "a/null", "null"));
+  struct Case {
+    const char* op;
+    std::string path;
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {"set", "", "invalid_argument", "Ruta inválida"},
+      {"set", std::string(301, 'p'), "invalid_argument", "Ruta inválida"},
+      {"set", "a/..b", "invalid_argument", "Ruta inválida"},
+      {"update", "a/missing", "invalid_argument", "El documento no existe"},
+      {"update", "a/null", "invalid_argument", "El documento no existe"},
+      {"patch", "a/b", "invalid_argument", "Operación desconocida"},
+      {"", "a/b", "invalid_argument", "Operación desconocida"},
+  };
+  for (const auto& c : cases) {
+    auto err = apply(c.op, c.path, "{}");
+    ASSERT_TRUE(err) << c.op << " " << c.path;
+    EXPECT_EQ(err->code, c.code);
+    EXPECT_EQ(err->message, c.message);
+  }
+  EXPECT_EQ(db->seq(), 1u);
+  EXPECT_EQ(scheduled.size(), 1u);
+}
+
+TEST_F(DBTest, UpdateWithNonObjectDataStillCounts) {
+  ASSERT_FALSE(apply("set", "c/1", R"({"a":1})"));
+  auto q = db->subscribe().queue;
+  for (const char* data : {"5", "[1]", "null", "\"x\""}) EXPECT_FALSE(apply("update", "c/1", data));
+  EXPECT_EQ(doc("c/1"), R"({"a":1})");
+  EXPECT_EQ(db->seq(), 5u);
+  bool closed = false;
+  EXPECT_EQ(q->drain(closed).size(), 4u);
+  EXPECT_NE(journalText().find(R"({"seq":2,"t":)"), std::string::npos);
+}
+
+TEST_F(DBTest, JournalsEachOperationAsOneLine) {
+  setenv("TZ", "America/Argentina/Buenos_Aires", 1);
+  tzset();
+  ASSERT_FALSE(apply("set", "p/<1>", R"({"b":1,"a":"&"})"));
+  ASSERT_FALSE(apply("delete", "p/<1>"));
+  ASSERT_FALSE(apply("set", "p/2", "null"));
+  EXPECT_EQ(readFile(dir.path() / "diario" / "2025-03-05.jsonl"),
+            "{\"seq\":1,\"t\":\"2025-03-05T14:07:09-03:00\",\"op\":\"set\",\"path\":\"p/\\u003c1\\u003e\","
+            "\"data\":{\"a\":\"\\u0026\",\"b\":1}}\n"
+            "{\"seq\":2,\"t\":\"2025-03-05T14:07:09-03:00\",\"op\":\"delete\",\"path\":\"p/\\u003c1\\u003e\"}\n"
+            "{\"seq\":3,\"t\":\"2025-03-05T14:07:09-03:00\",\"op\":\"set\",\"path\":\"p/2\"}\n");
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(DBTest, AFailedJournalWriteRefusesAndKeepsTheNumber) {
+  fs::remove_all(dir.path() / "diario");
+  auto err = apply("set", "a/1", "{}");
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->code, "disk");
+  EXPECT_EQ(err->message, "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre.");
+  EXPECT_EQ(db->seq(), 0u);
+  EXPECT_EQ(doc("a/1"), "<absent>");
+  EXPECT_TRUE(scheduled.empty());
+  fs::create_directories(dir.path() / "diario");
+  ASSERT_FALSE(apply("set", "a/1", "{}"));
+  EXPECT_EQ(db->seq(), 1u);
+  EXPECT_NE(journalText().find("{\"seq\":1,"), std::string::npos);
+}
+
+TEST_F(DBTest, OneSnapshotSaveIsArmedPerBurst) {
+  for (int i = 0; i < 5; ++i) ASSERT_FALSE(apply("set", "a/" + std::to_string(i), "{}"));
+  ASSERT_EQ(scheduled.size(), 1u);
+  scheduled[0]();
+  EXPECT_EQ(readFile(dir.path() / "datos.json"),
+            R"({"_seq":5,"docs":{"a/0":{},"a/1":{},"a/2":{},"a/3":{},"a/4":{}}})");
+  ASSERT_FALSE(apply("set", "a/5", "{}"));
+  EXPECT_EQ(scheduled.size(), 2u);
+}
+
+TEST_F(DBTest, SubscribersGetTheSnapshotThenEachLaterOperation) {
+  ASSERT_FALSE(apply("set", "a/1", R"({"v":1})"));
+  auto sub = db->subscribe();
+  EXPECT_EQ(sub.snapshot, R"({"a/1":{"v":1}})");
+  ASSERT_FALSE(apply("update", "a/1", R"({"w":2})"));
+  ASSERT_FALSE(apply("delete", "a/1"));
+  ASSERT_FALSE(apply("set", "a/2", "null"));
+  bool closed = true;
+  auto msgs = sub.queue->drain(closed);
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(msgs.size(), 3u);
+  EXPECT_EQ(*msgs[0], R"({"op":"update","path":"a/1","data":{"w":2}})");
+  EXPECT_EQ(*msgs[1], R"({"op":"delete","path":"a/1"})");
+  EXPECT_EQ(*msgs[2], R"({"op":"set","path":"a/2"})");
+  db->unsubscribe(sub.queue);
+  ASSERT_FALSE(apply("set", "a/3", "1"));
+  EXPECT_TRUE(sub.queue->drain(closed).empty());
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(DBTest, ASubscriberThatFallsBehindIsDroppedNotWaitedFor) {
+  auto slow = db->subscribe().queue;
+  auto fast = db->subscribe().queue;
+  bool closed = false;
+  for (int i = 0; i < 512; ++i) {
+    ASSERT_FALSE(apply("set", "a/1", "1"));
+    fast->drain(closed);
+  }
+  ASSERT_FALSE(apply("set", "a/1", "2"));
+  auto last = fast->drain(closed);
+  EXPECT_EQ(last.size(), 1u);
+  EXPECT_FALSE(closed);
+  auto queued = slow->drain(closed);
+  EXPECT_EQ(queued.size(), 512u);  // what it had is still delivered
+  EXPECT_TRUE(closed);
+}
+}  // namespace

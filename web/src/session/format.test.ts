@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { dayText, money } from './format';
+
+const NBSP = '\u00a0';
+
+describe('money', () => {
+  it.each([
+    [0, '$ 0'],
+    [1500, '$ 1.500'],
+    [999, '$ 999'],
+    [1000, '$ 1.000'],
+    [1234567, '$ 1.234.567'],
+    [1_000_000_000, '$ 1.000.000.000'],
+    [999.5, '$ 1.000'],
+    [1500.49, '$ 1.500'],
+    [0.5, '$ 1'],
+    [-1500, '-$ 1.500'],
+    [-1500.5, '-$ 1.501'],
+    [-0.4, '$ 0'],
+    [-0, '$ 0'],
+    [Number.NaN, '$ 0'],
+    [Number.POSITIVE_INFINITY, '$ 0'],
+  ])('money(%s) is %s', (n, shown) => {
+    expect(money(n)).toBe(shown.replace(' ', NBSP));
+  });
+
+  it('joins the sign and the figure with a no-break space', () => {
+    expect(money(1500)).toBe(`$${NBSP}1.500`);
+    expect(money(1500).replace(/\s/g, ' ')).toBe('$ 1.500');
+  });
+});
+
+describe('dayText', () => {
+  it.each([
+    ['2025-03-14', false, '14/03'],
+    ['2025-03-14', true, '14/03/2025'],
+    ['2024-12-31', false, '31/12'],
+    ['2024-12-31', true, '31/12/2024'],
+    ['2025-01-01', true, '01/01/2025'],
+    ['1999-02-28', true, '28/02/1999'],
+    ['', false, ''],
+    ['—', true, '—'],
+    ['2025-03', true, '2025-03'],
+    ['2025-03-14T23:30:00.000Z', true, '2025-03-14T23:30:00.000Z'],
+  ])('dayText(%j, %s) is %j', (day, withYear, shown) => {
+    expect(dayText(day, withYear)).toBe(shown);
+  });
+
+  it('defaults to day and month only', () => {
+    expect(dayText('2025-03-14')).toBe('14/03');
+  });
+
+  it('never shifts the day, whatever the time zone', () => {
+    // Late on the 31st in Buenos Aires is already the 1st in UTC; the text must not move.
+    expect(dayText('2024-12-31', true)).toBe('31/12/2024');
+  });
+});

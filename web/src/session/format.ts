@@ -1,0 +1,37 @@
+// Text forms of amounts and days shared by every screen.
+
+const pesos = new Intl.NumberFormat('es-AR', {
+  style: 'currency',
+  currency: 'ARS',
+  minimumFractionDigits: 0,
+  maximumFractionDigits: 0,
+  signDisplay: 'negative',
+});
+
+/**
+ * An amount in Argentine pesos, rounded to a whole peso (halves away from zero),
+ * with a dot grouping thousands: 1500 -> "$ 1.500", -1500 -> "-$ 1.500".
+ *
+ * The space after the sign is the NO-BREAK SPACE (U+00A0) that Intl writes for
+ * es-AR, kept on purpose: the symbol never wraps away from its figure and the text
+ * matches what the browser's own number formatting gives. Anything that compares
+ * the visible text should normalise white space (as Playwright's text matchers do).
+ * Not-a-number and infinities count as 0; amounts that round to zero show "$ 0".
+ */
+export function money(n: number): string {
+  return pesos.format(Number.isFinite(n) ? n : 0);
+}
+
+const DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+/**
+ * A stored day ("2025-03-14") shown from its own text, never through a time-zone
+ * conversion: "14/03", or "14/03/2025" with the year. Text that is not a day comes
+ * back unchanged.
+ */
+export function dayText(day: string, withYear = false): string {
+  const m = DAY.exec(day);
+  if (!m) return day;
+  const [, y, mo, d] = m;
+  return withYear ? `${d}/${mo}/${y}` : `${d}/${mo}`;
+}

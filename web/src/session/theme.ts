@@ -1,0 +1,30 @@
+// Light or dark: the stored preference may be "auto", which follows the system.
+export type ThemePref = 'auto' | 'light' | 'dark';
+export type Theme = 'light' | 'dark';
+
+const DARK_QUERY = '(prefers-color-scheme: dark)';
+
+export function resolveTheme(pref: ThemePref, systemPrefersDark: boolean): Theme {
+  if (pref === 'auto') return systemPrefersDark ? 'dark' : 'light';
+  return pref;
+}
+
+/** Sets data-theme and the colour scheme of the root element. */
+export function applyTheme(pref: ThemePref): Theme {
+  const dark = typeof matchMedia === 'function' && matchMedia(DARK_QUERY).matches;
+  const theme = resolveTheme(pref, dark);
+  const root = document.documentElement;
+  root.setAttribute('data-theme', theme);
+  root.style.colorScheme = theme;
+  return theme;
+}
+
+/** Applies the preference now and again whenever the system scheme changes. */
+export function followTheme(pref: ThemePref): () => void {
+  applyTheme(pref);
+  if (typeof matchMedia !== 'function') return () => {};
+  const mq = matchMedia(DARK_QUERY);
+  const onChange = () => applyTheme(pref);
+  mq.addEventListener('change', onChange);
+  return () => mq.removeEventListener('change', onChange);
+}
