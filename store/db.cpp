@@ -68,6 +68,11 @@ DocPtr DB::get(std::string_view path) const {
   return it == docs_.end() ? nullptr : it->second;
 }
 
+DocMap DB::docs() const {
+  std::lock_guard lock(mu_);
+  return docs_;
+}
+
 OpResult DB::apply(std::string_view op, std::string_view path, const json::value* data) {
   if (!validPath(path)) return OpError{kInvalid, "Ruta inválida"};
   std::lock_guard lock(mu_);

@@ -65,6 +65,9 @@ class DB {
 
   std::uint64_t seq() const;
   DocPtr get(std::string_view path) const;
+  // A consistent copy of the map (documents are shared, never copied); the
+  // caller may read it without the lock.
+  DocMap docs() const;
   const std::string& dir() const { return dir_; }
   std::string snapshotFile() const { return dir_ + "/datos.json"; }
 
