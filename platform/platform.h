@@ -62,14 +62,19 @@ class AppendFile {
   // file is new so it survives a power cut.
   Status open(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
-  // One write call; on a short or failed write the file is cut back to its
-  // previous length so the next record starts on a clean line.
+  std::uint64_t size() const { return size_; }
+  // True for an empty file or one whose last byte is a line feed.
+  bool endsWithNewline() const { return endsWithNewline_; }
   Status append(const std::string& bytes);
   Status sync();
+  // Cuts the file back to an earlier size (undoing a failed append).
+  Status truncate(std::uint64_t size);
   void close();
 
  private:
   int fd_ = -1;
+  std::uint64_t size_ = 0;
+  bool endsWithNewline_ = true;
 };
 
 // Writes the whole file (created or truncated with the given permissions);

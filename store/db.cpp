@@ -4,6 +4,8 @@
 #include "common/time_text.h"
 #include "platform/platform.h"
 #include "store/canonical_json.h"
+#include "store/journal_reader.h"
+#include "store/json_read.h"
 #include "store/merge.h"
 #include "store/paths.h"
 
@@ -22,24 +24,6 @@ DocPtr makeDoc(json::value v) {
 
 bool hasData(const json::value* data) { return data && !data->is_null(); }
 }  // namespace
-
-std::string encodeDocs(const DocMap& docs) {
-  size_t size = 2;
-  for (const auto& [path, doc] : docs) size += path.size() + doc->bytes.size() + 4;
-  std::string out;
-  out.reserve(size);
-  out.push_back('{');
-  bool first = true;
-  for (const auto& [path, doc] : docs) {
-    if (!first) out.push_back(',');
-    first = false;
-    appendJsonString(out, path);
-    out.push_back(':');
-    out += doc->bytes;
-  }
-  out.push_back('}');
-  return out;
-}
 
 DB::DB(std::string dir, Scheduler scheduler)
     : dir_(std::move(dir)),
@@ -64,22 +48,24 @@ std::uint64_t DB::seq() const {
 
 DocPtr DB::get(std::string_view path) const {
   std::lock_guard lock(mu_);
-  auto it = docs_.find(path);
-  return it == docs_.end() ? nullptr : it->second;
+  return docs_.find(path);
 }
 
 DocMap DB::docs() const {
-  std::lock_guard lock(mu_);
-  return docs_;
+  ChunkedDocs::View view;
+  {
+    std::lock_guard lock(mu_);
+    view = docs_.view();
+  }
+  return sortedMap(view);
 }
 
 OpResult DB::apply(std::string_view op, std::string_view path, const json::value* data) {
   if (!validPath(path)) return OpError{kInvalid, "Ruta inválida"};
   std::lock_guard lock(mu_);
   if (op == "update") {
-    auto it = docs_.find(path);
-    if (it == docs_.end() || !it->second->value.is_object())
-      return OpError{kInvalid, "El documento no existe"};
+    DocPtr current = docs_.find(path);
+    if (!current || !current->value.is_object()) return OpError{kInvalid, "El documento no existe"};
   } else if (op != "set" && op != "delete") {
     return OpError{kInvalid, "Operación desconocida"};
   }
@@ -107,27 +93,19 @@ OpResult DB::applyLocked(std::string_view op, std::string_view path, const json:
 
 OpResult DB::applyUnchecked(std::string_view op, std::string_view path, const json::value* data) {
   if (op == "set") {
-    DocPtr doc = makeDoc(data ? *data : json::value());
-    auto it = docs_.find(path);
-    if (it != docs_.end()) {
-      it->second = std::move(doc);
-    } else {
-      docs_.emplace(std::string(path), std::move(doc));
-    }
+    docs_.set(path, makeDoc(data ? *data : json::value()));
     return std::nullopt;
   }
   if (op == "delete") {
-    auto it = docs_.find(path);
-    if (it != docs_.end()) docs_.erase(it);
+    docs_.erase(path);
     return std::nullopt;
   }
   if (op == "update") {
-    auto it = docs_.find(path);
-    if (it == docs_.end() || !it->second->value.is_object())
-      return OpError{kInvalid, "El documento no existe"};
+    DocPtr current = docs_.find(path);
+    if (!current || !current->value.is_object()) return OpError{kInvalid, "El documento no existe"};
     static const json::object empty;
     const json::object& add = data && data->is_object() ? data->get_object() : empty;
-    it->second = makeDoc(merge(it->second->value.get_object(), add));
+    docs_.set(path, makeDoc(merge(current->value.get_object(), add)));
     return std::nullopt;
   }
   return OpError{kInvalid, "Operación desconocida"};
@@ -162,11 +140,16 @@ void DB::scheduleSaveLocked() {
 }
 
 DB::Subscription DB::subscribe() {
+  // The view and the registration are taken under one lock, so the reader gets
+  // exactly the operations after its snapshot; the encoding runs unlocked.
   auto queue = std::make_shared<SubQueue>();
-  std::lock_guard lock(mu_);
-  Subscription sub{encodeDocs(docs_), queue};
-  subs_.insert(queue);
-  return sub;
+  ChunkedDocs::View view;
+  {
+    std::lock_guard lock(mu_);
+    view = docs_.view();
+    subs_.insert(queue);
+  }
+  return Subscription{encodeDocs(view), queue};
 }
 
 void DB::unsubscribe(const std::shared_ptr<SubQueue>& queue) {
@@ -174,16 +157,25 @@ void DB::unsubscribe(const std::shared_ptr<SubQueue>& queue) {
   if (subs_.erase(queue) > 0) queue->close();
 }
 
+void DB::markDirty() {
+  std::lock_guard lock(mu_);
+  dirty_ = true;
+}
+
 void DB::flush() {
   std::lock_guard saving(saveMu_);
-  std::string bytes;
+  ChunkedDocs::View view;
+  std::uint64_t seq = 0;
   {
     std::lock_guard lock(mu_);
     savePending_ = false;
     if (!dirty_) return;
-    bytes = "{\"_seq\":" + std::to_string(seq_) + ",\"docs\":" + encodeDocs(docs_) + "}";
+    view = docs_.view();
+    seq = seq_;
     dirty_ = false;
   }
+  std::string bytes = "{\"_seq\":" + std::to_string(seq) + ",\"docs\":" + encodeDocs(view) + "}";
+  view.clear();
   std::string target = snapshotFile();
   std::string tmp = target + ".tmp";
   Status s = platform::writeFile(tmp, bytes, 0666, true);
@@ -194,6 +186,62 @@ void DB::flush() {
   s = platform::renameReplace(tmp, target);
   if (s.ok()) s = platform::syncDir(dir_);
   if (!s.ok()) logError("error guardando:", s);
+}
+
+Status DB::loadSnapshot(std::string_view bytes) {
+  json::value v;
+  Status s = parseJson(bytes, v);
+  if (!s.ok()) return s;
+  // A file holding only null decodes but carries no map: unusable.
+  if (!v.is_object()) return Status::Error("la copia no es un objeto JSON");
+  const json::object& obj = v.get_object();
+  const json::value* docs = obj.if_contains("docs");
+  const json::value* seqValue = obj.if_contains("_seq");
+  std::uint64_t seq = 0;
+  const json::object* source = &obj;  // the older plain form: path -> document
+  if (docs && !docs->is_null()) {
+    if (!docs->is_object()) return Status::Error("\"docs\" no es un objeto");
+    if (seqValue && (!seqValue->is_double() || seqValue->get_double() < 0))
+      return Status::Error("\"_seq\" inválido");
+    source = &docs->get_object();
+    seq = seqValue ? static_cast<std::uint64_t>(seqValue->get_double()) : 0;
+  }
+  ChunkedDocs loaded;
+  for (const auto& kv : *source) loaded.set(kv.key(), makeDoc(kv.value()));
+  std::lock_guard lock(mu_);
+  docs_ = std::move(loaded);
+  seq_ = seq;
+  return Status::Ok();
+}
+
+void DB::clear() {
+  std::lock_guard lock(mu_);
+  docs_.clear();
+  seq_ = 0;
+}
+
+std::size_t DB::replayJournal() {
+  std::lock_guard lock(mu_);
+  std::size_t count = 0;
+  for (const auto& file : journalFiles(dir_ + "/diario")) {
+    forEachLine(file, [&](std::string_view line) {
+      json::value v;
+      if (!parseJson(line, v).ok() || !v.is_object()) return;
+      const json::object& o = v.get_object();
+      const json::value* seqValue = o.if_contains("seq");
+      const json::value* op = o.if_contains("op");
+      const json::value* path = o.if_contains("path");
+      if (!seqValue || !seqValue->is_double() || !op || !op->is_string() || !path ||
+          !path->is_string())
+        return;
+      double seq = seqValue->get_double();
+      if (!(seq > static_cast<double>(seq_))) return;
+      applyUnchecked(op->get_string(), path->get_string(), o.if_contains("data"));
+      seq_ = static_cast<std::uint64_t>(seq);
+      ++count;
+    });
+  }
+  return count;
 }
 
 }  // namespace store

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/doc_map.h"
 #include "store/journal.h"
 #include "store/sub_queue.h"
 
@@ -23,15 +24,6 @@ struct OpError {
   std::string message;  // Spanish sentence for the user
 };
 using OpResult = std::optional<OpError>;
-
-// A stored document never changes; its canonical bytes are made once, when it
-// is stored, and reused by the snapshot and the change streams.
-struct Doc {
-  boost::json::value value;
-  std::string bytes;
-};
-using DocPtr = std::shared_ptr<const Doc>;
-using DocMap = std::map<std::string, DocPtr, std::less<>>;
 
 class DB {
  public:
@@ -57,7 +49,17 @@ class DB {
   void unsubscribe(const std::shared_ptr<SubQueue>& queue);
 
   // Writes the snapshot file when something changed since the last one.
+  // Saves never overlap: a later one waits for the earlier one to finish.
   void flush();
+  void markDirty();
+
+  // Recovery at start, before the store is shared. Replaces the documents and
+  // `seq` from snapshot bytes (the {"_seq","docs"} form or a plain object of
+  // path -> document); on error nothing changes.
+  Status loadSnapshot(std::string_view bytes);
+  void clear();
+  // Applies the journal lines newer than `seq`, in order; returns how many.
+  std::size_t replayJournal();
 
   // Called under the lock after every accepted operation (the export timer).
   void setOnChange(std::function<void()> onChange);
@@ -81,7 +83,7 @@ class DB {
   Clock clock_;
 
   mutable std::mutex mu_;  // guards everything below
-  DocMap docs_;
+  ChunkedDocs docs_;
   std::uint64_t seq_ = 0;
   bool dirty_ = false;
   bool savePending_ = false;
@@ -91,8 +93,5 @@ class DB {
 
   std::mutex saveMu_;  // two snapshot saves never write the temporary file at once
 };
-
-// {"path":doc,...} with keys in byte order, from the cached bytes.
-std::string encodeDocs(const DocMap& docs);
 
 }  // namespace store

@@ -28,9 +28,19 @@ Status Journal::append(std::string_view day, const std::string& line) {
     if (!s.ok()) return s;
     day_ = day;
   }
-  Status s = file_.append(line);
-  if (!s.ok()) return s;
-  return file_.sync();
+  std::uint64_t before = file_.size();
+  Status s = file_.endsWithNewline() ? file_.append(line)
+                                     // A torn last line (a crash mid-write) must not swallow this one.
+                                     : file_.append("\n" + line);
+  if (s.ok()) s = file_.sync();
+  if (!s.ok()) {
+    // A half-written line would glue itself to the next one, and a line whose
+    // flush failed may or may not be on disk: take it back either way, so a
+    // refused operation is never replayed. Reopened at the next operation.
+    file_.truncate(before);
+    file_.close();
+  }
+  return s;
 }
 
 }  // namespace store

@@ -36,8 +36,18 @@ AppendFile::~AppendFile() { close(); }
 Status AppendFile::open(const std::string& path) {
   close();
   bool existed = ::access(path.c_str(), F_OK) == 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) return errnoStatus("open " + path);
+  off_t end = ::lseek(fd_, 0, SEEK_END);
+  if (end < 0) {
+    Status s = errnoStatus("seek " + path);
+    close();
+    return s;
+  }
+  size_ = static_cast<std::uint64_t>(end);
+  endsWithNewline_ = true;
+  char last = '\n';
+  if (end > 0 && ::pread(fd_, &last, 1, end - 1) == 1) endsWithNewline_ = last == '\n';
   if (!existed) {
     Status s = syncDir(std::filesystem::path(path).parent_path().string());
     if (!s.ok()) {
@@ -50,20 +60,23 @@ Status AppendFile::open(const std::string& path) {
 
 Status AppendFile::append(const std::string& bytes) {
   if (fd_ < 0) return Status::Error("archivo cerrado");
-  off_t before = ::lseek(fd_, 0, SEEK_END);
-  if (before < 0) return errnoStatus("seek");
-  if (writeAll(fd_, bytes.data(), bytes.size())) return Status::Ok();
-  Status failed = errnoStatus("write");
-  // Never leave half a line: the next append would be glued to it.
-  if (::ftruncate(fd_, before) != 0) {
-    close();  // reopened (and checked) by the next append
-  }
-  return failed;
+  if (!writeAll(fd_, bytes.data(), bytes.size())) return errnoStatus("write");
+  size_ += bytes.size();
+  if (!bytes.empty()) endsWithNewline_ = bytes.back() == '\n';
+  return Status::Ok();
 }
 
 Status AppendFile::sync() {
   if (fd_ < 0) return Status::Error("archivo cerrado");
   if (::fdatasync(fd_) != 0) return errnoStatus("fsync");
+  return Status::Ok();
+}
+
+Status AppendFile::truncate(std::uint64_t size) {
+  if (fd_ < 0) return Status::Error("archivo cerrado");
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return errnoStatus("truncate");
+  size_ = size;
+  endsWithNewline_ = true;  // only ever cut back to a line boundary
   return Status::Ok();
 }
 

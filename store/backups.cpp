@@ -1,0 +1,151 @@
+#include "store/backups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "common/build_info.h"
+#include "common/log.h"
+#include "common/time_text.h"
+#include "platform/platform.h"
+#include "store/journal_reader.h"
+
+namespace store {
+namespace fs = std::filesystem;
+
+namespace {
+// Snapshots this short ("{}", empty) hold no data worth a copy.
+constexpr std::size_t kMinCopyBytes = 3;
+constexpr std::size_t kJournalFilesCopied = 7;
+
+std::string backupsDir(const std::string& dataDir) { return (fs::path(dataDir) / "backups").string(); }
+
+bool readWhole(const std::string& path, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The previous version's text comes from a file and goes into a file name:
+// no separators or other odd characters, so it cannot point anywhere else.
+std::string fileNamePart(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (!(std::isalnum(u) || c == '.' || c == '-' || c == '_')) c = '-';
+  }
+  return out;
+}
+
+std::string trimmed(const std::string& s) {
+  auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+}  // namespace
+
+std::string dailyBackupName(std::int64_t unixMillis) { return "datos-" + localDay(unixMillis) + ".json"; }
+
+std::string cleanReason(const std::string& reason) {
+  if (reason.empty()) return "manual";
+  std::string out;
+  // One hyphen per character: walk UTF-8 sequences, not bytes.
+  for (size_t i = 0; i < reason.size();) {
+    unsigned char c = static_cast<unsigned char>(reason[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    bool keep = len == 1 && (std::isalnum(c) || c == '-');
+    out.push_back(keep ? static_cast<char>(c) : '-');
+    i += std::min(len, reason.size() - i);
+  }
+  return out;
+}
+
+std::vector<std::string> dailyBackups(const std::string& dataDir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(backupsDir(dataDir), ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.starts_with("datos-") && name.ends_with(".json")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  for (auto& n : names) n = (fs::path(backupsDir(dataDir)) / n).string();
+  return names;
+}
+
+std::string latestBackup(const std::string& dataDir) {
+  auto all = dailyBackups(dataDir);
+  return all.empty() ? "" : all.back();
+}
+
+void pruneBackups(const std::string& dataDir, int keep) {
+  auto all = dailyBackups(dataDir);
+  for (size_t i = 0; i + static_cast<size_t>(keep) < all.size(); ++i) {
+    std::error_code ec;
+    fs::remove(all[i], ec);
+  }
+}
+
+void takeDailyBackup(const std::string& dataDir, const std::string& bytes, std::int64_t now) {
+  fs::path target = fs::path(backupsDir(dataDir)) / dailyBackupName(now);
+  std::error_code ec;
+  if (!fs::exists(target, ec) && bytes.size() >= kMinCopyBytes)
+    platform::writeFile(target.string(), bytes, 0644, false);
+  pruneBackups(dataDir, kDailyBackupsKept);
+}
+
+void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
+  std::string previous;
+  readWhole((fs::path(dataDir) / "version.txt").string(), previous);
+  previous = trimmed(previous);
+  if (previous == build::version) return;
+  if (previous.empty()) previous = "anterior";
+  std::string base = "antes-de-actualizar-" + fileNamePart(previous) + "-a-" + build::version + "-" +
+                     compactStamp(now);
+
+  std::string snapshot;
+  if (readWhole((fs::path(dataDir) / "datos.json").string(), snapshot) &&
+      snapshot.size() >= kMinCopyBytes) {
+    std::string name = base + ".json";
+    Status s = platform::writeFile((fs::path(backupsDir(dataDir)) / name).string(), snapshot, 0644, true);
+    if (!s.ok()) {
+      logError("no se pudo guardar la copia previa a la actualización:", s);
+      return;  // tried again at the next start
+    }
+    logError("copia de seguridad previa a la actualización:", name);
+  }
+
+  auto journals = journalFiles((fs::path(dataDir) / "diario").string());
+  if (!journals.empty()) {
+    fs::path copyDir = fs::path(backupsDir(dataDir)) / (base + "-diario");
+    std::error_code ec;
+    fs::create_directories(copyDir, ec);
+    if (!ec) {
+      size_t from = journals.size() > kJournalFilesCopied ? journals.size() - kJournalFilesCopied : 0;
+      for (size_t i = from; i < journals.size(); ++i) {
+        std::string bytes;
+        if (readWhole(journals[i], bytes))
+          platform::writeFile((copyDir / fs::path(journals[i]).filename()).string(), bytes, 0644, false);
+      }
+    }
+  }
+  platform::writeFile((fs::path(dataDir) / "version.txt").string(), build::version, 0644, false);
+}
+
+Status writeRequestedBackup(const std::string& dataDir, const std::string& reason,
+                            const std::string& bytes, std::int64_t now, std::string& fileName) {
+  std::string name = "antes-de-" + cleanReason(reason) + "-" + compactStamp(now) + ".json";
+  Status s = platform::writeFile((fs::path(backupsDir(dataDir)) / name).string(), bytes, 0644, false);
+  if (!s.ok()) return s;
+  logError("copia de seguridad:", name);
+  fileName = name;
+  return Status::Ok();
+}
+
+}  // namespace store

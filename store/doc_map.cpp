@@ -1,0 +1,87 @@
+#include "store/doc_map.h"
+
+#include <algorithm>
+
+#include "store/canonical_json.h"
+
+namespace store {
+
+ChunkedDocs::ChunkedDocs() {
+  chunks_.reserve(kChunks);
+  for (std::size_t i = 0; i < kChunks; ++i) chunks_.push_back(std::make_shared<Chunk>());
+}
+
+ChunkedDocs::Chunk& ChunkedDocs::writable(std::size_t index) {
+  auto& chunk = chunks_[index];
+  // Shared with a view that is still being read: leave that copy alone.
+  if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
+  return *chunk;
+}
+
+DocPtr ChunkedDocs::find(std::string_view path) const {
+  const Chunk& chunk = *chunks_[indexOf(path)];
+  auto it = chunk.find(path);
+  return it == chunk.end() ? nullptr : it->second;
+}
+
+void ChunkedDocs::set(std::string_view path, DocPtr doc) {
+  Chunk& chunk = writable(indexOf(path));
+  auto it = chunk.find(path);
+  if (it != chunk.end()) {
+    it->second = std::move(doc);
+  } else {
+    chunk.emplace(std::string(path), std::move(doc));
+    ++size_;
+  }
+}
+
+void ChunkedDocs::erase(std::string_view path) {
+  std::size_t index = indexOf(path);
+  if (chunks_[index]->find(path) == chunks_[index]->end()) return;
+  Chunk& chunk = writable(index);
+  chunk.erase(chunk.find(path));
+  --size_;
+}
+
+void ChunkedDocs::clear() {
+  for (auto& chunk : chunks_) chunk = std::make_shared<Chunk>();
+  size_ = 0;
+}
+
+std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const ChunkedDocs::View& v) {
+  std::vector<std::pair<const std::string*, const DocPtr*>> entries;
+  std::size_t total = 0;
+  for (const auto& chunk : v) total += chunk->size();
+  entries.reserve(total);
+  for (const auto& chunk : v)
+    for (const auto& [path, doc] : *chunk) entries.emplace_back(&path, &doc);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  return entries;
+}
+
+std::string encodeDocs(const ChunkedDocs::View& v) {
+  auto entries = sortedEntries(v);
+  std::size_t size = 2;
+  for (const auto& [path, doc] : entries) size += path->size() + (*doc)->bytes.size() + 4;
+  std::string out;
+  out.reserve(size);
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [path, doc] : entries) {
+    if (!first) out.push_back(',');
+    first = false;
+    appendJsonString(out, *path);
+    out.push_back(':');
+    out += (*doc)->bytes;
+  }
+  out.push_back('}');
+  return out;
+}
+
+DocMap sortedMap(const ChunkedDocs::View& v) {
+  DocMap map;
+  for (const auto& [path, doc] : sortedEntries(v)) map.emplace_hint(map.end(), *path, *doc);
+  return map;
+}
+
+}  // namespace store

@@ -1,0 +1,59 @@
+#pragma once
+// The document map, split into chunks by hash so that a consistent view of the
+// whole map costs one pointer copy per chunk. Views are taken under the store's
+// lock and read without it: a write copies a chunk only while some view still
+// shares it, and mutates it in place otherwise.
+#include <boost/json/value.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace store {
+
+// A stored document never changes; its canonical bytes are made once, when it
+// is stored, and reused by the snapshot and the change streams.
+struct Doc {
+  boost::json::value value;
+  std::string bytes;
+};
+using DocPtr = std::shared_ptr<const Doc>;
+// The documents sorted by path (byte order).
+using DocMap = std::map<std::string, DocPtr, std::less<>>;
+
+class ChunkedDocs {
+ public:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Chunk = std::unordered_map<std::string, DocPtr, Hash, std::equal_to<>>;
+  using View = std::vector<std::shared_ptr<const Chunk>>;
+
+  ChunkedDocs();
+  DocPtr find(std::string_view path) const;
+  void set(std::string_view path, DocPtr doc);
+  void erase(std::string_view path);
+  void clear();
+  std::size_t size() const { return size_; }
+  View view() const { return View(chunks_.begin(), chunks_.end()); }
+
+ private:
+  static constexpr std::size_t kChunks = 4096;
+  std::size_t indexOf(std::string_view path) const { return Hash{}(path) % kChunks; }
+  Chunk& writable(std::size_t index);
+
+  std::vector<std::shared_ptr<Chunk>> chunks_;
+  std::size_t size_ = 0;
+};
+
+// Entries of a view in path order.
+std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const ChunkedDocs::View& v);
+// {"path":doc,...} with keys in byte order, from the cached bytes.
+std::string encodeDocs(const ChunkedDocs::View& v);
+DocMap sortedMap(const ChunkedDocs::View& v);
+
+}  // namespace store
