@@ -1,6 +1,9 @@
 #include "store/canonical_json.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -9,44 +12,64 @@
 namespace store {
 namespace json = boost::json;
 
+namespace {
+// Bytes that need an escape: controls, the quote, the backslash, < > &, and
+// 0xE2, which may start U+2028 or U+2029.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = true;
+  for (unsigned char c : {'"', '\\', '<', '>', '&'}) t[c] = true;
+  t[0xE2] = true;
+  return t;
+}();
+}  // namespace
+
 void appendJsonString(std::string& out, std::string_view s) {
   static const char hex[] = "0123456789abcdef";
   out.push_back('"');
+  size_t run = 0;  // start of the pending stretch of plain bytes
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
+    if (!kSpecial[c]) continue;
+    if (c == 0xE2) {
+      // U+2028 and U+2029 end lines in JavaScript source; keep them escaped.
+      if (i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+          (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xA8) {
+        out.append(s.data() + run, i - run);
+        out += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+        i += 2;
+        run = i + 1;
+      }
+      continue;
+    }
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '<': case '>': case '&':
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
         out += "\\u00";
         out.push_back(hex[c >> 4]);
         out.push_back(hex[c & 15]);
-        continue;
     }
-    if (c < 0x20) {
-      out += "\\u00";
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-      continue;
-    }
-    // U+2028 and U+2029 end lines in JavaScript source; keep them escaped.
-    if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xA8) {
-      out += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-      i += 2;
-      continue;
-    }
-    out.push_back(static_cast<char>(c));
   }
+  out.append(s.data() + run, s.size() - run);
   out.push_back('"');
 }
 
 void appendJsonNumber(std::string& out, double d) {
   if (!std::isfinite(d)) {
     out += "null";  // cannot come from parsed JSON; keep the output valid anyway
+    return;
+  }
+  // Most numbers are whole (prices, quantities): write those directly.
+  if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d))) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(d));
+    out.append(buf, end);
     return;
   }
   out += jsNumber(d);
@@ -73,19 +96,25 @@ void appendJson(std::string& out, const json::value& v) {
     }
     case json::kind::object: {
       const auto& obj = v.get_object();
-      std::vector<const json::key_value_pair*> items;
-      items.reserve(obj.size());
-      for (const auto& kv : obj) items.push_back(&kv);
-      // string_view compares as unsigned bytes, which is the order we want.
-      std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->key() < b->key(); });
+      // Keys usually arrive sorted already (our own files): sort only when not.
+      constexpr size_t kInline = 32;
+      const json::key_value_pair* inlineItems[kInline];
+      std::vector<const json::key_value_pair*> heapItems;
+      const json::key_value_pair** items = inlineItems;
+      if (obj.size() > kInline) {
+        heapItems.resize(obj.size());
+        items = heapItems.data();
+      }
+      size_t n = 0;
+      for (const auto& kv : obj) items[n++] = &kv;
+      auto byKey = [](auto* a, auto* b) { return a->key() < b->key(); };
+      if (!std::is_sorted(items, items + n, byKey)) std::sort(items, items + n, byKey);
       out.push_back('{');
-      bool first = true;
-      for (const auto* kv : items) {
-        if (!first) out.push_back(',');
-        first = false;
-        appendJsonString(out, kv->key());
+      for (size_t i = 0; i < n; ++i) {
+        if (i) out.push_back(',');
+        appendJsonString(out, items[i]->key());
         out.push_back(':');
-        appendJson(out, kv->value());
+        appendJson(out, items[i]->value());
       }
       out.push_back('}');
       return;

@@ -17,6 +17,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int port() const { return port_; }
+  int pid() const { return pid_; }
   bool running();
   void kill();  // SIGKILL, as a power cut would
   void signal(int sig);

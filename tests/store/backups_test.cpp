@@ -1,0 +1,98 @@
+#include "store/backups.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "../support/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr std::int64_t kNow = 1741194429000;  // 2025-03-05 17:07:09 UTC
+
+std::vector<std::string> names(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(Backups, ReasonsBecomeSafeFileNameParts) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"borrar-datos", "borrar-datos"}, {"", "manual"},          {"a b", "a-b"},
+      {"señal", "se-al"},             {"../../etc", "------etc"}, {"x/y\\z", "x-y-z"},
+      {"Año2025", "A-o2025"},         {"€", "-"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(store::cleanReason(in), want) << in;
+}
+
+TEST(Backups, DailyCopyOncePerDayAndPrunedToThirty) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "backups");
+  for (int d = 1; d <= 31; ++d) {
+    char name[40];
+    std::snprintf(name, sizeof name, "datos-2024-%02d-%02d.json", 1 + d / 28, 1 + d % 28);
+    writeFile(dir.path() / "backups" / name, "{\"_seq\":1}");
+  }
+  writeFile(dir.path() / "backups" / "antes-de-manual-20240101-000000.json", "{}");
+  writeFile(dir.path() / "backups" / "antes-de-actualizar-1.0-a-2.0.0-20240101-000000.json", "{}");
+
+  store::takeDailyBackup(dir.str(), "{\"_seq\":7,\"docs\":{}}", kNow);
+  store::takeDailyBackup(dir.str(), "{\"_seq\":8,\"docs\":{}}", kNow);  // second start that day
+  auto daily = store::dailyBackups(dir.str());
+  ASSERT_EQ(daily.size(), 30u);
+  EXPECT_EQ(fs::path(daily.back()).filename(), store::dailyBackupName(kNow));
+  EXPECT_EQ(readFile(daily.back()), "{\"_seq\":7,\"docs\":{}}");
+  EXPECT_EQ(store::latestBackup(dir.str()), daily.back());
+  EXPECT_FALSE(fs::exists(dir.path() / "backups" / "datos-2024-01-02.json"));  // the two oldest went
+  EXPECT_TRUE(fs::exists(dir.path() / "backups" / "antes-de-manual-20240101-000000.json"));
+  EXPECT_TRUE(fs::exists(dir.path() / "backups" / "antes-de-actualizar-1.0-a-2.0.0-20240101-000000.json"));
+
+  TempDir small;
+  fs::create_directories(small.path() / "backups");
+  store::takeDailyBackup(small.str(), "{}", kNow);
+  EXPECT_TRUE(store::dailyBackups(small.str()).empty());
+}
+
+TEST(Backups, UpgradeCopiesDataAndTheNewestSevenJournalsOnce) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "backups");
+  fs::create_directories(dir.path() / "diario");
+  writeFile(dir.path() / "datos.json", "{\"_seq\":3,\"docs\":{}}");
+  writeFile(dir.path() / "version.txt", " 1.9.1\n");
+  for (int d = 1; d <= 9; ++d)
+    writeFile(dir.path() / "diario" / ("2025-02-0" + std::to_string(d) + ".jsonl"), "x");
+
+  store::backupBeforeUpgrade(dir.str(), kNow);
+  auto made = names(dir.path() / "backups");
+  ASSERT_EQ(made.size(), 2u);  // "<base>-diario" sorts before "<base>.json"
+  EXPECT_TRUE(std::regex_match(made[1], std::regex(R"(antes-de-actualizar-1\.9\.1-a-2\.0\.0-\d{8}-\d{6}\.json)")))
+      << made[1];
+  EXPECT_EQ(made[0], made[1].substr(0, made[1].size() - 5) + "-diario");
+  auto journals = names(dir.path() / "backups" / made[0]);
+  EXPECT_EQ(journals, (std::vector<std::string>{"2025-02-03.jsonl", "2025-02-04.jsonl", "2025-02-05.jsonl",
+                                                "2025-02-06.jsonl", "2025-02-07.jsonl", "2025-02-08.jsonl",
+                                                "2025-02-09.jsonl"}));
+  EXPECT_EQ(readFile(dir.path() / "version.txt"), "2.0.0");
+
+  store::backupBeforeUpgrade(dir.str(), kNow + 5000);  // the next start does nothing
+  EXPECT_EQ(names(dir.path() / "backups").size(), 2u);
+}
+
+TEST(Backups, UpgradeWithoutVersionFileSaysAnterior) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "backups");
+  writeFile(dir.path() / "datos.json", "{\"_seq\":0,\"docs\":{}}");
+  store::backupBeforeUpgrade(dir.str(), kNow);
+  auto made = names(dir.path() / "backups");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(made[0].starts_with("antes-de-actualizar-anterior-a-2.0.0-")) << made[0];
+
+  TempDir fresh;  // a new, empty data folder only gets version.txt
+  fs::create_directories(fresh.path() / "backups");
+  store::backupBeforeUpgrade(fresh.str(), kNow);
+  EXPECT_TRUE(names(fresh.path() / "backups").empty());
+  EXPECT_EQ(readFile(fresh.path() / "version.txt"), "2.0.0");
+}
+}  // namespace

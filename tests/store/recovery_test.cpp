@@ -1,0 +1,161 @@
+// Opening a data folder after all kinds of accidents.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../support/temp_dir.h"
+#include "common/log.h"
+#include "common/time_text.h"
+#include "store/backups.h"
+#include "store/open_db.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string line(int seq, const std::string& path, const std::string& data) {
+  return "{\"seq\":" + std::to_string(seq) + ",\"t\":\"2025-03-05T10:00:00-03:00\",\"op\":\"set\",\"path\":\"" +
+         path + "\",\"data\":" + data + "}\n";
+}
+
+// Journal lines 1..n, each setting "n/<seq>" to its number, spread over days.
+void writeJournal(const fs::path& dir, int from, int to, int perDay) {
+  fs::create_directories(dir / "diario");
+  for (int s = from; s <= to; ++s) {
+    int day = 1 + (s - 1) / perDay;
+    char name[32];
+    std::snprintf(name, sizeof name, "2025-01-%02d.jsonl", day);
+    std::string old = readFile(dir / "diario" / name);
+    writeFile(dir / "diario" / name, old + line(s, "n/" + std::to_string(s), std::to_string(s)));
+  }
+}
+
+std::string snapshotOf(int seq, int upTo) {
+  std::string docs;
+  for (int s = 1; s <= upTo; ++s) docs += (docs.empty() ? "" : ",") + ("\"n/" + std::to_string(s) + "\":" + std::to_string(s));
+  return "{\"_seq\":" + std::to_string(seq) + ",\"docs\":{" + docs + "}}";
+}
+
+struct Opened {
+  std::unique_ptr<store::DB> db;
+  std::string log;
+};
+
+Opened open(const TempDir& dir) {
+  openLog(dir.str());
+  Opened o;
+  Status s = store::openDB(dir.str(), nullptr, o.db);
+  EXPECT_TRUE(s.ok()) << s.message();
+  closeLog();
+  o.log = readFile(dir.path() / "zelvano.log");
+  return o;
+}
+
+int count(const store::DB& db) { return static_cast<int>(db.docs().size()); }
+
+TEST(Recovery, SnapshotPlusNewerJournalLines) {
+  TempDir dir;
+  writeJournal(dir.path(), 1, 125, 30);  // five daily files
+  writeFile(dir.path() / "datos.json", snapshotOf(120, 120));
+  Opened o = open(dir);
+  EXPECT_EQ(o.db->seq(), 125u);
+  EXPECT_EQ(count(*o.db), 125);
+  EXPECT_NE(o.log.find("recuperados 5 cambios del diario\n"), std::string::npos) << o.log;
+  // A fresh snapshot exists before the first request.
+  EXPECT_EQ(readFile(dir.path() / "datos.json").substr(0, 12), "{\"_seq\":125,");
+}
+
+TEST(Recovery, MatrixOfDamage) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    std::uint64_t seq;
+    int docs;
+    const char* logHas;
+    bool setAside;
+  } cases[] = {
+      {"snapshot missing, backups present",
+       [](const fs::path& d) {
+         fs::create_directories(d / "backups");
+         writeFile(d / "backups" / "datos-2025-01-01.json", snapshotOf(2, 2));
+         writeFile(d / "backups" / "datos-2025-01-02.json", snapshotOf(8, 8));
+         writeJournal(d, 1, 10, 100);
+       },
+       10, 10, "datos.json no existía: se restauró el respaldo datos-2025-01-02.json", false},
+      {"snapshot missing, newest backup damaged",
+       [](const fs::path& d) {
+         fs::create_directories(d / "backups");
+         writeFile(d / "backups" / "datos-2025-01-01.json", snapshotOf(4, 4));
+         writeFile(d / "backups" / "datos-2025-01-02.json", "{\"_seq\":8,\"do");
+       },
+       4, 4, "se restauró el respaldo datos-2025-01-01.json", false},
+      {"snapshot missing, no backups: rebuilt from the journal",
+       [](const fs::path& d) { writeJournal(d, 1, 40, 7); }, 40, 40, "recuperados 40", false},
+      {"snapshot cut off",
+       [](const fs::path& d) {
+         writeFile(d / "datos.json", snapshotOf(9, 9).substr(0, 30));
+         fs::create_directories(d / "backups");
+         writeFile(d / "backups" / "datos-2025-01-01.json", snapshotOf(5, 5));
+         writeJournal(d, 1, 9, 100);
+       },
+       9, 9, "recuperados 4", true},
+      {"snapshot of literal null",
+       [](const fs::path& d) { writeFile(d / "datos.json", "null"); }, 0, 0, "", true},
+      {"old-style snapshot",
+       [](const fs::path& d) { writeFile(d / "datos.json", R"({"a/1":{"x":1},"a/2":[2]})"); }, 0, 2, "",
+       false},
+      {"snapshot newer than part of the journal",
+       [](const fs::path& d) {
+         writeJournal(d, 1, 6, 2);
+         writeFile(d / "datos.json", snapshotOf(6, 6));
+       },
+       6, 6, "", false},
+      {"bad line in the middle of a journal file",
+       [](const fs::path& d) {
+         fs::create_directories(d / "diario");
+         writeFile(d / "diario" / "2025-01-01.jsonl",
+                   line(1, "n/1", "1") + "{\"seq\":2,\"t\":\"x\",\"op\":\"set\",\"pa\n" + line(3, "n/3", "3") +
+                       "\r\n" + line(4, "n/4", "4"));
+       },
+       4, 3, "recuperados 3", false},
+      {"a journal line over 8 MiB is still applied, and so is what follows",
+       [](const fs::path& d) {
+         fs::create_directories(d / "diario");
+         std::string big = "\"" + std::string(9 * 1024 * 1024, 'z') + "\"";
+         writeFile(d / "diario" / "2025-01-01.jsonl", line(1, "big/1", big) + line(2, "n/2", "2"));
+       },
+       2, 2, "recuperados 2", false},
+      {"torn last line after a crash",
+       [](const fs::path& d) {
+         fs::create_directories(d / "diario");
+         writeFile(d / "diario" / "2025-01-01.jsonl", line(1, "n/1", "1") + line(2, "n/2", "2").substr(0, 20));
+       },
+       1, 1, "recuperados 1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.prepare(dir.path());
+    Opened o = open(dir);
+    EXPECT_EQ(o.db->seq(), c.seq);
+    EXPECT_EQ(count(*o.db), c.docs);
+    EXPECT_NE(o.log.find(c.logHas), std::string::npos) << o.log;
+    bool asideFound = false;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      asideFound |= e.path().filename().string().starts_with("datos.json.dañado-");
+    EXPECT_EQ(asideFound, c.setAside);
+    // Whatever happened, the store now works and its snapshot decodes.
+    EXPECT_FALSE(o.db->apply("set", "after/1", nullptr));
+    o.db->flush();
+    std::unique_ptr<store::DB> again;
+    ASSERT_TRUE(store::openDB(dir.str(), nullptr, again).ok());
+    EXPECT_EQ(again->seq(), c.seq + 1);
+  }
+}
+
+TEST(Recovery, ADamagedSnapshotIsNotKeptAsTheDaysBackup) {
+  TempDir dir;
+  writeFile(dir.path() / "datos.json", "{\"_seq\":3,\"docs\":{\"a");
+  open(dir);
+  EXPECT_TRUE(store::dailyBackups(dir.str()).empty());
+}
+}  // namespace
