@@ -1,7 +1,9 @@
 #include "httpserver/event_stream.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
+#include <boost/beast/core/buffers_suffix.hpp>
 #include <boost/beast/http.hpp>
 
 namespace httpserver {
@@ -10,13 +12,40 @@ namespace beast = boost::beast;
 
 namespace {
 constexpr auto kPingEvery = std::chrono::seconds(20);
+// A reader whose socket takes no byte for this long is not reading at all;
+// ending its stream frees what the write holds (a whole snapshot, or up to a
+// full queue), and its reconnection starts again from a fresh snapshot.
+constexpr auto kStallLimit = std::chrono::seconds(120);
 constexpr auto tuple = asio::as_tuple(asio::use_awaitable);
+constexpr std::string_view kHead =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
+    "X-Accel-Buffering: no\r\nConnection: close\r\n\r\n"
+    "retry: 2000\nevent: snap\ndata: ";
+constexpr std::string_view kEnd = "\n\n";
+constexpr std::string_view kPing = ": ping\n\n";
 
 struct StreamState {
   explicit StreamState(asio::any_io_executor ex) : wake(ex) {}
   asio::steady_timer wake;
   std::atomic<bool> notified{false};
   bool clientGone = false;
+};
+
+// The store's subscription for as long as the handler exists. Leaving the set
+// in the destructor also covers a server that stops and destroys suspended
+// handlers; the waker is cleared first so the store never keeps an executor of
+// a finished io_context.
+struct Subscriber {
+  explicit Subscriber(store::DB& db) : db(db), sub(db.subscribe()) {}
+  ~Subscriber() {
+    sub.queue->setWaker(nullptr);
+    db.unsubscribe(sub.queue);
+  }
+  Subscriber(const Subscriber&) = delete;
+  Subscriber& operator=(const Subscriber&) = delete;
+
+  store::DB& db;
+  store::DB::Subscription sub;
 };
 
 // Reads (and discards) from the client so a closed connection is noticed at
@@ -31,34 +60,40 @@ asio::awaitable<void> watchClient(beast::tcp_stream& stream, std::shared_ptr<Str
   st->wake.cancel();
 }
 
-asio::awaitable<bool> send(beast::tcp_stream& stream, std::string text) {
-  auto [ec, n] = co_await asio::async_write(stream.socket(), asio::buffer(text), tuple);
-  co_return !ec;
+// Writes everything unless the reader stops taking bytes for kStallLimit.
+template <class Buffers>
+asio::awaitable<bool> send(beast::tcp_stream& stream, const Buffers& buffers) {
+  beast::buffers_suffix<Buffers> rest(buffers);
+  while (beast::buffer_bytes(rest) > 0) {
+    stream.expires_after(kStallLimit);
+    auto [ec, n] = co_await stream.async_write_some(rest, tuple);
+    if (ec) co_return false;
+    rest.consume(n);
+  }
+  stream.expires_never();
+  co_return true;
 }
 }  // namespace
 
 asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db) {
   auto ex = co_await asio::this_coro::executor;
   auto st = std::make_shared<StreamState>(ex);
-  auto sub = db.subscribe();
+  Subscriber subscriber(db);
+  auto& sub = subscriber.sub;
   std::weak_ptr<StreamState> weak = st;
-  sub.queue->setWaker([weak, ex] {
-    if (auto s = weak.lock()) {
-      s->notified = true;
-      asio::post(ex, [weak] {
-        if (auto s = weak.lock()) s->wake.cancel();
-      });
-    }
+  sub.queue->setWaker([weak] {
+    auto s = weak.lock();
+    // One wake-up covers every push until the loop drains again.
+    if (!s || s->notified.exchange(true)) return;
+    asio::post(s->wake.get_executor(), [weak] {
+      if (auto s = weak.lock()) s->wake.cancel();
+    });
   });
 
-  std::string head =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
-      "X-Accel-Buffering: no\r\nConnection: close\r\n\r\n";
-  head += "retry: 2000\nevent: snap\ndata: ";
-  head += sub.snapshot;
-  head += "\n\n";
-  sub.snapshot.clear();
-  bool ok = co_await send(stream, std::move(head));
+  std::array<asio::const_buffer, 3> snap{asio::buffer(kHead), asio::buffer(sub.snapshot),
+                                         asio::buffer(kEnd)};
+  bool ok = co_await send(stream, snap);
+  std::string().swap(sub.snapshot);  // a big store's copy is not kept for the stream's life
   if (ok) asio::co_spawn(ex, watchClient(stream, st), asio::detached);
 
   auto nextPing = std::chrono::steady_clock::now() + kPingEvery;
@@ -73,21 +108,20 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db) {
         out += *m;
         out += "\n\n";
       }
-      ok = co_await send(stream, std::move(out));
+      ok = co_await send(stream, asio::buffer(out));
       continue;
     }
     if (closed) break;  // dropped by the store after delivering what it queued
     if (st->notified) continue;
-    if (std::chrono::steady_clock::now() >= nextPing) {
-      ok = co_await send(stream, ": ping\n\n");
-      nextPing += kPingEvery;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= nextPing) {
+      ok = co_await send(stream, asio::buffer(kPing));
+      nextPing = now + kPingEvery;  // ticks missed during a slow write are dropped
       continue;
     }
     st->wake.expires_at(nextPing);
     co_await st->wake.async_wait(tuple);
   }
-  sub.queue->setWaker(nullptr);
-  db.unsubscribe(sub.queue);
   beast::error_code ignored;
   stream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   stream.socket().close(ignored);

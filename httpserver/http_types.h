@@ -17,6 +17,11 @@ struct Request {
   bool bodyTooLarge = false;  // the body passed kMaxBodyBytes and was not read
   std::string remoteAddress;  // "127.0.0.1", "::1", "192.168.0.20"
   std::string ifNoneMatch;
+  // Headers as the client sent them ("" when absent).
+  std::string host;
+  std::string range;
+  std::string ifRange;
+  std::string ifModifiedSince;
 };
 
 struct Response {

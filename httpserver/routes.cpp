@@ -4,7 +4,9 @@
 
 #include "common/build_info.h"
 #include "httpserver/lan_ips.h"
+#include "httpserver/phones_page.h"
 #include "httpserver/static_files.h"
+#include "httpserver/vendor_route.h"
 #include "store/canonical_json.h"
 #include "store/json_read.h"
 
@@ -145,12 +147,17 @@ Response stream() {
   return r;
 }
 
-Response site(std::string_view path, const Request& req) {
-  // Every page address of the application is the same page; only names with
-  // a dot are files.
-  std::string_view file = path;
-  if (path != "/" && path.find('.') == std::string_view::npos) file = "/";
-  Response r = serveStatic(file, req.ifNoneMatch);
+Response site(std::string_view path, const Request& req, const RouteDeps& deps) {
+  Response r;
+  if (path == "/celulares") {
+    r = phonesPage(req, deps.lanIps(), deps.port);
+  } else {
+    // Every page address of the application is the same page; only names
+    // with a dot are files.
+    std::string_view file = path;
+    if (path != "/" && path.find('.') == std::string_view::npos) file = "/";
+    r = serveStatic(file, req.ifNoneMatch);
+  }
   r.set("Cache-Control", "no-cache");
   return r;
 }
@@ -184,8 +191,9 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   if (path == "/api/backup") return backup(req, deps);
   if (path == "/api/quit") return quit(req, deps);
   if (path == "/api/stream") return stream();
-  if (path.starts_with("/vendor/")) return textReply(404, "no disponible todavía");
-  return site(path, req);
+  if (path.starts_with("/vendor/"))
+    return vendorFile(deps.vendors, std::string_view(path).substr(8), req);
+  return site(path, req, deps);
 }
 
 }  // namespace httpserver

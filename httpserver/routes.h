@@ -6,6 +6,7 @@
 
 #include "common/status.h"
 #include "httpserver/http_types.h"
+#include "httpserver/vendor_cache.h"
 #include "store/db.h"
 
 namespace httpserver {
@@ -19,6 +20,10 @@ struct RouteDeps {
   std::function<std::vector<std::string>()> lanIps;
   // Takes a backup now; on success gives the file name.
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
+  // The browser libraries under "/vendor/"; without it they answer 404.
+  const VendorCache* vendors = nullptr;
+  // The port the server listens on.
+  int port = 0;
 };
 
 Response handleRequest(const RouteDeps& deps, const Request& req);

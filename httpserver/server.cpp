@@ -10,9 +10,12 @@
 
 #include "common/build_info.h"
 #include "common/log.h"
+#include "export/export_all.h"
+#include "export/exporter.h"
 #include "httpserver/event_stream.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/routes.h"
+#include "httpserver/vendor_cache.h"
 #include "store/open_db.h"
 
 namespace httpserver {
@@ -82,8 +85,15 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps, store::
     req.target = std::string(msg.target());
     req.remoteAddress = remote;
     req.bodyTooLarge = tooLarge;
-    if (auto it = msg.find(http::field::if_none_match); it != msg.end())
-      req.ifNoneMatch = std::string(it->value());
+    auto header = [&msg](http::field f) {
+      auto it = msg.find(f);
+      return it == msg.end() ? std::string() : std::string(it->value());
+    };
+    req.ifNoneMatch = header(http::field::if_none_match);
+    req.host = header(http::field::host);
+    req.range = header(http::field::range);
+    req.ifRange = header(http::field::if_range);
+    req.ifModifiedSince = header(http::field::if_modified_since);
     if (!tooLarge) req.body = std::move(msg.body());
     Response res = handleRequest(deps, req);
     if (res.eventStream) {
@@ -161,6 +171,12 @@ Status runServer(const std::string& dataDir, int port) {
     timer->async_wait([timer, task = std::move(task)](beast::error_code) { task(); });
   };
   if (Status s = store::openDB(dataDir, scheduler, db); !s.ok()) return s;
+  // The spreadsheet folder is current before the first request; afterwards it
+  // follows the changes a few seconds behind.
+  auto exporter = std::make_shared<exports::Exporter>(
+      scheduler, [d = db.get()] { exports::exportAll(*d); });
+  exporter->exportNow();
+  db->setOnChange([exporter] { exporter->scheduleExport(); });
 
   std::atomic<bool> quitPending{false};
   auto quit = [&] {
@@ -178,6 +194,10 @@ Status runServer(const std::string& dataDir, int port) {
   deps.backupNow = [&db](const std::string& reason, std::string& fileName) {
     return store::backupNow(*db, reason, fileName);
   };
+  const VendorCache vendors(dataDir, cdnBaseFromEnv());
+  deps.vendors = &vendors;
+  deps.port = port;
+  vendors.startPrefetch();  // on a thread of its own; requests never wait for it
 
   asio::signal_set signals(ioc, SIGINT, SIGTERM);
   signals.async_wait([&](beast::error_code ec, int) {

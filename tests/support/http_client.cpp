@@ -11,8 +11,10 @@
 #include <chrono>
 
 namespace {
-int connectTo(const std::string& host, int port) {
+int connectTo(const std::string& host, int port, int receiveBuffer = 0) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (receiveBuffer > 0)
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -93,8 +95,42 @@ HttpReply httpRequest(int port, const std::string& method, const std::string& ta
   return reply;
 }
 
-EventStreamReader::EventStreamReader(int port, const std::string& host) {
-  fd_ = connectTo(host, port);
+namespace {
+// Appends the complete messages from `pos` on; gives where the next one starts.
+// No message ends before `scanFrom`, so a long message is not searched again
+// each time a piece of it arrives.
+size_t parseMessages(const std::string& received, size_t pos, std::vector<StreamEvent>& out,
+                     size_t scanFrom = 0) {
+  if (pos == 0) {
+    size_t head = received.find("\r\n\r\n");
+    if (head == std::string::npos) return 0;
+    pos = head + 4;
+  }
+  for (;;) {
+    size_t end = received.find("\n\n", std::max(pos, scanFrom));
+    if (end == std::string::npos) return pos;
+    StreamEvent ev;
+    for (size_t line = pos; line <= end;) {
+      size_t eol = received.find('\n', line);
+      std::string_view text(received.data() + line, eol - line);
+      if (text.starts_with("event: ")) ev.event = text.substr(7);
+      if (text.starts_with("data: ")) ev.data = text.substr(6);
+      line = eol + 1;
+    }
+    if (!ev.event.empty()) out.push_back(std::move(ev));
+    pos = end + 2;
+  }
+}
+}  // namespace
+
+std::vector<StreamEvent> parseEventStream(const std::string& received) {
+  std::vector<StreamEvent> out;
+  parseMessages(received, 0, out);
+  return out;
+}
+
+EventStreamReader::EventStreamReader(int port, const std::string& host, int receiveBuffer) {
+  fd_ = connectTo(host, port, receiveBuffer);
   if (fd_ >= 0) sendAll(fd_, "GET /api/stream HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
 }
 
@@ -107,6 +143,25 @@ std::string EventStreamReader::readUntil(const std::string& text, int timeoutMs)
     if (left.count() <= 0 || !readMore(fd_, received_, static_cast<int>(left.count()))) break;
   }
   return received_;
+}
+
+std::vector<StreamEvent> EventStreamReader::readEvents(std::size_t count, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    parsed_ = parseMessages(received_, parsed_, events_, scanned_ > 0 ? scanned_ - 1 : 0);
+    scanned_ = received_.size();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (events_.size() >= count || left.count() <= 0 ||
+        !readMore(fd_, received_, static_cast<int>(left.count())))
+      return events_;
+  }
+}
+
+int EventStreamReader::localPort() const {
+  sockaddr_in addr{};
+  socklen_t len = sizeof addr;
+  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return 0;
+  return ntohs(addr.sin_port);
 }
 
 bool EventStreamReader::closedByServer(int timeoutMs) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "http_client.h"
@@ -18,7 +19,13 @@ extern char** environ;
 namespace {
 int spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("TINDARO_CDN=")) env.emplace_back(*e);
+  // Tests reach nothing outside this machine: unless a test starts a stand-in
+  // CDN, downloads go to a closed loopback port.
+  bool cdnGiven = false;
+  for (const auto& e : extraEnv) cdnGiven = cdnGiven || e.starts_with("TINDARO_CDN=");
+  if (!cdnGiven) env.emplace_back("TINDARO_CDN=http://127.0.0.1:1");
   for (const auto& e : extraEnv) env.push_back(e);
   pid_t pid = fork();
   if (pid == 0) {

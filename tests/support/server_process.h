@@ -9,7 +9,8 @@ int freePort();
 
 class ServerProcess {
  public:
-  // Starts `tindaro --serve --port <free> --data <dataDir>` plus `extraArgs`,
+  // Starts `tindaro --serve --port <free> --data <dataDir>` with `extraEnv`
+  // added to the environment (TINDARO_CDN defaults to a closed local port),
   // and waits until /api/whoami answers.
   explicit ServerProcess(std::string dataDir, std::vector<std::string> extraEnv = {});
   ~ServerProcess();

@@ -80,13 +80,20 @@ async function stop(child: ChildProcess): Promise<void> {
   clearTimeout(timer);
 }
 
+export interface StartOptions {
+  /** Listen on this port instead of a free one (to start a server again where it was). */
+  port?: number;
+  /** Use this data folder instead of a fresh one; it is not removed when the start fails. */
+  dataDir?: string;
+}
+
 /** Starts the executable as a server; the caller must call stopServer. */
-export async function startServer(extraArgs: string[] = []): Promise<RunningServer> {
+export async function startServer(extraArgs: string[] = [], options: StartOptions = {}): Promise<RunningServer> {
   if (!existsSync(serverBinary)) {
     throw new Error(`server executable not found: ${serverBinary} (build it first)`);
   }
-  const dataDir = await mkdtemp(join(tmpdir(), 'norvi-e2e-'));
-  const port = await freePort();
+  const dataDir = options.dataDir ?? (await mkdtemp(join(tmpdir(), 'norvi-e2e-')));
+  const port = options.port ?? (await freePort());
   const child = spawn(
     serverBinary,
     ['--serve', '--port', String(port), '--data', dataDir, ...extraArgs],
@@ -101,10 +108,15 @@ export async function startServer(extraArgs: string[] = []): Promise<RunningServ
     await waitForWhoami(baseURL, child, output, 15_000);
   } catch (err) {
     await stop(child);
-    await rm(dataDir, { recursive: true, force: true });
+    if (options.dataDir === undefined) await rm(dataDir, { recursive: true, force: true });
     throw err;
   }
   return { port, baseURL, dataDir, process: child, output };
+}
+
+/** Stops the process (SIGTERM: it saves its snapshot) and keeps its data folder. */
+export async function stopProcess(server: RunningServer): Promise<void> {
+  await stop(server.process);
 }
 
 export async function stopServer(server: RunningServer): Promise<void> {

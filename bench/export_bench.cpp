@@ -1,0 +1,145 @@
+// One full spreadsheet export of a year of shop history, as the export timer
+// runs it:
+//   export_bench HISTORY_DIR [runs=5]
+// HISTORY_DIR holds a datos.json made by bench/history/generate.mjs. The files
+// go to a temporary folder next to it, so the disk is the one the history
+// lives on. Memory: the heap the export itself takes at its peak (counted by
+// the operator new below) and the resident size from /proc (Linux only).
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <thread>
+
+#include "bench/stats.h"
+#include "export/export_all.h"
+#include "store/db.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+constexpr std::size_t kHeader = alignof(std::max_align_t);  // holds the size
+}  // namespace
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + kHeader);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  std::size_t live = liveBytes += n;
+  std::size_t peak = peakBytes.load();
+  while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+  }
+  return static_cast<char*>(p) + kHeader;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - kHeader;
+  liveBytes -= *reinterpret_cast<std::size_t*>(base);
+  std::free(base);
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Resident memory figures of this process in MiB ("VmRSS", "VmHWM").
+double statusMiB(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024;
+  return 0;
+}
+
+double millis(BenchClock::duration d) { return micros(d) / 1000; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "uso: export_bench CARPETA_HISTORIA [veces]\n");
+    return 2;
+  }
+  fs::path history = argv[1];
+  int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  fs::path work = history.parent_path() / "export-bench-work";
+  fs::remove_all(work);
+  fs::create_directories(work);
+
+  store::DB db(work.string(), nullptr);
+  if (Status s = db.loadSnapshot(readAll(history / "datos.json")); !s.ok()) {
+    std::fprintf(stderr, "no se pudo leer la historia: %s\n", s.text().c_str());
+    return 1;
+  }
+  store::DocMap all = db.docs();
+  std::printf("store: %zu documents, %zu sales; resident %.0f MiB\n", all.size(),
+              exports::children(all, "sales").size(), statusMiB("VmRSS"));
+
+  all.clear();
+  std::vector<double> whole, copy, build;
+  double heapPeak = 0, residentBefore = statusMiB("VmRSS");
+  for (int i = 0; i < runs; ++i) {
+    std::size_t before = liveBytes;
+    peakBytes = before;
+    auto t0 = BenchClock::now();
+    exports::exportAll(db);
+    whole.push_back(millis(BenchClock::now() - t0));
+    heapPeak = std::max(heapPeak, (peakBytes - before) / 1048576.0);
+
+    auto t1 = BenchClock::now();
+    store::DocMap docs = db.docs();
+    copy.push_back(millis(BenchClock::now() - t1));
+    auto t2 = BenchClock::now();
+    std::size_t bytes = 0;
+    exports::buildExport(docs, [&bytes](const std::string&, const exports::CsvFile& f) {
+      bytes += f.bytes().size();
+    });
+    build.push_back(millis(BenchClock::now() - t2));
+    if (i == 0) std::printf("files: %.1f MB in all\n", bytes / 1e6);
+  }
+  report("whole export (copy, build, write every file)", summarize(whole), "ms");
+  report("  consistent copy of the map (docs())", summarize(copy), "ms");
+  report("  building the files, without the disk", summarize(build), "ms");
+  std::printf("fastest whole export: %.0f ms\n", *std::min_element(whole.begin(), whole.end()));
+  std::printf("export's own heap at its peak: %.0f MiB; resident %.0f MiB before, %.0f MiB after\n",
+              heapPeak, residentBefore, statusMiB("VmRSS"));
+
+  // How long an operation waits for the store lock while exports run beside
+  // it, against the same probe with nothing beside it (what the machine's own
+  // scheduling costs).
+  auto probeWhile = [&db](const std::function<void()>& beside) {
+    std::atomic<bool> stop{false};
+    std::vector<double> waits;
+    waits.reserve(1 << 24);
+    std::thread probe([&] {
+      while (!stop) {
+        auto t0 = BenchClock::now();
+        db.get("products/none");
+        waits.push_back(micros(BenchClock::now() - t0));
+      }
+    });
+    beside();
+    stop = true;
+    probe.join();
+    return summarize(waits);
+  };
+  auto idle = probeWhile([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(runs * whole[0])));
+  });
+  auto busy = probeWhile([&] {
+    for (int i = 0; i < runs; ++i) exports::exportAll(db);
+  });
+  report("store lock wait, nothing beside", idle);
+  report("store lock wait while exports run", busy);
+
+  fs::remove_all(work);
+  return 0;
+}

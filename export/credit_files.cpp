@@ -1,0 +1,45 @@
+#include <map>
+#include <string>
+
+#include "export/families.h"
+#include "export/local_stamp.h"
+#include "export/numbers.h"
+
+namespace exports {
+
+void exportCredit(std::vector<Record> moves, std::vector<Record> customers, const FileSink& write) {
+  if (moves.empty() && customers.empty()) return;
+
+  // Balances come from the movements alone; no stored balance is read.
+  std::map<std::string, double, std::less<>> balances;
+  sortByText(moves, "at");
+  CsvFile movesFile{"Fecha", "Hora",  "Cliente", "Tipo",       "Medio",
+                    "Monto", "Venta", "Nota",    "Cargado por"};
+  for (const Record& move : moves) {
+    double amount = number(move, "amount");
+    double& balance = balances[std::string(text(move, "customerId"))];
+    bool payment = text(move, "type") == "pago";
+    balance += payment ? -amount : amount;
+    std::string_view date = text(move, "date");
+    movesFile.addRow({date.size() >= 10 ? rearrangedDate(date) : std::string(date),
+                      text(move, "time"), text(move, "customerName"),
+                      payment ? "Pago del cliente" : "Se llevó fiado", text(move, "method"),
+                      fnum(amount), text(move, "saleId"), text(move, "note"),
+                      text(move, "userName")});
+  }
+  write("fiado-movimientos.csv", movesFile);
+
+  sortByName(customers);
+  CsvFile customersFile{"Cliente", "Teléfono", "Debe", "Límite", "Pasó el límite", "Nota"};
+  for (const Record& customer : customers) {
+    auto it = balances.find(customer.id);
+    double balance = it == balances.end() ? 0 : it->second;
+    double limit = number(customer, "limit");
+    customersFile.addRow({text(customer, "name"), text(customer, "phone"), fnum(balance),
+                          fnum(limit), limit > 0 && balance > limit ? "SÍ" : "",
+                          text(customer, "note")});
+  }
+  write("fiado-clientes.csv", customersFile);
+}
+
+}  // namespace exports

@@ -1,0 +1,145 @@
+#include "export/local_stamp.h"
+
+#include "platform/platform.h"
+
+namespace exports {
+namespace {
+// Reads `count` digits at `pos`.
+bool digitsAt(std::string_view s, std::size_t pos, std::size_t count, int& out) {
+  if (pos + count > s.size()) return false;
+  out = 0;
+  for (std::size_t i = pos; i < pos + count; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    out = out * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// `count` decimal digits, the last ones of the value. Only years out of the
+// range of a four-digit timestamp (before 0000 or after 9999, after the zone
+// is applied) would need more, or a sign; they are written as 0000 or cut.
+void putDigits(char* out, int value, int count) {
+  if (value < 0) value = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// The proleptic Gregorian date of a day counted from 1970-01-01.
+void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int doe = static_cast<int>(days - era * 146097);
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  day = doy - (153 * mp + 2) / 5 + 1;
+  month = mp < 10 ? mp + 3 : mp - 9;
+  year = static_cast<int>(yoe + era * 400) + (month <= 2);
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date.
+std::int64_t daysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - static_cast<int>(era * 400);
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+}  // namespace
+
+std::optional<std::int64_t> parseRfc3339(std::string_view s) {
+  int year, month, day, hour, minute, second;
+  if (!digitsAt(s, 0, 4, year) || s.size() < 19 || s[4] != '-' || !digitsAt(s, 5, 2, month) ||
+      s[7] != '-' || !digitsAt(s, 8, 2, day) || (s[10] != 'T' && s[10] != 't') ||
+      !digitsAt(s, 11, 2, hour) || s[13] != ':' || !digitsAt(s, 14, 2, minute) || s[16] != ':' ||
+      !digitsAt(s, 17, 2, second))
+    return std::nullopt;
+  // A leap second (60) is valid RFC 3339; it counts as the next second.
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 60)
+    return std::nullopt;
+  std::size_t i = 19;
+  if (i < s.size() && s[i] == '.') {
+    std::size_t start = ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == start) return std::nullopt;
+  }
+  if (i >= s.size()) return std::nullopt;
+  int offset = 0;
+  if (s[i] == 'Z' || s[i] == 'z') {
+    ++i;
+  } else if (s[i] == '+' || s[i] == '-') {
+    int oh, om;
+    if (!digitsAt(s, i + 1, 2, oh) || i + 3 >= s.size() || s[i + 3] != ':' ||
+        !digitsAt(s, i + 4, 2, om) || oh > 23 || om > 59)
+      return std::nullopt;
+    offset = (s[i] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+    i += 6;
+  } else {
+    return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+}
+
+const LocalStamp& LocalDates::at(std::int64_t unixSeconds) {
+  std::int64_t hour = floorDiv(unixSeconds, 3600);
+  if (!known_ || hour != hour_) {
+    known_ = true;
+    hour_ = hour;
+    offset_ = platform::localTime(hour * 3600).utcOffsetSeconds;
+    uniform_ = platform::localTime(hour * 3600 + 3599).utcOffsetSeconds == offset_;
+  }
+  long offset = uniform_ ? offset_ : platform::localTime(unixSeconds).utcOffsetSeconds;
+  std::int64_t local = unixSeconds + offset;
+  std::int64_t days = floorDiv(local, 86400);
+  int secondOfDay = static_cast<int>(local - days * 86400);
+  int year, month, day;
+  civilFromDays(days, year, month, day);
+
+  char buf[10];
+  putDigits(buf, year, 4);
+  buf[4] = '-';
+  putDigits(buf + 5, month, 2);
+  stamp_.month.assign(buf, 7);
+  buf[7] = '-';
+  putDigits(buf + 8, day, 2);
+  stamp_.day.assign(buf, 10);
+  putDigits(buf, day, 2);
+  buf[2] = '/';
+  putDigits(buf + 3, month, 2);
+  buf[5] = '/';
+  putDigits(buf + 6, year, 4);
+  stamp_.cellDate.assign(buf, 10);
+  putDigits(buf, secondOfDay / 3600, 2);
+  buf[2] = ':';
+  putDigits(buf + 3, secondOfDay % 3600 / 60, 2);
+  stamp_.cellTime.assign(buf, 5);
+  return stamp_;
+}
+
+std::string rearrangedDate(std::string_view date) {
+  std::string out;
+  out.reserve(10);
+  out.append(date.substr(8, 2)).push_back('/');
+  out.append(date.substr(5, 2)).push_back('/');
+  out.append(date.substr(0, 4));
+  return out;
+}
+
+}  // namespace exports

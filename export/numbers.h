@@ -1,0 +1,19 @@
+#pragma once
+// Numbers between documents and cells: what a field counts as, and how the
+// spreadsheet sees it (decimal comma, never an exponent, no rounding).
+#include <boost/json/value.hpp>
+#include <string>
+
+namespace exports {
+
+// A JSON number as it is; a text that reads as a decimal number ("12.5",
+// "-3") as that number; anything else (other texts, true, null, a missing
+// field, objects, lists) as 0.
+double num(const boost::json::value& value);
+double num(const boost::json::value* value);  // null pointer: a missing field
+
+// Shortest round-trip digits in positional notation with a decimal comma:
+// 1234.5 gives "1234,5", 1e21 gives "1" and 21 zeros, 5e-7 "0,0000005".
+std::string fnum(double x);
+
+}  // namespace exports

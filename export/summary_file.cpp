@@ -1,0 +1,35 @@
+#include <string>
+
+#include "export/families.h"
+#include "export/local_stamp.h"
+#include "export/numbers.h"
+
+namespace exports {
+
+// Customer payments are not part of the summary, and money taken by the
+// owner lowers the cash but not the result.
+void exportSummary(const DaySums& days, const FileSink& write) {
+  CsvFile file{"Fecha",
+               "Tickets",
+               "Ventas",
+               "Costo mercadería",
+               "Ganancia bruta",
+               "Gastos",
+               "Consumo propio",
+               "Resultado",
+               "Ventas en efectivo",
+               "Gastos en efectivo",
+               "Compras en efectivo",
+               "Retiros de dinero",
+               "Efectivo neto"};
+  for (const auto& [key, d] : days) {
+    file.addRow({rearrangedDate(key), std::to_string(d.tickets), fnum(d.rev), fnum(d.cost),
+                 fnum(d.rev - d.cost), fnum(d.exp), fnum(d.own),
+                 fnum(d.rev - d.cost - d.exp - d.own), fnum(d.cashSales), fnum(d.cashExp),
+                 fnum(d.cashBuy), fnum(d.drawn),
+                 fnum(d.cashSales - d.cashExp - d.cashBuy - d.drawn)});
+  }
+  write("resumen-diario.csv", file);
+}
+
+}  // namespace exports

@@ -1,0 +1,16 @@
+// Entry of the script that browser tests add to a served page: the data layer
+// of the application, as the page's own module instance, on window.norviData.
+import { applyOp, connectServer, DataLayer, sendOp } from '../src/data/dataLayer.ts';
+
+declare global {
+  interface Window {
+    norviData: {
+      connectServer: typeof connectServer;
+      sendOp: typeof sendOp;
+      applyOp: typeof applyOp;
+      DataLayer: typeof DataLayer;
+    };
+  }
+}
+
+window.norviData = { connectServer, sendOp, applyOp, DataLayer };

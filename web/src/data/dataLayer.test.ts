@@ -1,0 +1,275 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { CONNECT_TIMEOUT_MS, DataLayer } from './dataLayer';
+import { FakeStream, ManualFetch, settle } from './fakeStream';
+
+function newLayer(fetchFn?: typeof fetch) {
+  const streams: FakeStream[] = [];
+  const layer = new DataLayer({
+    fetch: fetchFn,
+    openStream: (url) => {
+      const s = new FakeStream(url);
+      streams.push(s);
+      return s;
+    },
+  });
+  return { layer, streams, stream: () => streams[streams.length - 1]! };
+}
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('connectServer', () => {
+  it('opens the stream and resolves after the first snapshot', async () => {
+    const { layer, stream } = newLayer();
+    let resolved = false;
+    const connected = layer.connectServer().then((s) => ((resolved = true), s));
+    expect(stream().url).toBe('/api/stream');
+    stream().emit('op', { op: 'set', path: 'a/1', data: 1 });
+    await settle();
+    expect(resolved).toBe(false);
+    stream().emit('snap', { 'p/1': { name: 'Yerba' } });
+    const store = await connected;
+    expect((await store.doc('p/1').get()).data()).toEqual({ name: 'Yerba' });
+    expect(layer.connectServer()).toBe(layer.connectServer()); // one connection per layer
+  });
+
+  it('takes a null snapshot as an empty store', async () => {
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', 'null');
+    const store = await connected;
+    expect((await store.collection('p').get()).size).toBe(0);
+  });
+
+  it('applies every operation of the stream and replaces the copy on each snapshot', async () => {
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', { 'p/1': { stock: 3, tags: ['a'] }, 'p/2': { stock: 1 } });
+    const store = await connected;
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 2, tags: { k: 1 } } });
+    stream().emit('op', { op: 'delete', path: 'p/2' });
+    stream().emit('op', { op: 'set', path: 'p/3' }); // data null: left out by the server
+    stream().emit('op', { op: 'update', path: 'p/4', data: { x: 1 } }); // absent: becomes the data
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    stream().emit('op', 'not json'); // ignored
+    expect(logged).toHaveBeenCalledTimes(1);
+    logged.mockRestore();
+    expect(Object.fromEntries(layer.copy.entries())).toEqual({
+      'p/1': { stock: 2, tags: { '0': 'a', k: 1 } },
+      'p/3': null,
+      'p/4': { x: 1 },
+    });
+    expect((await store.doc('p/3').get()).exists).toBe(true);
+    stream().emit('snap', { 'p/1': { stock: 2, tags: { k: 1 } } });
+    expect(Object.fromEntries(layer.copy.entries())).toEqual({ 'p/1': { stock: 2, tags: { k: 1 } } });
+  });
+
+  it('gives up 8 seconds after the first error when no snapshot came', async () => {
+    vi.useFakeTimers();
+    const { layer, stream } = newLayer();
+    let outcome: unknown = 'pending';
+    layer.connectServer().then(
+      () => (outcome = 'connected'),
+      (err: unknown) => (outcome = err),
+    );
+    await vi.advanceTimersByTimeAsync(60_000); // no error yet: no deadline
+    stream().fail();
+    await vi.advanceTimersByTimeAsync(CONNECT_TIMEOUT_MS / 2);
+    stream().fail(); // a later error does not push the deadline back
+    await vi.advanceTimersByTimeAsync(CONNECT_TIMEOUT_MS / 2 - 1);
+    expect(outcome).toBe('pending');
+    await vi.advanceTimersByTimeAsync(1);
+    expect(outcome).toEqual({ code: 'unavailable', message: 'No se pudo conectar con la PC del local' });
+    expect(stream().closed).toBe(true); // not retried: the page must be reloaded
+  });
+
+  it('connects when the snapshot comes within the 8 seconds', async () => {
+    vi.useFakeTimers();
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().fail();
+    vi.advanceTimersByTime(CONNECT_TIMEOUT_MS - 1);
+    stream().emit('snap', {});
+    vi.advanceTimersByTime(10 * CONNECT_TIMEOUT_MS);
+    await expect(connected).resolves.toBe(layer.store);
+  });
+
+  it('after connecting, leaves reconnection to the event source, and reopens one that gave up', async () => {
+    vi.useFakeTimers();
+    const { layer, streams, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', { 'a/1': 1 });
+    await connected;
+    stream().fail(0); // dropped: the event source reconnects by itself
+    vi.advanceTimersByTime(60_000);
+    expect(streams.length).toBe(1);
+    stream().fail(2); // refused for good: open a new one after 2 s
+    vi.advanceTimersByTime(1999);
+    expect(streams.length).toBe(1);
+    vi.advanceTimersByTime(1);
+    expect(streams.length).toBe(2);
+    stream().emit('snap', { 'a/2': 2 });
+    expect(Object.fromEntries(layer.copy.entries())).toEqual({ 'a/2': 2 });
+  });
+});
+
+describe('listeners', () => {
+  it('run first as a microtask, then after every change anywhere, in registration order', async () => {
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', { 'p/1': { n: 1 }, 'o/1': {} });
+    const store = await connected;
+    const calls: string[] = [];
+    const stopQuery = store.collection('p').onSnapshot((s) => calls.push(`q${s.size}`));
+    const stopDoc = store.doc('p/1').onSnapshot((s) => calls.push(`d${(s.data() as { n: number }).n}`));
+    expect(calls).toEqual([]); // never inside the onSnapshot call
+    await Promise.resolve();
+    expect(calls).toEqual(['q1', 'd1']);
+    stream().emit('op', { op: 'set', path: 'o/2', data: {} }); // another collection: still run
+    stream().emit('op', { op: 'set', path: 'p/2', data: {} });
+    stream().emit('op', { op: 'update', path: 'p/1', data: { n: 2 } });
+    expect(calls).toEqual(['q1', 'd1', 'q1', 'd1', 'q2', 'd1', 'q2', 'd2']);
+    stopQuery();
+    stream().emit('snap', { 'p/1': { n: 3 } });
+    expect(calls.slice(8)).toEqual(['d3']);
+    stopDoc();
+    stream().emit('op', { op: 'delete', path: 'p/1' });
+    expect(calls.length).toBe(9);
+  });
+
+  it('removed before their first run are never called', async () => {
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', {});
+    const store = await connected;
+    const callback = vi.fn();
+    store.collection('p').onSnapshot(callback)();
+    await settle();
+    expect(callback).not.toHaveBeenCalled();
+  });
+
+  it('hand the same snapshot again while their result cannot have changed', async () => {
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', { 'p/1': {} });
+    const store = await connected;
+    const seen: unknown[] = [];
+    store.collection('p').orderBy('n').onSnapshot((s) => seen.push(s));
+    await settle();
+    stream().emit('op', { op: 'set', path: 'sales/x', data: {} });
+    stream().emit('op', { op: 'set', path: 'p/2', data: {} });
+    expect(seen[1]).toBe(seen[0]);
+    expect(seen[2]).not.toBe(seen[1]);
+  });
+
+  it('keep running when one of them throws', async () => {
+    const { layer, stream } = newLayer();
+    const connected = layer.connectServer();
+    stream().emit('snap', {});
+    const store = await connected;
+    const reported = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const reportError = vi.fn();
+    vi.stubGlobal('reportError', reportError);
+    const after = vi.fn();
+    store.collection('p').onSnapshot(() => {
+      throw new Error('pantalla rota');
+    });
+    store.collection('p').onSnapshot(after);
+    await settle();
+    stream().emit('op', { op: 'set', path: 'p/1', data: {} });
+    expect(after).toHaveBeenCalledTimes(2);
+    expect(reportError).toHaveBeenCalledTimes(2);
+    vi.unstubAllGlobals();
+    reported.mockRestore();
+  });
+});
+
+describe('own writes and the stream', () => {
+  async function connectedWith(snapshot: Record<string, unknown>) {
+    const fetcher = new ManualFetch();
+    const { layer, stream } = newLayer(fetcher.fetch);
+    const connected = layer.connectServer();
+    stream().emit('snap', snapshot);
+    const store = await connected;
+    return { layer, store, stream, fetcher };
+  }
+
+  it('a reply before the stream applies the write at once; the stream applies it again in its place', async () => {
+    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
+    const seen: number[] = [];
+    store.doc('p/1').onSnapshot((s) => seen.push((s.data() as { stock: number }).stock));
+    const write = store.doc('p/1').update({ stock: 4 });
+    await settle();
+    expect(layer.copy.get('p/1')).toEqual({ stock: 5 }); // nothing before the reply
+    fetcher.ok(0);
+    await write;
+    expect(layer.copy.get('p/1')).toEqual({ stock: 4 }); // the caller reads its own change
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 4 } });
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 7 } });
+    expect(layer.copy.get('p/1')).toEqual({ stock: 7 });
+    expect(seen).toEqual([5, 4, 4, 7]);
+  });
+
+  it('a write the stream delivered first is not applied again over later operations', async () => {
+    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5, name: 'Yerba' } });
+    const write = store.doc('p/1').set({ stock: 4, name: 'Yerba' });
+    await settle();
+    // Ours (as the server re-encodes it: keys sorted), then another device's.
+    stream().emit('op', '{"op":"set","path":"p/1","data":{"name":"Yerba","stock":4}}');
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 3 } });
+    fetcher.ok(0);
+    await write;
+    expect(layer.copy.get('p/1')).toEqual({ stock: 3, name: 'Yerba' }); // the server's state
+  });
+
+  it('a snapshot that came during the write stands', async () => {
+    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
+    const write = store.doc('p/1').update({ stock: 4 });
+    await settle();
+    stream().emit('snap', { 'p/1': { stock: 2 } }); // holds ours and a later one
+    fetcher.ok(0);
+    await write;
+    expect(layer.copy.get('p/1')).toEqual({ stock: 2 });
+  });
+
+  it('each of two equal writes in flight matches one delivery', async () => {
+    const { layer, store, stream, fetcher } = await connectedWith({ 'c/1': { n: 0 } });
+    const first = store.doc('c/1').update({ n: 1 });
+    const second = store.doc('c/1').update({ n: 1 });
+    await settle();
+    stream().emit('op', { op: 'update', path: 'c/1', data: { n: 1 } });
+    stream().emit('op', { op: 'update', path: 'c/1', data: { n: 9 } });
+    fetcher.ok(0);
+    await first; // delivered: not applied again
+    expect(layer.copy.get('c/1')).toEqual({ n: 9 });
+    fetcher.ok(1);
+    await second; // not delivered yet: applied now, and again when the stream brings it
+    expect(layer.copy.get('c/1')).toEqual({ n: 1 });
+  });
+
+  it('a failed write changes nothing', async () => {
+    const { layer, store, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
+    const listener = vi.fn();
+    store.collection('p').onSnapshot(listener);
+    await settle();
+    const write = store.doc('p/1').set({ stock: 1 });
+    await settle();
+    fetcher.requests[0]!.reply(new TypeError('Failed to fetch'));
+    await expect(write).rejects.toMatchObject({ code: 'unavailable' });
+    expect(layer.copy.get('p/1')).toEqual({ stock: 5 });
+    expect(listener).toHaveBeenCalledTimes(1);
+  });
+
+  it('stores what the server received: undefined fields are dropped', async () => {
+    const { layer, store, fetcher } = await connectedWith({});
+    const ref = await Promise.all([
+      store.collection('audit').add({ action: 'x', detail: undefined }),
+      settle().then(() => fetcher.ok(0)),
+    ]).then(([r]) => r);
+    expect(fetcher.body(0)).toEqual({ op: 'set', path: ref.path, data: { action: 'x' } });
+    expect(ref.path).toMatch(/^audit\/[0-9a-z]+$/);
+    expect(layer.copy.get(ref.path)).toEqual({ action: 'x' });
+    expect(Object.keys(layer.copy.get(ref.path) as object)).toEqual(['action']);
+  });
+});

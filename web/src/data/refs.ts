@@ -1,0 +1,143 @@
+// Document references and queries: reads answer from the local copy, writes
+// go to the server through the layer's write function.
+import type { JsonValue } from './json';
+import type { LocalCopy } from './localCopy';
+import { newId } from './newId';
+import { runQuery, type Filter, type QuerySpec, type SortDirection } from './query';
+import {
+  documentSnapshot,
+  idOf,
+  querySnapshot,
+  type DocumentSnapshot,
+  type QuerySnapshot,
+} from './snapshots';
+import type { OpKind } from './types';
+
+export type DocumentData = Record<string, unknown>;
+
+/** What references need from the data layer. */
+export interface Backend {
+  readonly copy: LocalCopy;
+  listen(run: () => void): () => void;
+  write(op: OpKind, path: string, data?: unknown): Promise<void>;
+}
+
+/** The store object: the entry to every read and write. */
+export interface Store {
+  doc<T = DocumentData>(path: string): DocumentReference<T>;
+  collection<T = DocumentData>(path: string): Query<T>;
+}
+
+export function makeStore(backend: Backend): Store {
+  return {
+    doc: <T = DocumentData>(path: string) => new DocumentReference<T>(backend, path),
+    collection: <T = DocumentData>(path: string) => new Query<T>(backend, { path, filters: [], orders: [], limits: [] }),
+  };
+}
+
+// A second argument for errors is accepted for callers that pass one; this
+// layer has no error to report to it.
+type ErrorCallback = (error: unknown) => void;
+
+export class DocumentReference<T = DocumentData> {
+  readonly id: string;
+
+  constructor(
+    private readonly backend: Backend,
+    readonly path: string,
+  ) {
+    this.id = idOf(path);
+  }
+
+  private read(): DocumentSnapshot<T> {
+    const copy = this.backend.copy;
+    return documentSnapshot<T>(this.path, copy.get(this.path), copy.has(this.path));
+  }
+
+  get(): Promise<DocumentSnapshot<T>> {
+    return Promise.resolve(this.read());
+  }
+
+  set(data: T): Promise<void> {
+    return this.backend.write('set', this.path, data);
+  }
+
+  update(data: Partial<T> | DocumentData): Promise<void> {
+    return this.backend.write('update', this.path, data);
+  }
+
+  delete(): Promise<void> {
+    return this.backend.write('delete', this.path);
+  }
+
+  onSnapshot(callback: (snap: DocumentSnapshot<T>) => void, _onError?: ErrorCallback): () => void {
+    // The same snapshot object while the document is the same stored value.
+    let last: { doc: JsonValue | undefined; exists: boolean; snap: DocumentSnapshot<T> } | undefined;
+    return this.backend.listen(() => {
+      const copy = this.backend.copy;
+      const doc = copy.get(this.path);
+      const exists = copy.has(this.path);
+      if (!last || last.doc !== doc || last.exists !== exists) {
+        last = { doc, exists, snap: documentSnapshot<T>(this.path, doc, exists) };
+      }
+      callback(last.snap);
+    });
+  }
+
+  collection<U = DocumentData>(name: string): Query<U> {
+    return new Query<U>(this.backend, { path: `${this.path}/${name}`, filters: [], orders: [], limits: [] });
+  }
+}
+
+export class Query<T = DocumentData> {
+  constructor(
+    private readonly backend: Backend,
+    private readonly spec: QuerySpec,
+  ) {}
+
+  get path(): string {
+    return this.spec.path;
+  }
+
+  where(field: string, op: string, value: unknown): Query<T> {
+    const filter: Filter = { field, op, value };
+    return new Query<T>(this.backend, { ...this.spec, filters: [...this.spec.filters, filter] });
+  }
+
+  orderBy(field: string, direction: SortDirection = 'asc'): Query<T> {
+    return new Query<T>(this.backend, { ...this.spec, orders: [...this.spec.orders, { field, direction }] });
+  }
+
+  limit(n: number): Query<T> {
+    return new Query<T>(this.backend, { ...this.spec, limits: [...this.spec.limits, n] });
+  }
+
+  get(): Promise<QuerySnapshot<T>> {
+    return Promise.resolve(querySnapshot<T>(runQuery(this.backend.copy, this.spec)));
+  }
+
+  onSnapshot(callback: (snap: QuerySnapshot<T>) => void, _onError?: ErrorCallback): () => void {
+    // A change elsewhere in the store cannot change this result: the callback
+    // still runs, with the snapshot it had, without walking the collection.
+    let version = -1;
+    let snap: QuerySnapshot<T> | undefined;
+    return this.backend.listen(() => {
+      const now = this.backend.copy.versionOf(this.spec.path);
+      if (!snap || now !== version) {
+        snap = querySnapshot<T>(runQuery(this.backend.copy, this.spec));
+        version = now;
+      }
+      callback(snap);
+    });
+  }
+
+  doc(id: string = newId()): DocumentReference<T> {
+    return new DocumentReference<T>(this.backend, `${this.spec.path}/${id}`);
+  }
+
+  async add(data: T): Promise<DocumentReference<T>> {
+    const ref = this.doc();
+    await ref.set(data);
+    return ref;
+  }
+}

@@ -1,0 +1,51 @@
+// What reads and listeners hand to the screens.
+import { deepCopy, type JsonValue } from './json';
+
+export interface SnapshotMetadata {
+  readonly fromCache: false;
+  readonly hasPendingWrites: false;
+}
+
+export interface DocumentSnapshot<T> {
+  readonly id: string;
+  readonly exists: boolean;
+  /** A deep copy of the document; undefined when absent. */
+  data(): T | undefined;
+  readonly metadata: SnapshotMetadata;
+}
+
+export interface QuerySnapshot<T> {
+  readonly docs: readonly DocumentSnapshot<T>[];
+  readonly size: number;
+  readonly empty: boolean;
+  /** Always empty: listeners get the whole result each time. */
+  docChanges(): never[];
+  readonly metadata: SnapshotMetadata;
+}
+
+const metadata: SnapshotMetadata = Object.freeze({ fromCache: false, hasPendingWrites: false });
+
+/** The last path segment. */
+export function idOf(path: string): string {
+  return path.slice(path.lastIndexOf('/') + 1);
+}
+
+export function documentSnapshot<T>(path: string, doc: JsonValue | undefined, exists: boolean): DocumentSnapshot<T> {
+  return Object.freeze({
+    id: idOf(path),
+    exists,
+    data: () => (exists ? (deepCopy(doc) as T) : undefined),
+    metadata,
+  });
+}
+
+export function querySnapshot<T>(rows: readonly [string, JsonValue][]): QuerySnapshot<T> {
+  const docs = Object.freeze(rows.map(([path, doc]) => documentSnapshot<T>(path, doc, true)));
+  return Object.freeze({
+    docs,
+    size: docs.length,
+    empty: docs.length === 0,
+    docChanges: () => [],
+    metadata,
+  });
+}
