@@ -18,15 +18,20 @@ extern char** environ;
 
 namespace {
 int spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("TINDARO_CDN=")) env.emplace_back(*e);
-  // Tests reach nothing outside this machine: unless a test starts a stand-in
-  // CDN, downloads go to a closed loopback port.
+  // extraEnv replaces variables of the same name. The library cache points at
+  // a closed local port unless the test gives its own, so no test reaches out.
+  std::vector<std::string> given = extraEnv;
+  auto nameOf = [](std::string_view e) { return e.substr(0, e.find('=') + 1); };
   bool cdnGiven = false;
-  for (const auto& e : extraEnv) cdnGiven = cdnGiven || e.starts_with("TINDARO_CDN=");
-  if (!cdnGiven) env.emplace_back("TINDARO_CDN=http://127.0.0.1:1");
-  for (const auto& e : extraEnv) env.push_back(e);
+  for (const auto& e : given) cdnGiven = cdnGiven || e.starts_with("TINDARO_CDN=");
+  if (!cdnGiven) given.emplace_back("TINDARO_CDN=http://127.0.0.1:1");
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const auto& g : given) replaced = replaced || std::string_view(*e).starts_with(nameOf(g));
+    if (!replaced) env.emplace_back(*e);
+  }
+  env.insert(env.end(), given.begin(), given.end());
   pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv{const_cast<char*>(TINDARO_EXE)};
