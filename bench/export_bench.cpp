@@ -16,6 +16,7 @@
 #include "bench/stats.h"
 #include "export/export_all.h"
 #include "store/db.h"
+#include "store/doc_map.h"
 
 namespace fs = std::filesystem;
 
@@ -115,30 +116,50 @@ int main(int argc, char** argv) {
   // How long an operation waits for the store lock while exports run beside
   // it, against the same probe with nothing beside it (what the machine's own
   // scheduling costs).
+  // Only the slow calls are kept, so the probe itself never stops to grow
+  // a buffer; the rest count as 0.
   auto probeWhile = [&db](const std::function<void()>& beside) {
     std::atomic<bool> stop{false};
     std::vector<double> waits;
-    waits.reserve(1 << 24);
+    waits.reserve(1 << 20);
+    std::size_t calls = 0;
     std::thread probe([&] {
       while (!stop) {
         auto t0 = BenchClock::now();
         db.get("products/none");
-        waits.push_back(micros(BenchClock::now() - t0));
+        double us = micros(BenchClock::now() - t0);
+        ++calls;
+        if (us >= 1 && waits.size() < waits.capacity()) waits.push_back(us);
       }
     });
     beside();
     stop = true;
     probe.join();
+    waits.resize(std::max(calls, waits.size()), 0.0);
     return summarize(waits);
   };
-  auto idle = probeWhile([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(runs * whole[0])));
+  // The same work from a copy taken beforehand never touches the lock: what
+  // the probe sees then is the machine's scheduling, not the store.
+  store::DocMap taken = db.docs();
+  auto unlocked = probeWhile([&] {
+    for (int i = 0; i < runs; ++i) exports::writeExport(taken, (work / "Registros").string());
   });
-  auto busy = probeWhile([&] {
+  auto locked = probeWhile([&] {
     for (int i = 0; i < runs; ++i) exports::exportAll(db);
   });
-  report("store lock wait, nothing beside", idle);
-  report("store lock wait while exports run", busy);
+  report("store lock wait beside exports from a copy (no lock)", unlocked);
+  report("store lock wait beside exports (lock for the copy)", locked);
+
+  // What the export does under the lock: taking the view of the map.
+  store::ChunkedDocs chunked;
+  for (const auto& [path, doc] : taken) chunked.set(path, doc);
+  std::vector<double> holds;
+  for (int i = 0; i < 50; ++i) {
+    auto t0 = BenchClock::now();
+    auto view = chunked.view();
+    holds.push_back(micros(BenchClock::now() - t0));
+  }
+  report("lock hold: taking the view of the map", summarize(holds));
 
   fs::remove_all(work);
   return 0;

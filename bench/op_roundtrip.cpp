@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/stats.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 namespace beast = boost::beast;
@@ -61,16 +62,42 @@ Summary measure(const fs::path& dir, int port, int ops) {
 }
 }  // namespace
 
+// The physical limit: one journal-sized append and flush, on the same disk.
+Summary rawAppendSync(const fs::path& dir, int n) {
+  platform::AppendFile f;
+  f.open((dir / "raw.jsonl").string());
+  std::string line(230, 'x');
+  line.back() = '\n';
+  std::vector<double> t;
+  for (int i = 0; i < n; ++i) {
+    auto start = BenchClock::now();
+    f.append(line);
+    f.sync();
+    t.push_back(micros(BenchClock::now() - start));
+  }
+  fs::remove(dir / "raw.jsonl");
+  return summarize(t);
+}
+
+void compare(const std::string& label, const fs::path& dir, int port, int ops) {
+  Summary raw = rawAppendSync(dir, ops);
+  Summary rt = measure(dir, port, ops);
+  report("raw append + fsync, " + label, raw);
+  report("/api/op round trip, " + label, rt);
+  std::printf("%-58s median %.2fx   p99 %.2fx\n", ("round trip / raw, " + label).c_str(), rt.median / raw.median,
+              rt.p99 / raw.p99);
+}
+
 int main(int argc, char** argv) {
   fs::path history = argc > 1 ? fs::path(argv[1]) : fs::path();
   int ops = argc > 2 ? std::atoi(argv[2]) : 2000;
   fs::path work = fs::temp_directory_path() / ("op-roundtrip-" + std::to_string(getpid()));
   fs::create_directories(work / "empty");
-  report("/api/op round trip, empty store", measure(work / "empty", 18787, ops));
+  compare("empty store", work / "empty", 18787, ops);
   if (!history.empty()) {
     fs::create_directories(work / "year");
     fs::copy_file(history / "datos.json", work / "year" / "datos.json");
-    report("/api/op round trip, a year of history", measure(work / "year", 18788, ops));
+    compare("a year of history", work / "year", 18788, ops);
   }
   fs::remove_all(work);
   return 0;

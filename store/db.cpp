@@ -53,9 +53,10 @@ DocPtr DB::get(std::string_view path) const {
 
 DocMap DB::docs() const {
   ChunkedDocs::View view;
+  view.reserve(ChunkedDocs::chunkCount());
   {
     std::lock_guard lock(mu_);
-    view = docs_.view();
+    docs_.viewInto(view);
   }
   return sortedMap(view);
 }
@@ -144,9 +145,10 @@ DB::Subscription DB::subscribe() {
   // exactly the operations after its snapshot; the encoding runs unlocked.
   auto queue = std::make_shared<SubQueue>();
   ChunkedDocs::View view;
+  view.reserve(ChunkedDocs::chunkCount());
   {
     std::lock_guard lock(mu_);
-    view = docs_.view();
+    docs_.viewInto(view);
     subs_.insert(queue);
   }
   return Subscription{encodeDocs(view), queue};
@@ -165,12 +167,13 @@ void DB::markDirty() {
 void DB::flush() {
   std::lock_guard saving(saveMu_);
   ChunkedDocs::View view;
+  view.reserve(ChunkedDocs::chunkCount());
   std::uint64_t seq = 0;
   {
     std::lock_guard lock(mu_);
     savePending_ = false;
     if (!dirty_) return;
-    view = docs_.view();
+    docs_.viewInto(view);
     seq = seq_;
     dirty_ = false;
   }

@@ -39,7 +39,11 @@ class ChunkedDocs {
   void erase(std::string_view path);
   void clear();
   std::size_t size() const { return size_; }
+  // `out` should have room for chunkCount() pointers already, so taking the
+  // view under the store's lock allocates nothing.
+  void viewInto(View& out) const { out.assign(chunks_.begin(), chunks_.end()); }
   View view() const { return View(chunks_.begin(), chunks_.end()); }
+  static constexpr std::size_t chunkCount() { return kChunks; }
 
  private:
   static constexpr std::size_t kChunks = 4096;

@@ -2,12 +2,12 @@
 // three hours behind UTC; and the same files read back by a real CSV reader.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <boost/json.hpp>
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,7 +228,6 @@ void expectFiles(const Files& got, const Files& want) {
 class ExportFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    unsetenv("TZ");  // the zone below must be the only one the server sees
     server = std::make_unique<ServerProcess>(dir.str(), std::vector<std::string>{kZone});
   }
   fs::path folder() const { return dir.path() / "Registros"; }
