@@ -1,5 +1,6 @@
 // One executable, several roles chosen by the command line: the server, the
-// launcher that finds or starts it and opens the browser, and the installer.
+// launcher that finds or starts it and opens the browser, the installer and
+// the uninstaller.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,7 +10,11 @@
 #include "common/build_info.h"
 #include "common/log.h"
 #include "httpserver/server.h"
+#include "install/elevation.h"
+#include "install/installer.h"
 #include "install/locations.h"
+#include "install/uninstaller.h"
+#include "platform/path.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,22 +29,16 @@ int runLauncher(int port, const std::string& page) {
   platform::openBrowser("http://localhost:" + std::to_string(port) + "/" + page);
   return 0;
 }
-
-int notYetAvailable(const char* what) {
-  platform::msgBox(build::appName, std::string(what) + " no está disponible en esta versión.",
-                   false, true);
-  return 1;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   RunSettings defaults;
   defaults.dataDir = defaultDataDir();
   defaults.port = build::defaultPort;
-  RunSettings run = parseArgs(std::vector<std::string>(argv + 1, argv + argc), defaults);
+  RunSettings run = parseArgs(platform::commandLineArgs(argc, argv), defaults);
 
   std::error_code ignored;
-  std::filesystem::create_directories(run.dataDir, ignored);
+  std::filesystem::create_directories(platform::fsPath(run.dataDir), ignored);
   openLog(run.dataDir);
 
   Mode mode = run.mode;
@@ -56,9 +55,9 @@ int main(int argc, char** argv) {
     }
     case Mode::Open: return runLauncher(run.port, "");
     case Mode::Phones: return runLauncher(run.port, "celulares");
-    case Mode::Install: return notYetAvailable("La instalación");
-    case Mode::Uninstall: return notYetAvailable("La desinstalación");
-    case Mode::Copiar: return notYetAvailable("La copia del programa");
+    case Mode::Install: doInstall(run.port, run.dataDir); return 0;
+    case Mode::Uninstall: doUninstall(run.port, run.dataDir); return 0;
+    case Mode::Copiar: copiarAProgramas(); return 0;
     case Mode::None: break;
   }
   return 0;

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   store::DocMap all = db.docs();
   std::printf("store: %zu documents, %zu sales; resident %.0f MiB\n", all.size(),
-              exports::children(all, "sales").size(), statusMiB("VmRSS"));
+              [&] { exports::ParsedDocs parsed; return exports::children(all, "sales", parsed).size(); }(), statusMiB("VmRSS"));
 
   all.clear();
   std::vector<double> whole, copy, build;

@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "common/time_text.h"
+#include "platform/path.h"
+#include "platform/platform.h"
 
 namespace {
 std::mutex logMu;
@@ -14,8 +16,8 @@ std::FILE* logFile = nullptr;
 bool openLog(const std::string& dataDir) {
   std::lock_guard lock(logMu);
   if (logFile) std::fclose(logFile);
-  auto path = std::filesystem::path(dataDir) / "zelvano.log";
-  logFile = std::fopen(path.c_str(), "a");
+  auto path = platform::fsPath(dataDir) / "zelvano.log";
+  logFile = platform::openFile(path.string(), "a");
   if (!logFile) return false;
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) > kLogSizeLimit && !ec) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // Rebuilds every CSV file of the export folder from the whole store.
 #include <string>
 
@@ -9,6 +11,9 @@ namespace exports {
 
 // Inside the data folder.
 inline constexpr char kExportFolder[] = "Registros";
+// The only collections the exports read.
+inline const std::vector<std::string> kExportedCollections = {
+    "sales", "expenses", "purchases", "accountMoves", "customers", "withdrawals", "products"};
 
 // Takes a consistent copy of the documents (the only moment the store lock is
 // held) and writes every file into <data folder>/Registros. A file that cannot

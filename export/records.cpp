@@ -6,10 +6,18 @@
 
 #include "export/lower_text.h"
 #include "export/numbers.h"
+#include "store/json_read.h"
 
 namespace exports {
 
-std::vector<Record> children(const store::DocMap& docs, std::string_view collection) {
+const boost::json::value& ParsedDocs::parse(const store::Doc& doc) {
+  boost::json::value& v = values_.emplace_back(arena_);
+  if (!store::parseJson(doc.bytes, v, store::kMaxFileDepth, arena_).ok()) v = nullptr;
+  return v;
+}
+
+std::vector<Record> children(const store::DocMap& docs, std::string_view collection,
+                             ParsedDocs& parsed) {
   std::string prefix = std::string(collection) + "/";
   std::vector<Record> out;
   for (auto it = docs.lower_bound(prefix); it != docs.end(); ++it) {
@@ -17,7 +25,8 @@ std::vector<Record> children(const store::DocMap& docs, std::string_view collect
     if (!path.starts_with(prefix)) break;
     std::string_view id = path.substr(prefix.size());
     if (id.find('/') != std::string_view::npos) continue;
-    const boost::json::value& value = it->second->value;
+    if (!it->second->isObject()) continue;
+    const boost::json::value& value = parsed.parse(*it->second);
     if (!value.is_object()) continue;
     out.push_back(Record{id, &value.get_object()});
   }

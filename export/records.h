@@ -2,7 +2,9 @@
 // Business records as the exports read them: views into the documents of a
 // consistent copy of the store, valid while that copy lives. Nothing is
 // copied; a stored document never changes, so no lock is needed to read it.
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +17,26 @@ struct Record {
   const boost::json::object* fields;
 };
 
+// The store keeps documents as bytes: an export parses the ones it reads into
+// this arena, freed all at once when the run ends.
+class ParsedDocs {
+ public:
+  ParsedDocs() : arena_(boost::json::make_shared_resource<boost::json::monotonic_resource>()) {}
+  ParsedDocs(const ParsedDocs&) = delete;
+  ParsedDocs& operator=(const ParsedDocs&) = delete;
+  // The document's value; null when it does not parse.
+  const boost::json::value& parse(const store::Doc& doc);
+
+ private:
+  boost::json::storage_ptr arena_;
+  std::deque<boost::json::value> values_;  // stable addresses for the records
+};
+
 // The objects stored directly under "<collection>/", in path order. Deeper
-// paths and values that are not objects are left out.
-std::vector<Record> children(const store::DocMap& docs, std::string_view collection);
+// paths and values that are not objects are left out. The records point into
+// `parsed`, which must outlive them.
+std::vector<Record> children(const store::DocMap& docs, std::string_view collection,
+                             ParsedDocs& parsed);
 
 // A text field; missing or not a text reads as the empty text.
 std::string_view text(const Record& r, std::string_view key);

@@ -16,6 +16,8 @@
 #include "httpserver/lan_ips.h"
 #include "httpserver/routes.h"
 #include "httpserver/vendor_cache.h"
+#include "platform/path.h"
+#include "platform/platform.h"
 #include "store/open_db.h"
 
 namespace httpserver {
@@ -141,7 +143,8 @@ Status listenOn(tcp::acceptor& acceptor, int port) {
   beast::error_code ec;
   tcp::endpoint ep(asio::ip::address_v4::any(), static_cast<unsigned short>(port));
   acceptor.open(ep.protocol(), ec);
-  if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec && platform::reuseListenAddress())
+    acceptor.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acceptor.bind(ep, ec);
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return Status::Error("listen tcp :" + std::to_string(port) + ": " + ec.message());
@@ -151,7 +154,7 @@ Status listenOn(tcp::acceptor& acceptor, int port) {
 
 Status runServer(const std::string& dataDir, int port) {
   std::error_code fsErr;
-  std::filesystem::create_directories(dataDir, fsErr);
+  std::filesystem::create_directories(platform::fsPath(dataDir), fsErr);
   if (fsErr) return Status::Error(fsErr.message());
 
   // Declared first so it outlives the handlers that the io_context still

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/log.h"
+#include "platform/path.h"
 #include "platform/platform.h"
 
 namespace httpserver {
@@ -57,7 +58,7 @@ Status VendorCache::State::ensure(std::string_view name, std::string& path) {
   std::lock_guard lock(mu);
   std::size_t index = sourceIndex(name);
   if (index == kSourceCount) return Status::Error("desconocido");
-  const fs::path file = fs::path(folder) / kVendorSources[index].name;
+  const fs::path file = platform::fsPath(folder) / kVendorSources[index].name;
   std::error_code ec;
   if (auto size = fs::file_size(file, ec); !ec && size >= kMinVendorBytes) {
     path = file.string();
@@ -65,7 +66,7 @@ Status VendorCache::State::ensure(std::string_view name, std::string& path) {
   }
   if (!cdnBase.starts_with("http://") && !cdnBase.starts_with("https://"))
     return Status::Error("TINDARO_CDN inválido: " + cdnBase);
-  fs::create_directories(folder, ec);
+  fs::create_directories(platform::fsPath(folder), ec);
   if (ec) return Status::Error("crear " + folder + ": " + ec.message());
 
   platform::HttpResult res;
@@ -82,7 +83,7 @@ Status VendorCache::State::ensure(std::string_view name, std::string& path) {
   s = platform::writeFile(tmp, res.body, 0644, true);
   if (s.ok()) s = platform::renameReplace(tmp, file.string());
   if (!s.ok()) {
-    fs::remove(tmp, ec);
+    fs::remove(platform::fsPath(tmp), ec);
     return s;
   }
   path = file.string();
@@ -118,7 +119,7 @@ bool VendorCache::State::prefetch() {
 
 VendorCache::VendorCache(std::string dataDir, std::string cdnBase)
     : state_(std::make_shared<State>()) {
-  state_->folder = (fs::path(dataDir) / "vendor").string();
+  state_->folder = (platform::fsPath(dataDir) / "vendor").string();
   state_->cdnBase = trimSlashes(std::move(cdnBase));
 }
 

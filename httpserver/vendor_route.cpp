@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "httpserver/file_reply.h"
+#include "platform/path.h"
 
 namespace httpserver {
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ bool readWhole(const fs::path& file, std::string& bytes) {
 Response vendorFile(const VendorCache* cache, std::string_view name, const Request& req) {
   const Response missing = textReply(404, "no disponible todavía");
   if (!cache || !isVendorName(name)) return missing;
-  const fs::path file = fs::path(cache->folder()) / name;
+  const fs::path file = platform::fsPath(cache->folder()) / name;
   std::error_code ec;
   auto modified = fs::last_write_time(file, ec);
   std::string bytes;

@@ -1,10 +1,12 @@
 #pragma once
 // Operating-system facilities the rest of the program uses. One implementation
-// per system (platform/posix/, later platform/win32/); nothing outside this
-// folder includes a system header of either kind.
+// per system (platform/posix/, platform/win32/); nothing outside this folder
+// includes a system header of either kind. Text is UTF-8 throughout, paths
+// included; the Windows side converts at its edge.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -30,6 +32,37 @@ Status startDetached(const std::string& executable, const std::vector<std::strin
 // Full path of the running executable, or nothing when it cannot be found.
 std::optional<std::string> executablePath();
 
+// The arguments after the program name, as UTF-8 (Windows hands main() its
+// arguments in the ANSI code page, which loses "ñ" in a folder name).
+std::vector<std::string> commandLineArgs(int argc, char** argv);
+
+// Starts the executable with administrator rights, Windows asking the user
+// for consent first; does not wait. False when it was not started (consent
+// refused, or a system without such a request).
+bool startElevated(const std::string& executable, const std::string& parameters);
+
+struct ProcessResult {
+  int exitCode = 0;
+  std::string output;  // standard output and standard error together
+};
+// Runs the program without a window or console, waits for it to end and
+// collects its output. An error only when it could not be started.
+Status runHidden(const std::string& program, const std::vector<std::string>& args,
+                 ProcessResult& result);
+
+// The PowerShell that scripts run with: "powershell.exe" of the system on
+// Windows; "pwsh" or "powershell" from the PATH elsewhere; nothing when none.
+std::optional<std::string> powerShellProgram();
+
+// Starts the Windows command interpreter as `cmd.exe /c <command>`, detached
+// and without a window, not waited for. The command text reaches it exactly
+// as given. On other systems a "cmd.exe" on the PATH stands in for it.
+Status startCommandInterpreter(const std::string& command);
+
+// Lower-case form of UTF-8 text, for comparing file names the way Windows
+// does: without regard to letter case, "Ñ" and "ñ" alike.
+std::string foldCase(const std::string& utf8);
+
 std::string homeDir();
 // Value of an environment variable; empty when unset.
 std::string getEnv(const char* name);
@@ -48,7 +81,18 @@ struct LocalTime {
 };
 LocalTime localTime(std::int64_t unixSeconds);
 
+// --- memory ----------------------------------------------------------------------
+
+// Hands freed heap memory back to the system. Loading a big store leaves
+// hundreds of MB of small freed blocks behind that the allocator would keep.
+void releaseFreeMemory();
+
 // --- files -----------------------------------------------------------------------
+
+// std::fopen with a UTF-8 path.
+std::FILE* openFile(const std::string& path, const char* mode);
+// Deletes a file (not a folder).
+Status removeFile(const std::string& path);
 
 // A file opened for appending whose writes can be forced to disk.
 class AppendFile {
@@ -86,6 +130,12 @@ Status renameReplace(const std::string& from, const std::string& to);
 Status syncDir(const std::string& dir);
 
 // --- network ---------------------------------------------------------------------
+
+// Whether a listening socket should set SO_REUSEADDR. On POSIX it only lets a
+// restarted server bind past connections of the old one in TIME_WAIT. On
+// Windows that is the default already, and SO_REUSEADDR would instead let a
+// second program take over a port in use, so a taken port would go unnoticed.
+bool reuseListenAddress();
 
 struct NetInterface {
   std::string name;

@@ -8,6 +8,7 @@
 #include "common/build_info.h"
 #include "common/log.h"
 #include "common/time_text.h"
+#include "platform/path.h"
 #include "platform/platform.h"
 #include "store/journal_reader.h"
 
@@ -19,10 +20,10 @@ namespace {
 constexpr std::size_t kMinCopyBytes = 3;
 constexpr std::size_t kJournalFilesCopied = 7;
 
-std::string backupsDir(const std::string& dataDir) { return (fs::path(dataDir) / "backups").string(); }
+std::string backupsDir(const std::string& dataDir) { return (platform::fsPath(dataDir) / "backups").string(); }
 
 bool readWhole(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = platform::openFile(path, "rb");
   if (!f) return false;
   out.clear();
   char buf[1 << 16];
@@ -70,12 +71,12 @@ std::string cleanReason(const std::string& reason) {
 std::vector<std::string> dailyBackups(const std::string& dataDir) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(backupsDir(dataDir), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(platform::fsPath(backupsDir(dataDir)), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.starts_with("datos-") && name.ends_with(".json")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
-  for (auto& n : names) n = (fs::path(backupsDir(dataDir)) / n).string();
+  for (auto& n : names) n = (platform::fsPath(backupsDir(dataDir)) / n).string();
   return names;
 }
 
@@ -88,12 +89,12 @@ void pruneBackups(const std::string& dataDir, int keep) {
   auto all = dailyBackups(dataDir);
   for (size_t i = 0; i + static_cast<size_t>(keep) < all.size(); ++i) {
     std::error_code ec;
-    fs::remove(all[i], ec);
+    fs::remove(platform::fsPath(all[i]), ec);
   }
 }
 
 void takeDailyBackup(const std::string& dataDir, const std::string& bytes, std::int64_t now) {
-  fs::path target = fs::path(backupsDir(dataDir)) / dailyBackupName(now);
+  fs::path target = platform::fsPath(backupsDir(dataDir)) / dailyBackupName(now);
   std::error_code ec;
   if (!fs::exists(target, ec) && bytes.size() >= kMinCopyBytes)
     platform::writeFile(target.string(), bytes, 0644, false);
@@ -102,7 +103,7 @@ void takeDailyBackup(const std::string& dataDir, const std::string& bytes, std::
 
 void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
   std::string previous;
-  readWhole((fs::path(dataDir) / "version.txt").string(), previous);
+  readWhole((platform::fsPath(dataDir) / "version.txt").string(), previous);
   previous = trimmed(previous);
   if (previous == build::version) return;
   if (previous.empty()) previous = "anterior";
@@ -110,10 +111,10 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
                      compactStamp(now);
 
   std::string snapshot;
-  if (readWhole((fs::path(dataDir) / "datos.json").string(), snapshot) &&
+  if (readWhole((platform::fsPath(dataDir) / "datos.json").string(), snapshot) &&
       snapshot.size() >= kMinCopyBytes) {
     std::string name = base + ".json";
-    Status s = platform::writeFile((fs::path(backupsDir(dataDir)) / name).string(), snapshot, 0644, true);
+    Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(), snapshot, 0644, true);
     if (!s.ok()) {
       logError("no se pudo guardar la copia previa a la actualización:", s);
       return;  // tried again at the next start
@@ -121,9 +122,9 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
     logError("copia de seguridad previa a la actualización:", name);
   }
 
-  auto journals = journalFiles((fs::path(dataDir) / "diario").string());
+  auto journals = journalFiles((platform::fsPath(dataDir) / "diario").string());
   if (!journals.empty()) {
-    fs::path copyDir = fs::path(backupsDir(dataDir)) / (base + "-diario");
+    fs::path copyDir = platform::fsPath(backupsDir(dataDir)) / (base + "-diario");
     std::error_code ec;
     fs::create_directories(copyDir, ec);
     if (!ec) {
@@ -131,17 +132,17 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
       for (size_t i = from; i < journals.size(); ++i) {
         std::string bytes;
         if (readWhole(journals[i], bytes))
-          platform::writeFile((copyDir / fs::path(journals[i]).filename()).string(), bytes, 0644, false);
+          platform::writeFile((copyDir / platform::fsPath(journals[i]).filename()).string(), bytes, 0644, false);
       }
     }
   }
-  platform::writeFile((fs::path(dataDir) / "version.txt").string(), build::version, 0644, false);
+  platform::writeFile((platform::fsPath(dataDir) / "version.txt").string(), build::version, 0644, false);
 }
 
 Status writeRequestedBackup(const std::string& dataDir, const std::string& reason,
                             const std::string& bytes, std::int64_t now, std::string& fileName) {
   std::string name = "antes-de-" + cleanReason(reason) + "-" + compactStamp(now) + ".json";
-  Status s = platform::writeFile((fs::path(backupsDir(dataDir)) / name).string(), bytes, 0644, false);
+  Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(), bytes, 0644, false);
   if (!s.ok()) return s;
   logError("copia de seguridad:", name);
   fileName = name;

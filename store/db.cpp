@@ -3,6 +3,8 @@
 #include "common/log.h"
 #include "common/time_text.h"
 #include "platform/platform.h"
+#include <boost/json/monotonic_resource.hpp>
+
 #include "store/canonical_json.h"
 #include "store/journal_reader.h"
 #include "store/json_read.h"
@@ -14,13 +16,6 @@ namespace json = boost::json;
 
 namespace {
 const char* const kInvalid = "invalid_argument";
-
-DocPtr makeDoc(json::value v) {
-  auto doc = std::make_shared<Doc>();
-  doc->value = std::move(v);
-  doc->bytes = toJson(doc->value);
-  return doc;
-}
 
 bool hasData(const json::value* data) { return data && !data->is_null(); }
 }  // namespace
@@ -51,14 +46,14 @@ DocPtr DB::get(std::string_view path) const {
   return docs_.find(path);
 }
 
-DocMap DB::docs() const {
+DocMap DB::docs(const std::vector<std::string>& collections) const {
   ChunkedDocs::View view;
   view.reserve(ChunkedDocs::chunkCount());
   {
     std::lock_guard lock(mu_);
     docs_.viewInto(view);
   }
-  return sortedMap(view);
+  return sortedMap(view, collections);
 }
 
 OpResult DB::apply(std::string_view op, std::string_view path, const json::value* data) {
@@ -66,7 +61,7 @@ OpResult DB::apply(std::string_view op, std::string_view path, const json::value
   std::lock_guard lock(mu_);
   if (op == "update") {
     DocPtr current = docs_.find(path);
-    if (!current || !current->value.is_object()) return OpError{kInvalid, "El documento no existe"};
+    if (!current || !current->isObject()) return OpError{kInvalid, "El documento no existe"};
   } else if (op != "set" && op != "delete") {
     return OpError{kInvalid, "Operación desconocida"};
   }
@@ -103,10 +98,12 @@ OpResult DB::applyUnchecked(std::string_view op, std::string_view path, const js
   }
   if (op == "update") {
     DocPtr current = docs_.find(path);
-    if (!current || !current->value.is_object()) return OpError{kInvalid, "El documento no existe"};
+    json::value old;
+    if (!current || !current->isObject() || !parseJson(current->bytes, old).ok())
+      return OpError{kInvalid, "El documento no existe"};
     static const json::object empty;
     const json::object& add = data && data->is_object() ? data->get_object() : empty;
-    docs_.set(path, makeDoc(merge(current->value.get_object(), add)));
+    docs_.set(path, makeDoc(merge(old.get_object(), add)));
     return std::nullopt;
   }
   return OpError{kInvalid, "Operación desconocida"};
@@ -192,8 +189,10 @@ void DB::flush() {
 }
 
 Status DB::loadSnapshot(std::string_view bytes) {
+  // The whole tree is temporary: an arena frees it in a few big blocks that go
+  // back to the system, instead of a million small ones that stay in the heap.
   json::value v;
-  Status s = parseJson(bytes, v);
+  Status s = parseJson(bytes, v, kMaxFileDepth, json::make_shared_resource<json::monotonic_resource>());
   if (!s.ok()) return s;
   // A file holding only null decodes but carries no map: unusable.
   if (!v.is_object()) return Status::Error("la copia no es un objeto JSON");

@@ -67,9 +67,9 @@ class DB {
 
   std::uint64_t seq() const;
   DocPtr get(std::string_view path) const;
-  // A consistent copy of the map (documents are shared, never copied); the
-  // caller may read it without the lock.
-  DocMap docs() const;
+  // A consistent copy of the map, or of the named collections only (documents
+  // are shared, never copied); the caller may read it without the lock.
+  DocMap docs(const std::vector<std::string>& collections = {}) const;
   const std::string& dir() const { return dir_; }
   std::string snapshotFile() const { return dir_ + "/datos.json"; }
 

@@ -78,9 +78,23 @@ std::string encodeDocs(const ChunkedDocs::View& v) {
   return out;
 }
 
-DocMap sortedMap(const ChunkedDocs::View& v) {
+DocPtr makeDoc(const boost::json::value& v) {
+  auto doc = std::make_shared<Doc>();
+  doc->bytes = toJson(v);
+  return doc;
+}
+
+DocMap sortedMap(const ChunkedDocs::View& v, const std::vector<std::string>& collections) {
+  auto wanted = [&](const std::string& path) {
+    if (collections.empty()) return true;
+    for (const auto& c : collections)
+      if (path.size() > c.size() && path.compare(0, c.size(), c) == 0 && path[c.size()] == '/') return true;
+    return false;
+  };
   DocMap map;
-  for (const auto& [path, doc] : sortedEntries(v)) map.emplace_hint(map.end(), *path, *doc);
+  for (const auto& chunk : v)
+    for (const auto& [path, doc] : *chunk)
+      if (wanted(path)) map.emplace(path, doc);
   return map;
 }
 

@@ -14,13 +14,17 @@
 
 namespace store {
 
-// A stored document never changes; its canonical bytes are made once, when it
-// is stored, and reused by the snapshot and the change streams.
+// A stored document never changes. Only its canonical bytes are kept: made
+// once when it is stored, reused by the snapshot and the change streams, and
+// parsed again by the few readers that need the value (an update's merge, the
+// exports). A parsed tree would cost five to six times the memory, and a shop
+// keeps years of sales in it.
 struct Doc {
-  boost::json::value value;
   std::string bytes;
+  bool isObject() const { return !bytes.empty() && bytes.front() == '{'; }
 };
 using DocPtr = std::shared_ptr<const Doc>;
+DocPtr makeDoc(const boost::json::value& v);
 // The documents sorted by path (byte order).
 using DocMap = std::map<std::string, DocPtr, std::less<>>;
 
@@ -58,6 +62,7 @@ class ChunkedDocs {
 std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const ChunkedDocs::View& v);
 // {"path":doc,...} with keys in byte order, from the cached bytes.
 std::string encodeDocs(const ChunkedDocs::View& v);
-DocMap sortedMap(const ChunkedDocs::View& v);
+// The documents of the view, or only those of the named collections.
+DocMap sortedMap(const ChunkedDocs::View& v, const std::vector<std::string>& collections = {});
 
 }  // namespace store

@@ -4,23 +4,26 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/path.h"
+#include "platform/platform.h"
+
 namespace store {
 namespace fs = std::filesystem;
 
 std::vector<std::string> journalFiles(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(platform::fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.size() > 6 && name.ends_with(".jsonl")) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
-  for (auto& n : names) n = (fs::path(folder) / n).string();
+  for (auto& n : names) n = (platform::fsPath(folder) / n).string();
   return names;
 }
 
 bool forEachLine(const std::string& file, const std::function<void(std::string_view)>& onLine) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  std::FILE* f = platform::openFile(file, "rb");
   if (!f) return false;
   std::string buf(1 << 20, '\0');
   std::string partial;  // a line that spans reads

@@ -18,10 +18,11 @@ struct Builder {
   static constexpr std::size_t max_key_size = -1;
 
   json::value_stack st;
+  json::storage_ptr storage;
   std::string number;  // digits of a number split across parts
 
   bool on_document_begin(json::error_code&) {
-    st.reset();
+    st.reset(storage);
     return true;
   }
   bool on_document_end(json::error_code&) { return true; }
@@ -87,10 +88,12 @@ struct Builder {
   bool on_comment(json::string_view, json::error_code&) { return true; }
 };
 
-Status parse(std::string_view text, json::value& out, std::size_t maxDepth, bool firstOnly) {
+Status parse(std::string_view text, json::value& out, std::size_t maxDepth, bool firstOnly,
+             json::storage_ptr storage = {}) {
   json::parse_options opt;
   opt.max_depth = maxDepth;
   json::basic_parser<Builder> p(opt);
+  p.handler().storage = std::move(storage);
   json::error_code ec;
   std::size_t used = p.write_some(false, text.data(), text.size(), ec);
   if (!ec && !p.done()) ec = json::error::incomplete;
@@ -109,8 +112,9 @@ Status parse(std::string_view text, json::value& out, std::size_t maxDepth, bool
 }
 }  // namespace
 
-Status parseJson(std::string_view text, json::value& out, std::size_t maxDepth) {
-  return parse(text, out, maxDepth, false);
+Status parseJson(std::string_view text, json::value& out, std::size_t maxDepth,
+                 json::storage_ptr storage) {
+  return parse(text, out, maxDepth, false, std::move(storage));
 }
 
 Status parseFirstJson(std::string_view text, json::value& out, std::size_t maxDepth) {

@@ -15,8 +15,9 @@ inline constexpr std::size_t kMaxDocumentDepth = 500;
 inline constexpr std::size_t kMaxFileDepth = kMaxDocumentDepth + 8;
 
 // Parses the whole text as one JSON value (trailing white space allowed).
+// `storage` holds the result (for example an arena shared by many parses).
 Status parseJson(std::string_view text, boost::json::value& out,
-                 std::size_t maxDepth = kMaxFileDepth);
+                 std::size_t maxDepth = kMaxFileDepth, boost::json::storage_ptr storage = {});
 // Parses the first JSON value of the text and ignores whatever follows it.
 Status parseFirstJson(std::string_view text, boost::json::value& out,
                       std::size_t maxDepth = kMaxFileDepth);

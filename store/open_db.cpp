@@ -7,6 +7,7 @@
 
 #include "common/log.h"
 #include "common/time_text.h"
+#include "platform/path.h"
 #include "platform/platform.h"
 #include "store/backups.h"
 
@@ -17,7 +18,7 @@ namespace {
 enum class ReadResult { Ok, Missing, Failed };
 
 ReadResult readFile(const std::string& path, std::string& out, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = platform::openFile(path, "rb");
   if (!f) {
     if (errno == ENOENT) return ReadResult::Missing;
     error = path + ": " + std::strerror(errno);
@@ -39,7 +40,7 @@ std::string restoreFromBackups(DB& db, const std::string& dataDir) {
   for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
     std::string bytes, error;
     if (readFile(*it, bytes, error) == ReadResult::Ok && db.loadSnapshot(bytes).ok())
-      return fs::path(*it).filename().string();
+      return platform::fsPath(*it).filename().string();
   }
   return "";
 }
@@ -48,8 +49,8 @@ std::string restoreFromBackups(DB& db, const std::string& dataDir) {
 Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_ptr<DB>& out) {
   for (const char* sub : {"backups", "diario", "Registros"}) {
     std::error_code ec;
-    fs::create_directories(fs::path(dataDir) / sub, ec);
-    if (ec) return Status::Error((fs::path(dataDir) / sub).string() + ": " + ec.message());
+    fs::create_directories(platform::fsPath(dataDir) / sub, ec);
+    if (ec) return Status::Error((platform::fsPath(dataDir) / sub).string() + ": " + ec.message());
   }
   auto db = std::make_unique<DB>(dataDir, std::move(scheduler));
   std::int64_t now = nowUnixMillis();
@@ -82,6 +83,7 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
     logLine("recuperados " + std::to_string(n) + " cambios del diario");
   db->markDirty();
   db->flush();
+  platform::releaseFreeMemory();
   out = std::move(db);
   return Status::Ok();
 }

@@ -17,7 +17,7 @@ void writeAtomic(const std::string& path, const std::string& bytes) {
   s = platform::renameReplace(tmp, path);
   if (!s.ok()) {
     logError("exportar:", s);
-    std::remove(tmp.c_str());
+    platform::removeFile(tmp);
   }
 }
 

@@ -29,6 +29,11 @@ declare global {
   }
 }
 
+async function post(op: unknown): Promise<void> {
+  const res = await fetch('/api/op', { method: 'POST', body: JSON.stringify(op) });
+  if (!res.ok) throw new Error(`operación rechazada: ${res.status}`);
+}
+
 function figures(times: number[]): Figures {
   const sorted = [...times].sort((a, b) => a - b);
   const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
@@ -78,7 +83,13 @@ window.runBench = async (rounds: number) => {
   listenLikeTheSession(store, () => calls++);
   await new Promise((r) => setTimeout(r, 0));
 
-  const product = (await store.collection('products').limit(1).get()).docs[0]?.id ?? 'bench';
+  let product = (await store.collection('products').limit(1).get()).docs[0]?.id;
+  if (!product) {
+    // The empty store gets the one product the cases change.
+    product = 'bench';
+    await post({ op: 'set', path: 'products/bench', data: { name: 'Yerba', stock: 0 } });
+    while (!layer.copy.has('products/bench')) await new Promise((r) => setTimeout(r, 10));
+  }
   const at = (i: number) => new Date(Date.UTC(2026, 0, 1, 12, 0, i)).toISOString();
   const sale = (i: number) => ({
     at: at(i),
@@ -95,15 +106,17 @@ window.runBench = async (rounds: number) => {
       userName: 'Marta', shiftId: 'bench', action: 'venta', detail: 'V-260101' } }),
     'shop/settings: update': (i) => ({ op: 'update', path: 'shop/settings', data: { dailyGoal: i } }),
   };
+  // The page's clock ticks in 0.1 ms steps: each sample times a batch.
+  const batch = 10;
   const results: Record<string, Figures> = {};
   for (const [name, make] of Object.entries(cases)) {
-    for (let i = 0; i < 5; i++) deliver(JSON.stringify(make(rounds + i))); // warm-up
+    for (let i = 0; i < batch; i++) deliver(JSON.stringify(make(rounds + i))); // warm-up
     const times: number[] = [];
-    for (let i = 0; i < rounds; i++) {
-      const text = JSON.stringify(make(i));
+    for (let i = 0; i < rounds; i += batch) {
+      const texts = Array.from({ length: batch }, (_, j) => JSON.stringify(make(i + j)));
       const t = performance.now();
-      deliver(text);
-      times.push(performance.now() - t);
+      for (const text of texts) deliver(text);
+      times.push((performance.now() - t) / batch);
     }
     results[name] = figures(times);
   }
@@ -122,7 +135,7 @@ window.runBench = async (rounds: number) => {
       });
     });
     const t = performance.now();
-    await fetch('/api/op', { method: 'POST', body: JSON.stringify({ op: 'update', path: `products/${product}`, data: { stock } }) });
+    await post({ op: 'update', path: `products/${product}`, data: { stock } });
     await seen;
     trips.push(performance.now() - t);
   }

@@ -91,7 +91,7 @@ await browser.close();
 rmSync(scratch, { recursive: true, force: true });
 
 const ms = (x) => x.toFixed(3).padStart(9);
-console.log(`\nChromium ${browser.version()}, ${rounds} operaciones por caso (ms: mediana / p95 / media)\n`);
+console.log(`\nChromium ${browser.version()}, ${rounds} operaciones por caso en tandas de 10 (ms por operación: mediana / p95 / media de las tandas)\n`);
 for (const [label, r] of runs) {
   console.log(`${label}: ${r.docs} documentos, conexión y copia inicial ${r.loadMs.toFixed(0)} ms, heap ${r.heapMB.toFixed(0)} MB`);
   for (const [name, f] of Object.entries(r.cases)) {

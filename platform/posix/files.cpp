@@ -85,6 +85,13 @@ void AppendFile::close() {
   fd_ = -1;
 }
 
+std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+Status removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return errnoStatus("remove " + path);
+  return Status::Ok();
+}
+
 Status writeFile(const std::string& path, const std::string& bytes, unsigned mode, bool syncToDisk) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return errnoStatus("open " + path);

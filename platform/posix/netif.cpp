@@ -9,6 +9,8 @@
 
 namespace platform {
 
+bool reuseListenAddress() { return true; }
+
 std::vector<NetInterface> netInterfaces() {
   std::vector<NetInterface> result;
   ifaddrs* list = nullptr;

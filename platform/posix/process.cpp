@@ -1,6 +1,7 @@
 // POSIX side: processes, the terminal in place of message boxes, the
 // environment and local time.
 #include <fcntl.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -97,6 +98,10 @@ std::optional<std::string> executablePath() {
   return std::string(buf, static_cast<size_t>(n));
 }
 
+std::vector<std::string> commandLineArgs(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 std::string getEnv(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
@@ -112,6 +117,8 @@ std::string homeDir() {
 std::string localAppDataFallback() { return homeDir() + "/.local/share"; }
 
 std::string programFilesFallback() { return "/opt"; }
+
+void releaseFreeMemory() { malloc_trim(0); }
 
 LocalTime localTime(std::int64_t unixSeconds) {
   LocalTime lt;

@@ -14,9 +14,9 @@ namespace {
 store::DocMap docsOf(std::initializer_list<std::pair<const char*, const char*>> entries) {
   store::DocMap docs;
   for (auto [path, json] : entries) {
-    auto doc = std::make_shared<store::Doc>();
-    EXPECT_TRUE(store::parseJson(json, doc->value).ok()) << json;
-    docs.emplace(path, doc);
+    boost::json::value v;
+    EXPECT_TRUE(store::parseJson(json, v).ok()) << json;
+    docs.emplace(path, store::makeDoc(v));
   }
   return docs;
 }
@@ -37,15 +37,17 @@ TEST(Children, TakesObjectsDirectlyUnderTheCollection) {
       {"sales2/V-5", R"({"total":1})"},
       {"salesX", R"({"total":1})"},
   });
-  std::vector<exports::Record> sales = exports::children(docs, "sales");
+  exports::ParsedDocs parsed;
+  std::vector<exports::Record> sales = exports::children(docs, "sales", parsed);
   EXPECT_EQ(ids(sales), (std::vector<std::string>{"V-1", "V-2"}));
   EXPECT_EQ(exports::number(sales[0], "total"), 7);
-  EXPECT_TRUE(exports::children(docs, "products").empty());
+  EXPECT_TRUE(exports::children(docs, "products", parsed).empty());
 }
 
 TEST(Children, ReadsFieldsByTheirType) {
   store::DocMap docs = docsOf({{"sales/V-1", R"({"a":"x","n":3,"t":true,"f":"true","o":{}})"}});
-  exports::Record r = exports::children(docs, "sales").at(0);
+  exports::ParsedDocs parsed;
+  exports::Record r = exports::children(docs, "sales", parsed).at(0);
   EXPECT_EQ(exports::text(r, "a"), "x");
   EXPECT_EQ(exports::text(r, "n"), "");
   EXPECT_EQ(exports::text(r, "missing"), "");
@@ -63,7 +65,8 @@ TEST(Sorting, ComparesBytesAndPutsNonTextsFirst) {
       {"sales/d", R"({})"},
       {"sales/e", R"({"at":"2025-03-01T10:00:00.000Z"})"},
   });
-  std::vector<exports::Record> sales = exports::children(docs, "sales");
+  exports::ParsedDocs parsed;
+  std::vector<exports::Record> sales = exports::children(docs, "sales", parsed);
   exports::sortByText(sales, "at");
   EXPECT_EQ(ids(sales), (std::vector<std::string>{"b", "d", "c", "e", "a"}));
 }
@@ -77,7 +80,8 @@ TEST(Sorting, NamesIgnoreCase) {
       {"products/5", R"({"name":"Ébano"})"},
       {"products/6", R"({"name":"éclair"})"},
   });
-  std::vector<exports::Record> products = exports::children(docs, "products");
+  exports::ParsedDocs parsed;
+  std::vector<exports::Record> products = exports::children(docs, "products", parsed);
   exports::sortByName(products);
   // "é" and "ñ" sort after every ASCII letter, byte by byte, in either case.
   EXPECT_EQ(ids(products), (std::vector<std::string>{"2", "1", "4", "5", "6", "3"}));

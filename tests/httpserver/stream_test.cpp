@@ -151,8 +151,6 @@ TEST_F(StreamTest, AReaderThatReadsNothingIsDroppedAndStartsAgainFromASnapshot) 
   ASSERT_LT(delivered.size(), std::size_t{kOps}) << "never dropped";
   for (std::size_t i = 0; i < delivered.size(); ++i)
     ASSERT_EQ(delivered[i], "t/" + std::to_string(i));
-  std::cout << "delivered to the idle reader before it was dropped: " << delivered.size() << " of "
-            << kOps << "\n";
 
   EventStreamReader again(server.port());
   auto events = again.readEvents(1, 30000);

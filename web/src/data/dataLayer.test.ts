@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CONNECT_TIMEOUT_MS, DataLayer } from './dataLayer';
-import { FakeStream, ManualFetch, settle } from './fakeStream';
+import { FakeStream, ManualFetch, settle } from './testDoubles';
 
 function newLayer(fetchFn?: typeof fetch) {
   const streams: FakeStream[] = [];

@@ -3,8 +3,13 @@ import { mergeDoc } from './merge';
 
 describe('mergeDoc', () => {
   it.each([
-    ['nested objects merge, arrays replace, null is kept', { a: { x: 1, y: 2 }, b: [1, 2] }, { a: { y: 3 }, b: [9], c: null }, { a: { x: 1, y: 3 }, b: [9], c: null }],
-    ['deep merge at any depth', { a: { b: { c: 1, d: 1 } } }, { a: { b: { d: 2 } } }, { a: { b: { c: 1, d: 2 } } }],
+    [
+      'nested objects merge, arrays replace, null is kept',
+      { a: { x: 1, y: 2 }, b: [1, 2] },
+      { a: { y: 3 }, b: [9], c: null },
+      { a: { x: 1, y: 3 }, b: [9], c: null },
+    ],
+    ['at any depth', { a: { b: { c: 1, d: 1 } } }, { a: { b: { d: 2 } } }, { a: { b: { c: 1, d: 2 } } }],
     ['an object replaces a scalar', { a: 5 }, { a: { k: 1 } }, { a: { k: 1 } }],
     ['a scalar replaces an object', { a: { k: 1 } }, { a: 5 }, { a: 5 }],
     ['an object replaces null', { a: null }, { a: { k: 1 } }, { a: { k: 1 } }],
@@ -12,8 +17,8 @@ describe('mergeDoc', () => {
     ['data that is not an object changes nothing', { a: 1 }, 7, { a: 1 }],
     ['an array as data changes nothing', { a: 1 }, [1, 2], { a: 1 }],
     // The browser's one difference from the server, which would store {k: 1}.
-    ['a present array meeting an object keeps its elements by index', { a: [1] }, { a: { k: 1 } }, { a: { '0': 1, k: 1 } }],
-    ['…at any depth', { a: { b: ['x', 'y'] } }, { a: { b: { z: true } } }, { a: { b: { '0': 'x', '1': 'y', z: true } } }],
+    ['a present array meeting an object keeps its elements by index', { a: [1] }, { a: { k: 1 } }, { a: { 0: 1, k: 1 } }],
+    ['…at any depth', { a: { b: ['x', 'y'] } }, { a: { b: { z: true } } }, { a: { b: { 0: 'x', 1: 'y', z: true } } }],
   ])('%s', (_name, present, data, expected) => {
     const before = structuredClone(present);
     expect(mergeDoc(present, data)).toEqual(expected);

@@ -12,12 +12,14 @@ import { deepCopy, isJsonObject, setKey, type JsonObject, type JsonValue } from 
  * Unchanged branches are shared with `present`, which is never modified.
  */
 export function mergeDoc(present: unknown, data: unknown): JsonObject {
-  const out: JsonObject = { ...(typeof present === 'object' && present !== null ? present : {}) } as JsonObject;
+  // Spreading an array gives its elements under index keys: the array case.
+  const out = { ...(typeof present === 'object' && present !== null ? present : {}) } as JsonObject;
   if (!isJsonObject(data)) return out;
   for (const key of Object.keys(data)) {
     const next = data[key] as JsonValue;
     const old = Object.hasOwn(out, key) ? out[key] : undefined;
-    setKey(out, key, isJsonObject(next) && typeof old === 'object' && old !== null ? mergeDoc(old, next) : deepCopy(next));
+    const deeper = isJsonObject(next) && typeof old === 'object' && old !== null;
+    setKey(out, key, deeper ? mergeDoc(old, next) : deepCopy(next));
   }
   return out;
 }

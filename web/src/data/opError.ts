@@ -7,7 +7,8 @@ export interface OpError {
 }
 
 export const UNAVAILABLE_MESSAGE =
-  'Sin conexión con la PC del local. Revisá que el programa esté abierto en la PC del local y que estés en la misma red Wi-Fi.';
+  'Sin conexión con la PC del local. ' +
+  'Revisá que el programa esté abierto en la PC del local y que estés en la misma red Wi-Fi.';
 export const SERVER_ERROR_MESSAGE = 'Error del servidor';
 export const CONNECT_MESSAGE = 'No se pudo conectar con la PC del local';
 

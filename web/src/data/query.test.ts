@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { DataLayer } from './dataLayer';
-import { FakeStream } from './fakeStream';
+import { FakeStream } from './testDoubles';
 import type { JsonValue } from './json';
 
 // A layer whose copy starts from `snapshot`, as after connecting.

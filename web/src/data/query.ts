@@ -35,9 +35,22 @@ function keep(doc: JsonValue, f: Filter): boolean {
   return true; // any other operator filters nothing
 }
 
-function sortKey(doc: JsonValue, field: string): string | number | boolean | object {
+/** The document passes every filter. */
+export function passes(doc: JsonValue, filters: readonly Filter[]): boolean {
+  return filters.every((f) => keep(doc, f));
+}
+
+export type SortKey = string | number | boolean | object;
+
+/** The value a document sorts by: a missing or null field counts as the empty text. */
+export function sortKey(doc: JsonValue, field: string): SortKey {
   const v = fieldOf(doc, field);
-  return v === undefined || v === null ? '' : (v as string | number | boolean | object);
+  return v === undefined || v === null ? '' : (v as SortKey);
+}
+
+/** Ascending order by the language's plain comparison (texts by code units, numbers by value). */
+export function compareKeys(a: SortKey, b: SortKey): number {
+  return a > b ? 1 : a < b ? -1 : 0;
 }
 
 /**
@@ -53,7 +66,7 @@ export function runQuery(copy: LocalCopy, q: QuerySpec): [string, JsonValue][] {
   if (order) {
     const sign = order.direction === 'desc' ? -1 : 1;
     const keyed = rows.map((row) => ({ row, key: sortKey(row[1], order.field) }));
-    keyed.sort((a, b) => (a.key > b.key ? sign : a.key < b.key ? -sign : 0));
+    keyed.sort((a, b) => sign * compareKeys(a.key, b.key));
     rows = keyed.map((k) => k.row);
   }
   const limit = q.limits[0];

@@ -4,6 +4,7 @@ import type { JsonValue } from './json';
 import type { LocalCopy } from './localCopy';
 import { newId } from './newId';
 import { runQuery, type Filter, type QuerySpec, type SortDirection } from './query';
+import { QueryView } from './queryView';
 import {
   documentSnapshot,
   idOf,
@@ -31,8 +32,12 @@ export interface Store {
 export function makeStore(backend: Backend): Store {
   return {
     doc: <T = DocumentData>(path: string) => new DocumentReference<T>(backend, path),
-    collection: <T = DocumentData>(path: string) => new Query<T>(backend, { path, filters: [], orders: [], limits: [] }),
+    collection: <T = DocumentData>(path: string) => new Query<T>(backend, querySpec(path)),
   };
+}
+
+function querySpec(path: string): QuerySpec {
+  return { path, filters: [], orders: [], limits: [] };
 }
 
 // A second argument for errors is accepted for callers that pass one; this
@@ -85,7 +90,7 @@ export class DocumentReference<T = DocumentData> {
   }
 
   collection<U = DocumentData>(name: string): Query<U> {
-    return new Query<U>(this.backend, { path: `${this.path}/${name}`, filters: [], orders: [], limits: [] });
+    return new Query<U>(this.backend, querySpec(`${this.path}/${name}`));
   }
 }
 
@@ -117,14 +122,21 @@ export class Query<T = DocumentData> {
   }
 
   onSnapshot(callback: (snap: QuerySnapshot<T>) => void, _onError?: ErrorCallback): () => void {
-    // A change elsewhere in the store cannot change this result: the callback
-    // still runs, with the snapshot it had, without walking the collection.
+    // Every run evaluates afresh, but a change elsewhere in the store cannot
+    // change this result: the callback then gets the snapshot it had, without
+    // a walk of the collection. Ordered queries follow changes row by row.
+    const copy = this.backend.copy;
+    const view = this.spec.orders.length > 0 ? new QueryView(copy, this.spec) : undefined;
     let version = -1;
     let snap: QuerySnapshot<T> | undefined;
     return this.backend.listen(() => {
-      const now = this.backend.copy.versionOf(this.spec.path);
-      if (!snap || now !== version) {
-        snap = querySnapshot<T>(runQuery(this.backend.copy, this.spec));
+      if (view) {
+        if (view.refresh() || !snap) {
+          snap = querySnapshot<T>(view.result().map((r) => [r.path, r.doc] as const));
+        }
+      } else {
+        const now = copy.versionOf(this.spec.path);
+        if (!snap || now !== version) snap = querySnapshot<T>(runQuery(copy, this.spec));
         version = now;
       }
       callback(snap);

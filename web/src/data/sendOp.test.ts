@@ -4,7 +4,7 @@ import { createServer, type IncomingMessage, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DataLayer } from './dataLayer';
-import { FakeStream } from './fakeStream';
+import { FakeStream } from './testDoubles';
 
 interface Received {
   method: string;
@@ -29,10 +29,11 @@ function readBody(req: IncomingMessage): Promise<string> {
 
 beforeAll(async () => {
   server = createServer(async (req, res) => {
-    received.push({ method: req.method ?? '', url: req.url ?? '', contentType: req.headers['content-type'], body: await readBody(req) });
-    const [status, body, type] = reply;
+    const body = await readBody(req);
+    received.push({ method: req.method ?? '', url: req.url ?? '', contentType: req.headers['content-type'], body });
+    const [status, text, type] = reply;
     res.writeHead(status, { 'Content-Type': type });
-    res.end(body);
+    res.end(text);
   });
   await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
   base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
@@ -48,11 +49,21 @@ async function connected(baseUrl: string) {
   return { layer, store: await ready };
 }
 
+type Store = Awaited<ReturnType<typeof connected>>['store'];
+
 describe('writes', () => {
   it.each([
-    ['set', (s: Awaited<ReturnType<typeof connected>>['store']) => s.doc('products/p2').set({ name: 'Café', stock: 0 }), { op: 'set', path: 'products/p2', data: { name: 'Café', stock: 0 } }],
-    ['update', (s: Awaited<ReturnType<typeof connected>>['store']) => s.doc('products/p1').update({ stock: 2 }), { op: 'update', path: 'products/p1', data: { stock: 2 } }],
-    ['delete sends no data', (s: Awaited<ReturnType<typeof connected>>['store']) => s.doc('products/p1').delete(), { op: 'delete', path: 'products/p1' }],
+    [
+      'set',
+      (s: Store) => s.doc('products/p2').set({ name: 'Café', stock: 0 }),
+      { op: 'set', path: 'products/p2', data: { name: 'Café', stock: 0 } },
+    ],
+    [
+      'update',
+      (s: Store) => s.doc('products/p1').update({ stock: 2 }),
+      { op: 'update', path: 'products/p1', data: { stock: 2 } },
+    ],
+    ['delete sends no data', (s: Store) => s.doc('products/p1').delete(), { op: 'delete', path: 'products/p1' }],
   ])('%s: one POST of {op, path, data} as JSON', async (_name, write, expected) => {
     reply = [200, '{"ok":true}', 'application/json'];
     received.length = 0;
@@ -73,12 +84,21 @@ describe('writes', () => {
     expect((await store.doc('products/p1').get()).exists).toBe(false);
   });
 
+  const disk = 'No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre.';
+  const serverError = { code: 'error', message: 'Error del servidor' };
+  const json = 'application/json';
   it.each([
-    ['a refusal brings the server code and message', 400, '{"code":"invalid_argument","message":"El documento no existe"}\n', 'application/json', { code: 'invalid_argument', message: 'El documento no existe' }],
-    ['a disk failure', 500, '{"code":"disk","message":"No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."}', 'application/json', { code: 'disk', message: 'No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre.' }],
-    ['a reply that is not JSON', 405, 'método no permitido\n', 'text/plain; charset=utf-8', { code: 'error', message: 'Error del servidor' }],
-    ['JSON without code or message', 500, '{"other":1}', 'application/json', { code: 'error', message: 'Error del servidor' }],
-    ['JSON that is not an object', 502, 'null', 'application/json', { code: 'error', message: 'Error del servidor' }],
+    [
+      'a refusal brings the server code and message',
+      400,
+      '{"code":"invalid_argument","message":"El documento no existe"}\n',
+      json,
+      { code: 'invalid_argument', message: 'El documento no existe' },
+    ],
+    ['a disk failure', 500, JSON.stringify({ code: 'disk', message: disk }), json, { code: 'disk', message: disk }],
+    ['a reply that is not JSON', 405, 'método no permitido\n', 'text/plain; charset=utf-8', serverError],
+    ['JSON without code or message', 500, '{"other":1}', json, serverError],
+    ['JSON that is not an object', 502, 'null', json, serverError],
   ])('%s', async (_name, status, body, type, expected) => {
     reply = [status, body, type];
     const { layer, store } = await connected(base);

@@ -30,7 +30,11 @@ export function idOf(path: string): string {
   return path.slice(path.lastIndexOf('/') + 1);
 }
 
-export function documentSnapshot<T>(path: string, doc: JsonValue | undefined, exists: boolean): DocumentSnapshot<T> {
+export function documentSnapshot<T>(
+  path: string,
+  doc: JsonValue | undefined,
+  exists: boolean,
+): DocumentSnapshot<T> {
   return Object.freeze({
     id: idOf(path),
     exists,
@@ -39,8 +43,22 @@ export function documentSnapshot<T>(path: string, doc: JsonValue | undefined, ex
   });
 }
 
-export function querySnapshot<T>(rows: readonly [string, JsonValue][]): QuerySnapshot<T> {
-  const docs = Object.freeze(rows.map(([path, doc]) => documentSnapshot<T>(path, doc, true)));
+// A stored document object belongs to one path and never changes, so its
+// snapshot can serve every result that holds it.
+const cached = new WeakMap<object, DocumentSnapshot<unknown>>();
+
+function presentSnapshot<T>(path: string, doc: JsonValue): DocumentSnapshot<T> {
+  if (typeof doc !== 'object' || doc === null) return documentSnapshot<T>(path, doc, true);
+  let snap = cached.get(doc);
+  if (!snap) {
+    snap = documentSnapshot<unknown>(path, doc, true);
+    cached.set(doc, snap);
+  }
+  return snap as DocumentSnapshot<T>;
+}
+
+export function querySnapshot<T>(rows: readonly (readonly [string, JsonValue])[]): QuerySnapshot<T> {
+  const docs = Object.freeze(rows.map(([path, doc]) => presentSnapshot<T>(path, doc)));
   return Object.freeze({
     docs,
     size: docs.length,

@@ -1,0 +1,113 @@
+// The result of an ordered query, kept up to date from the collection's
+// change log: a change moves one row (a binary search and one splice) instead
+// of sorting the whole collection again. A sale arriving in a store with a
+// year of sales costs the sales window a few microseconds, not a new sort of
+// a hundred thousand documents.
+import type { JsonValue } from './json';
+import type { LocalCopy } from './localCopy';
+import { compareKeys, passes, sortKey, type QuerySpec, type SortKey } from './query';
+
+export interface Row {
+  readonly path: string;
+  readonly doc: JsonValue;
+  readonly key: SortKey;
+}
+
+export class QueryView {
+  private version = -1;
+  private rows: Row[] = []; // every matching document, sorted (the limit is applied on reading)
+  private readonly byPath = new Map<string, Row>();
+  private readonly field: string;
+  private readonly sign: number;
+
+  constructor(
+    private readonly copy: LocalCopy,
+    private readonly spec: QuerySpec,
+  ) {
+    const order = spec.orders[0];
+    if (!order) throw new Error('QueryView needs an ordered query');
+    this.field = order.field;
+    this.sign = order.direction === 'desc' ? -1 : 1;
+  }
+
+  /** Brings the rows up to date; false when nothing changed since the last call. */
+  refresh(): boolean {
+    const now = this.copy.versionOf(this.spec.path);
+    if (now === this.version) return false;
+    const changes = this.version < 0 ? undefined : this.copy.changesSince(this.spec.path, this.version);
+    if (changes === undefined || changes.length > this.rows.length / 4 + 64) {
+      this.rebuild();
+    } else {
+      for (const path of new Set(changes)) this.update(path);
+    }
+    this.version = now;
+    return true;
+  }
+
+  /** The result rows, limited; a new array after every change. */
+  result(): Row[] {
+    const limit = this.spec.limits[0];
+    return limit === undefined ? this.rows.slice() : this.rows.slice(0, Math.max(0, limit));
+  }
+
+  private compare(a: SortKey, b: SortKey): number {
+    return this.sign * compareKeys(a, b);
+  }
+
+  private makeRow(path: string, doc: JsonValue): Row {
+    return { path, doc, key: sortKey(doc, this.field) };
+  }
+
+  private rebuild(): void {
+    this.byPath.clear();
+    const rows: Row[] = [];
+    for (const [path, doc] of this.copy.children(this.spec.path)) {
+      if (!passes(doc, this.spec.filters)) continue;
+      const row = this.makeRow(path, doc);
+      rows.push(row);
+      this.byPath.set(path, row);
+    }
+    rows.sort((a, b) => this.compare(a.key, b.key));
+    this.rows = rows;
+  }
+
+  private update(path: string): void {
+    const old = this.byPath.get(path);
+    const doc = this.copy.get(path);
+    const present = this.copy.has(path) && passes(doc as JsonValue, this.spec.filters);
+    if (old && present && old.doc === doc) return;
+    if (old) {
+      this.rows.splice(this.indexOf(old), 1);
+      this.byPath.delete(path);
+    }
+    if (!present) return;
+    const row = this.makeRow(path, doc as JsonValue);
+    this.rows.splice(this.upperBound(row.key), 0, row);
+    this.byPath.set(path, row);
+  }
+
+  // First position whose key sorts after `key`: a new row goes after its equals.
+  private upperBound(key: SortKey): number {
+    let lo = 0;
+    let hi = this.rows.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >>> 1;
+      if (this.compare((this.rows[mid] as Row).key, key) <= 0) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  }
+
+  private indexOf(row: Row): number {
+    let lo = 0;
+    let hi = this.rows.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >>> 1;
+      if (this.compare((this.rows[mid] as Row).key, row.key) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    for (let i = lo; i < this.rows.length; i++) if (this.rows[i] === row) return i;
+    // Keys that do not order consistently (mixed kinds) may defeat the search.
+    return this.rows.indexOf(row);
+  }
+}
