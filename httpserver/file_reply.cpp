@@ -33,11 +33,11 @@ enum class RangeKind { None, Satisfiable, Unsatisfiable };
 RangeKind parseRange(std::string_view header, std::uint64_t size, ByteRange& out) {
   constexpr std::string_view prefix = "bytes=";
   if (!header.starts_with(prefix)) return RangeKind::None;
-  std::string_view spec = header.substr(prefix.size());
-  if (spec.find(',') != std::string_view::npos) return RangeKind::None;
-  size_t dash = spec.find('-');
+  std::string_view rangeText = header.substr(prefix.size());
+  if (rangeText.find(',') != std::string_view::npos) return RangeKind::None;
+  size_t dash = rangeText.find('-');
   if (dash == std::string_view::npos) return RangeKind::None;
-  std::string_view a = spec.substr(0, dash), b = spec.substr(dash + 1);
+  std::string_view a = rangeText.substr(0, dash), b = rangeText.substr(dash + 1);
   if (a.empty()) {
     auto suffix = number(b);
     if (!suffix) return RangeKind::None;

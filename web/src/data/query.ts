@@ -16,7 +16,7 @@ export interface Order {
 }
 
 /** A query never changes; adding a constraint makes a new one. */
-export interface QuerySpec {
+export interface QueryShape {
   readonly path: string;
   readonly filters: readonly Filter[];
   readonly orders: readonly Order[];
@@ -59,7 +59,7 @@ export function compareKeys(a: SortKey, b: SortKey): number {
  * empty text; plain greater-than comparison; "desc" reverses), then cut to
  * the first limit.
  */
-export function runQuery(copy: LocalCopy, q: QuerySpec): [string, JsonValue][] {
+export function runQuery(copy: LocalCopy, q: QueryShape): [string, JsonValue][] {
   let rows = [...copy.children(q.path)];
   for (const f of q.filters) rows = rows.filter(([, doc]) => keep(doc, f));
   const order = q.orders[0];

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { JsonValue } from './json';
 import { LocalCopy } from './localCopy';
-import { runQuery, sortKey, type QuerySpec } from './query';
+import { runQuery, sortKey, type QueryShape } from './query';
 import { QueryView } from './queryView';
 
 // mulberry32, for repeatable random cases.
@@ -16,10 +16,10 @@ function random(seed: number) {
 
 // Equal keys have no defined order: compare the keys in order, and which
 // paths hold each key, except the last group, which the limit may cut.
-function sameResult(view: QueryView, copy: LocalCopy, spec: QuerySpec) {
-  const field = spec.orders[0]!.field;
+function sameResult(view: QueryView, copy: LocalCopy, shape: QueryShape) {
+  const field = shape.orders[0]!.field;
   const got = view.result().map((r) => ({ path: r.path, key: sortKey(r.doc, field) }));
-  const want = runQuery(copy, spec).map(([path, doc]) => ({ path, key: sortKey(doc, field) }));
+  const want = runQuery(copy, shape).map(([path, doc]) => ({ path, key: sortKey(doc, field) }));
   expect(got.map((r) => r.key)).toEqual(want.map((r) => r.key));
   const groups = (rows: { path: string; key: unknown }[]) => {
     const last = rows[rows.length - 1]?.key;
@@ -43,8 +43,8 @@ describe('QueryView', () => {
   ])('follows every change like a full evaluation: $name', ({ orders, filters, limits }) => {
     const rnd = random(7);
     const copy = new LocalCopy();
-    const spec: QuerySpec = { path: 's', orders, filters, limits };
-    const view = new QueryView(copy, spec);
+    const shape: QueryShape = { path: 's', orders, filters, limits };
+    const view = new QueryView(copy, shape);
     let n = 0;
     const doc = (): JsonValue => {
       const r = rnd();
@@ -65,7 +65,7 @@ describe('QueryView', () => {
       }
       if (round === 30) copy.replace({ 's/z': doc(), 's/y': doc() });
       view.refresh();
-      sameResult(view, copy, spec);
+      sameResult(view, copy, shape);
     }
   });
 

@@ -5,7 +5,7 @@
 // a hundred thousand documents.
 import type { JsonValue } from './json';
 import type { LocalCopy } from './localCopy';
-import { compareKeys, passes, sortKey, type QuerySpec, type SortKey } from './query';
+import { compareKeys, passes, sortKey, type QueryShape, type SortKey } from './query';
 
 export interface Row {
   readonly path: string;
@@ -22,9 +22,9 @@ export class QueryView {
 
   constructor(
     private readonly copy: LocalCopy,
-    private readonly spec: QuerySpec,
+    private readonly shape: QueryShape,
   ) {
-    const order = spec.orders[0];
+    const order = shape.orders[0];
     if (!order) throw new Error('QueryView needs an ordered query');
     this.field = order.field;
     this.sign = order.direction === 'desc' ? -1 : 1;
@@ -32,9 +32,9 @@ export class QueryView {
 
   /** Brings the rows up to date; false when nothing changed since the last call. */
   refresh(): boolean {
-    const now = this.copy.versionOf(this.spec.path);
+    const now = this.copy.versionOf(this.shape.path);
     if (now === this.version) return false;
-    const changes = this.version < 0 ? undefined : this.copy.changesSince(this.spec.path, this.version);
+    const changes = this.version < 0 ? undefined : this.copy.changesSince(this.shape.path, this.version);
     if (changes === undefined || changes.length > this.rows.length / 4 + 64) {
       this.rebuild();
     } else {
@@ -46,7 +46,7 @@ export class QueryView {
 
   /** The result rows, limited; a new array after every change. */
   result(): Row[] {
-    const limit = this.spec.limits[0];
+    const limit = this.shape.limits[0];
     return limit === undefined ? this.rows.slice() : this.rows.slice(0, Math.max(0, limit));
   }
 
@@ -61,8 +61,8 @@ export class QueryView {
   private rebuild(): void {
     this.byPath.clear();
     const rows: Row[] = [];
-    for (const [path, doc] of this.copy.children(this.spec.path)) {
-      if (!passes(doc, this.spec.filters)) continue;
+    for (const [path, doc] of this.copy.children(this.shape.path)) {
+      if (!passes(doc, this.shape.filters)) continue;
       const row = this.makeRow(path, doc);
       rows.push(row);
       this.byPath.set(path, row);
@@ -74,7 +74,7 @@ export class QueryView {
   private update(path: string): void {
     const old = this.byPath.get(path);
     const doc = this.copy.get(path);
-    const present = this.copy.has(path) && passes(doc as JsonValue, this.spec.filters);
+    const present = this.copy.has(path) && passes(doc as JsonValue, this.shape.filters);
     if (old && present && old.doc === doc) return;
     if (old) {
       this.rows.splice(this.indexOf(old), 1);

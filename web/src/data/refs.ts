@@ -3,7 +3,7 @@
 import type { JsonValue } from './json';
 import type { LocalCopy } from './localCopy';
 import { newId } from './newId';
-import { runQuery, type Filter, type QuerySpec, type SortDirection } from './query';
+import { runQuery, type Filter, type QueryShape, type SortDirection } from './query';
 import { QueryView } from './queryView';
 import {
   documentSnapshot,
@@ -32,11 +32,11 @@ export interface Store {
 export function makeStore(backend: Backend): Store {
   return {
     doc: <T = DocumentData>(path: string) => new DocumentReference<T>(backend, path),
-    collection: <T = DocumentData>(path: string) => new Query<T>(backend, querySpec(path)),
+    collection: <T = DocumentData>(path: string) => new Query<T>(backend, queryShapeOf(path)),
   };
 }
 
-function querySpec(path: string): QuerySpec {
+function queryShapeOf(path: string): QueryShape {
   return { path, filters: [], orders: [], limits: [] };
 }
 
@@ -90,35 +90,35 @@ export class DocumentReference<T = DocumentData> {
   }
 
   collection<U = DocumentData>(name: string): Query<U> {
-    return new Query<U>(this.backend, querySpec(`${this.path}/${name}`));
+    return new Query<U>(this.backend, queryShapeOf(`${this.path}/${name}`));
   }
 }
 
 export class Query<T = DocumentData> {
   constructor(
     private readonly backend: Backend,
-    private readonly spec: QuerySpec,
+    private readonly shape: QueryShape,
   ) {}
 
   get path(): string {
-    return this.spec.path;
+    return this.shape.path;
   }
 
   where(field: string, op: string, value: unknown): Query<T> {
     const filter: Filter = { field, op, value };
-    return new Query<T>(this.backend, { ...this.spec, filters: [...this.spec.filters, filter] });
+    return new Query<T>(this.backend, { ...this.shape, filters: [...this.shape.filters, filter] });
   }
 
   orderBy(field: string, direction: SortDirection = 'asc'): Query<T> {
-    return new Query<T>(this.backend, { ...this.spec, orders: [...this.spec.orders, { field, direction }] });
+    return new Query<T>(this.backend, { ...this.shape, orders: [...this.shape.orders, { field, direction }] });
   }
 
   limit(n: number): Query<T> {
-    return new Query<T>(this.backend, { ...this.spec, limits: [...this.spec.limits, n] });
+    return new Query<T>(this.backend, { ...this.shape, limits: [...this.shape.limits, n] });
   }
 
   get(): Promise<QuerySnapshot<T>> {
-    return Promise.resolve(querySnapshot<T>(runQuery(this.backend.copy, this.spec)));
+    return Promise.resolve(querySnapshot<T>(runQuery(this.backend.copy, this.shape)));
   }
 
   onSnapshot(callback: (snap: QuerySnapshot<T>) => void, _onError?: ErrorCallback): () => void {
@@ -126,7 +126,7 @@ export class Query<T = DocumentData> {
     // change this result: the callback then gets the snapshot it had, without
     // a walk of the collection. Ordered queries follow changes row by row.
     const copy = this.backend.copy;
-    const view = this.spec.orders.length > 0 ? new QueryView(copy, this.spec) : undefined;
+    const view = this.shape.orders.length > 0 ? new QueryView(copy, this.shape) : undefined;
     let version = -1;
     let snap: QuerySnapshot<T> | undefined;
     return this.backend.listen(() => {
@@ -135,8 +135,8 @@ export class Query<T = DocumentData> {
           snap = querySnapshot<T>(view.result().map((r) => [r.path, r.doc] as const));
         }
       } else {
-        const now = copy.versionOf(this.spec.path);
-        if (!snap || now !== version) snap = querySnapshot<T>(runQuery(copy, this.spec));
+        const now = copy.versionOf(this.shape.path);
+        if (!snap || now !== version) snap = querySnapshot<T>(runQuery(copy, this.shape));
         version = now;
       }
       callback(snap);
@@ -144,7 +144,7 @@ export class Query<T = DocumentData> {
   }
 
   doc(id: string = newId()): DocumentReference<T> {
-    return new DocumentReference<T>(this.backend, `${this.spec.path}/${id}`);
+    return new DocumentReference<T>(this.backend, `${this.shape.path}/${id}`);
   }
 
   async add(data: T): Promise<DocumentReference<T>> {
