@@ -1,0 +1,153 @@
+// The cart rules shared by both counters: what a line is, how stock limits what
+// can be added, and the messages the cashier sees. Carts are immutable arrays, so
+// a refused change hands back the very same cart.
+import { money } from '../session/format';
+import type { CounterProduct } from './counterProduct';
+import { isExpired } from './days';
+import type { Flash } from './flash';
+
+export type LineKind = 'product' | 'combo' | 'manual';
+
+/** Stock taken by one unit of a line. */
+export interface CartComponent {
+  productId: string;
+  qty: number;
+}
+
+export interface CartLine {
+  /** "p-<product id>", "c-<combo id>" or "m-<random id>": the same product scanned again joins its line. */
+  key: string;
+  kind: LineKind;
+  refId: string | null;
+  name: string;
+  price: number;
+  cost: number;
+  components: CartComponent[];
+  qty: number;
+}
+
+export type Cart = readonly CartLine[];
+
+/** What the stock check needs of a product. */
+export interface StockProduct {
+  name: string;
+  stock: number;
+}
+
+/** Finds a product by id in the current catalog (undefined when it no longer exists). */
+export type ProductLookup = (id: string) => StockProduct | undefined;
+
+export interface CartChange {
+  cart: Cart;
+  /** The flash to show; null when nothing needs saying. */
+  flash: Flash | null;
+  /** The cart changed. */
+  changed: boolean;
+}
+
+export function productKey(productId: string): string {
+  return `p-${productId}`;
+}
+
+export function cartTotal(cart: Cart): number {
+  let total = 0;
+  for (const line of cart) total += line.price * line.qty;
+  return total;
+}
+
+/** The number of units in the cart (the sum of quantities). */
+export function cartUnits(cart: Cart): number {
+  let units = 0;
+  for (const line of cart) units += line.qty;
+  return units;
+}
+
+/** Units of a product that the cart already takes from stock, through every line. */
+export function unitsInCart(cart: Cart, productId: string): number {
+  let units = 0;
+  for (const line of cart) {
+    for (const c of line.components) if (c.productId === productId) units += c.qty * line.qty;
+  }
+  return units;
+}
+
+/** The name of the first product without stock for n more units of the line, or null when all have it. */
+export function stockShortage(cart: Cart, line: CartLine, n: number, lookup: ProductLookup): string | null {
+  for (const c of line.components) {
+    const product = lookup(c.productId);
+    if (!product) return 'producto';
+    if (unitsInCart(cart, c.productId) + c.qty * n > product.stock) return product.name;
+  }
+  return null;
+}
+
+function shortageFlash(name: string): Flash {
+  return { kind: 'err', text: `Sin stock suficiente: ${name}` };
+}
+
+/** Adds n units of the line, joining the line with the same key; refused when stock is short. */
+export function addLine(cart: Cart, line: CartLine, n: number, lookup: ProductLookup): CartChange {
+  const short = stockShortage(cart, line, n, lookup);
+  if (short !== null) return { cart, flash: shortageFlash(short), changed: false };
+  const at = cart.findIndex((l) => l.key === line.key);
+  const next =
+    at < 0 ? [...cart, { ...line, qty: n }] : cart.map((l, i) => (i === at ? { ...l, qty: l.qty + n } : l));
+  const text = `${n > 1 ? `${n}× ` : ''}${line.name} · ${money(line.price)}`;
+  return { cart: next, flash: { kind: 'ok', text }, changed: true };
+}
+
+/** The line of one product at its current price and cost. */
+export function productLine(product: CounterProduct): CartLine {
+  return {
+    key: productKey(product.id),
+    kind: 'product',
+    refId: product.id,
+    name: product.name,
+    price: product.price,
+    cost: product.cost,
+    components: [{ productId: product.id, qty: 1 }],
+    qty: 1,
+  };
+}
+
+export interface ProductAdd<P> extends CartChange {
+  /** The product to show in the last scanned card; null leaves the card as it was. */
+  last: P | null;
+}
+
+/** Adds n units of a product: expired ones are refused outright, the rest go through the stock check. */
+export function addProduct<P extends CounterProduct>(
+  cart: Cart,
+  product: P,
+  n: number,
+  lookup: ProductLookup,
+  now: Date,
+): ProductAdd<P> {
+  if (isExpired(product.expiry, now)) {
+    return {
+      cart,
+      flash: { kind: 'err', text: `${product.name} está VENCIDO — no se puede vender` },
+      changed: false,
+      last: null,
+    };
+  }
+  return { ...addLine(cart, productLine(product), n, lookup), last: product };
+}
+
+/** One more unit of a line, when stock allows. */
+export function plusOne(cart: Cart, key: string, lookup: ProductLookup): CartChange {
+  const line = cart.find((l) => l.key === key);
+  if (!line) return { cart, flash: null, changed: false };
+  const short = stockShortage(cart, line, 1, lookup);
+  if (short !== null) return { cart, flash: shortageFlash(short), changed: false };
+  return { cart: cart.map((l) => (l === line ? { ...l, qty: l.qty + 1 } : l)), flash: null, changed: true };
+}
+
+/** One unit less; a line left without units goes away. */
+export function minusOne(cart: Cart, key: string): Cart {
+  return cart.flatMap((l) => (l.key !== key ? [l] : l.qty > 1 ? [{ ...l, qty: l.qty - 1 }] : []));
+}
+
+export function removeLine(cart: Cart, key: string): Cart {
+  return cart.filter((l) => l.key !== key);
+}

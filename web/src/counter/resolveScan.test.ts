@@ -1,0 +1,104 @@
+import { describe, expect, it } from 'vitest';
+import { isLongNumber, parseScan } from './scanText';
+import { resolveEnter, resolveSubmit, type ScanOutcome } from './resolveScan';
+import { searchIndex } from './searchIndex';
+import { suggestions } from './suggestions';
+import { catalog } from './testCatalog';
+
+const index = searchIndex(catalog);
+
+/** An outcome in short: "id ×qty via", "empty", or the message. */
+function brief(outcome: ScanOutcome<{ id: string }>): string {
+  if (outcome.kind === 'empty') return 'empty';
+  if (outcome.kind === 'unknown') return outcome.message;
+  return `${outcome.product.id} ×${outcome.qty} ${outcome.via}`;
+}
+
+describe('parseScan', () => {
+  it.each([
+    ['7790001000019', 1, '7790001000019'],
+    ['3*7790001000019', 3, '7790001000019'],
+    ['120*k0001', 120, 'k0001'],
+    ['3* coca', 3, 'coca'],
+    ['1000*7790001000019', 1, '1000*7790001000019'], // four digits are not a quantity
+    ['0*7790001000019', 1, '0*7790001000019'], // zero units is no quantity
+    ['3*', 1, '3*'],
+    ['*3', 1, '*3'],
+  ])('%j is %i of %j', (text, qty, code) => {
+    expect(parseScan(text)).toEqual({ qty, code });
+  });
+
+  it.each([
+    ['123456', true],
+    ['12345', false],
+    ['7790001000019', true],
+    ['77900a1000019', false],
+    ['', false],
+  ])('isLongNumber(%j) is %s', (text, long) => {
+    expect(isLongNumber(text)).toBe(long);
+  });
+});
+
+describe('resolveSubmit', () => {
+  it.each([
+    ['', 'empty'],
+    ['   ', 'empty'],
+    ['7790001000019', 'cola ×1 code'],
+    ['3*7790001000019', 'cola ×3 code'],
+    [' 2*7790001000026 ', 'triple ×2 code'],
+    ['012345678905', 'upc ×1 code'], // UPC-A form of a stored EAN-13
+    ['k0001', 'suelto ×1 code'],
+    ['cafe molido 250g', 'cafe ×1 name'], // whole name, folded
+    ['5*CAFÉ MOLIDO 250G', 'cafe ×5 name'],
+    ['lactal', 'pan ×1 partial'], // the only name holding it
+    ['dulce', 'ddl ×1 partial'],
+    ['coca', 'No encontré “coca”'], // two names hold it: Enter takes a suggestion instead
+    ['12345678', 'Código no registrado: 12345678 (cargalo en Inventario o usá “Sin código”)'],
+    ['2*123456', 'Código no registrado: 123456 (cargalo en Inventario o usá “Sin código”)'],
+    ['12345', 'No encontré “12345”'],
+    ['yerba', 'No encontré “yerba”'],
+    ['0*7790001000019', 'No encontré “0*7790001000019”'],
+  ])('%j gives %s', (text, expected) => {
+    expect(brief(resolveSubmit(catalog, index, text))).toBe(expected);
+  });
+});
+
+describe('resolveEnter', () => {
+  it.each([
+    ['coca', 'coca ×1 suggestion'], // the first of two products
+    ['2*coca', 'coca ×2 suggestion'],
+    ['zero', 'coca2 ×1 suggestion'],
+    ['golosinas', 'triple ×1 suggestion'], // by category
+    ['7790001000019', 'cola ×1 code'],
+    ['3*7790001000019', 'cola ×3 code'],
+    ['779000', 'Código no registrado: 779000 (cargalo en Inventario o usá “Sin código”)'], // long numbers never take a suggestion
+    ['12345678', 'Código no registrado: 12345678 (cargalo en Inventario o usá “Sin código”)'],
+    ['k0001', 'suelto ×1 code'], // a code is taken even when it also matches suggestions
+    ['yerba', 'No encontré “yerba”'],
+    ['c', 'No encontré “c”'], // too short for suggestions, and many names hold it
+    ['', 'empty'],
+  ])('%j gives %s', (text, expected) => {
+    expect(brief(resolveEnter(catalog, index, text))).toBe(expected);
+  });
+});
+
+describe('suggestions', () => {
+  it.each([
+    ['', []],
+    ['c', []],
+    ['co', ['cola', 'triple', 'coca', 'coca2']], // "cola", "chocolate", "coca"
+    ['alfajor', ['triple', 'ddl']],
+    ['3*alfajor', ['triple', 'ddl']],
+    ['CAFÉ', ['cafe']],
+    ['almacen', ['cafe', 'upc']], // category, folded
+    ['77900010001', ['cafe', 'pan']], // barcode holds it
+    ['k000', []], // internal codes are looked up whole, never suggested
+  ])('%j offers %j', (text, ids) => {
+    expect(suggestions(index, text).map((p) => p.id)).toEqual(ids);
+  });
+
+  it('offers at most six, in catalog order', () => {
+    const many = searchIndex(Array.from({ length: 9 }, (_, i) => ({ ...catalog[0]!, id: `x${i}`, name: `Agua ${i}` })));
+    expect(suggestions(many, 'agua').map((p) => p.id)).toEqual(['x0', 'x1', 'x2', 'x3', 'x4', 'x5']);
+  });
+});

@@ -1,0 +1,71 @@
+// What a text submitted from the scan box names: a product with its quantity,
+// nothing (an empty Enter), or an unknown code with the message to show.
+import { findByCode } from './barcode/findByCode';
+import { fold } from './barcode/fold';
+import type { CounterProduct } from './counterProduct';
+import { isLongNumber, parseScan } from './scanText';
+import type { SearchIndex } from './searchIndex';
+import { suggestions } from './suggestions';
+
+export type ScanOutcome<P> =
+  | { kind: 'empty' }
+  | {
+      kind: 'product';
+      product: P;
+      qty: number;
+      code: string;
+      /** Found by its code, by its whole name, as the only name holding the text, or as the first suggestion. */
+      via: 'code' | 'name' | 'partial' | 'suggestion';
+    }
+  | { kind: 'unknown'; code: string; message: string };
+
+/** The text as submitted (Enter on a code, or the automatic submit of a reader's burst). */
+export function resolveSubmit<P extends CounterProduct>(
+  products: readonly P[],
+  index: SearchIndex<P>,
+  text: string,
+): ScanOutcome<P> {
+  const trimmed = text.trim();
+  if (!trimmed) return { kind: 'empty' };
+  const { qty, code } = parseScan(trimmed);
+
+  const byCode = findByCode(products, code);
+  if (byCode) return { kind: 'product', product: byCode, qty, code, via: 'code' };
+
+  const folded = fold(code);
+  let partial: P | undefined;
+  let partialCount = 0;
+  for (const entry of index) {
+    if (entry.name === folded) return { kind: 'product', product: entry.product, qty, code, via: 'name' };
+    if (entry.name.includes(folded)) {
+      partialCount++;
+      partial ??= entry.product;
+    }
+  }
+  if (partialCount === 1 && partial) return { kind: 'product', product: partial, qty, code, via: 'partial' };
+
+  const message = isLongNumber(code)
+    ? `Código no registrado: ${code} (cargalo en Inventario o usá “Sin código”)`
+    : `No encontré “${code}”`;
+  return { kind: 'unknown', code, message };
+}
+
+/**
+ * Enter in the scan box: a word that is not a code takes the first suggestion
+ * (so "coca" adds the first of two colas); everything else is submitted.
+ */
+export function resolveEnter<P extends CounterProduct>(
+  products: readonly P[],
+  index: SearchIndex<P>,
+  text: string,
+): ScanOutcome<P> {
+  const trimmed = text.trim();
+  if (trimmed) {
+    const { qty, code } = parseScan(trimmed);
+    if (!isLongNumber(code) && !findByCode(products, code)) {
+      const [first] = suggestions(index, trimmed);
+      if (first) return { kind: 'product', product: first, qty, code, via: 'suggestion' };
+    }
+  }
+  return resolveSubmit(products, index, text);
+}

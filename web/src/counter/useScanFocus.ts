@@ -1,0 +1,56 @@
+import { useCallback, useEffect, useRef, type RefObject } from 'react';
+import { keyBelongsToScanBox } from './focusKeeping';
+
+const RETAKE_AFTER_MS = 80;
+
+function isTouchDevice(): boolean {
+  return typeof window !== 'undefined' && typeof window.matchMedia === 'function'
+    ? window.matchMedia('(pointer: coarse)').matches
+    : false;
+}
+
+/**
+ * Keeps the focus on the scan box, except on touch devices (where focusing would
+ * pop the on-screen keyboard up all the time). Returns the box's onBlur handler
+ * and the input mode it should ask for.
+ */
+export function useScanFocus(
+  box: RefObject<HTMLInputElement | null>,
+  dialogOpen: boolean,
+): { onBlur: () => void; inputMode: 'text' | 'none' } {
+  const touch = useRef(isTouchDevice()).current;
+  const dialogRef = useRef(dialogOpen);
+  const retake = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  useEffect(() => {
+    dialogRef.current = dialogOpen;
+  }, [dialogOpen]);
+
+  useEffect(() => {
+    if (touch) return;
+    box.current?.focus();
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (dialogRef.current || !box.current || document.activeElement === box.current) return;
+      // Moving the focus during keydown makes the key itself land in the box.
+      const { key, ctrlKey, altKey, metaKey, target } = event;
+      if (keyBelongsToScanBox({ key, ctrlKey, altKey, metaKey, target })) box.current.focus();
+    };
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => {
+      window.removeEventListener('keydown', onKeyDown, true);
+      if (retake.current !== null) clearTimeout(retake.current);
+    };
+  }, [box, touch]);
+
+  const onBlur = useCallback(() => {
+    if (touch) return;
+    if (retake.current !== null) clearTimeout(retake.current);
+    retake.current = setTimeout(() => {
+      retake.current = null;
+      const active = document.activeElement;
+      if (!active || active === document.body) box.current?.focus();
+    }, RETAKE_AFTER_MS);
+  }, [box, touch]);
+
+  return { onBlur, inputMode: touch ? 'text' : 'none' };
+}
