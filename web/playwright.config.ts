@@ -1,8 +1,7 @@
 // Browser tests against the real server executable (see e2e/fixtures.ts), driven by
 // the system's Chromium: the test runner never downloads browsers of its own.
 import { defineConfig } from '@playwright/test';
-
-const chromium = process.env.CHROMIUM_PATH ?? '/usr/lib/chromium/chromium';
+import { browserArgs, chromiumPath } from './e2e/browserArgs';
 
 export default defineConfig({
   testDir: './e2e',
@@ -21,16 +20,8 @@ export default defineConfig({
     timezoneId: 'America/Argentina/Buenos_Aires',
     trace: 'retain-on-failure',
     launchOptions: {
-      executablePath: chromium,
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-        '--disable-quic',
-      ],
+      executablePath: chromiumPath,
+      args: browserArgs,
     },
   },
 });

@@ -29,12 +29,22 @@ test('the stylesheet carries Inter and the theme tokens', async ({ page }) => {
   expect(bg).toMatch(/^#[0-9a-f]{6}$/i);
 });
 
-test('dark systems get the dark theme', async ({ browser, baseURL }) => {
-  const context = await browser.newContext({ baseURL, colorScheme: 'dark' });
-  const page = await context.newPage();
-  await page.goto('/');
-  await expect(page.locator('html')).toHaveAttribute('data-theme', 'dark');
-  const bg = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
-  expect(bg).toBe('rgb(2, 6, 23)');
-  await context.close();
+test.describe('theme preference', () => {
+  for (const [stored, system, theme, bg] of [
+    [null, 'dark', 'light', 'rgb(238, 242, 247)'],
+    ['auto', 'dark', 'dark', 'rgb(2, 6, 23)'],
+    ['auto', 'light', 'light', 'rgb(238, 242, 247)'],
+    ['dark', 'light', 'dark', 'rgb(2, 6, 23)'],
+  ] as const) {
+    test(`stored ${stored} on a ${system} system draws the ${theme} theme`, async ({ browser, baseURL }) => {
+      const context = await browser.newContext({ baseURL, colorScheme: system });
+      if (stored) await context.addInitScript((v) => localStorage.setItem('norvi.tema', v), stored);
+      const page = await context.newPage();
+      await page.goto('/');
+      await expect(page.locator('html')).toHaveAttribute('data-theme', theme);
+      const shown = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+      expect(shown).toBe(bg);
+      await context.close();
+    });
+  }
 });

@@ -35,3 +35,23 @@ export function dayText(day: string, withYear = false): string {
   const [, y, mo, d] = m;
   return withYear ? `${d}/${mo}/${y}` : `${d}/${mo}`;
 }
+
+const pad = (n: number) => String(n).padStart(2, '0');
+
+function instantDate(instant: string | null | undefined): Date | undefined {
+  if (!instant) return undefined;
+  const d = new Date(instant);
+  return Number.isNaN(d.getTime()) ? undefined : d;
+}
+
+/** The local hour and minute of a stored instant ("09:05"); "—" when there is none. */
+export function timeText(instant: string | null | undefined): string {
+  const d = instantDate(instant);
+  return d ? `${pad(d.getHours())}:${pad(d.getMinutes())}` : '—';
+}
+
+/** Local day/month and hour:minute of a stored instant ("14/03 09:05"); "—" when there is none. */
+export function dayTimeText(instant: string | null | undefined): string {
+  const d = instantDate(instant);
+  return d ? `${pad(d.getDate())}/${pad(d.getMonth() + 1)} ${pad(d.getHours())}:${pad(d.getMinutes())}` : '—';
+}

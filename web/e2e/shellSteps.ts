@@ -1,0 +1,49 @@
+// Steps of the start-shift screen and the application frame, shared by the
+// browser tests of the session and the shell.
+import { expect, type Browser, type BrowserContextOptions, type Page } from '@playwright/test';
+
+export const contextOptions: BrowserContextOptions = {
+  locale: 'es-AR',
+  timezoneId: 'America/Argentina/Buenos_Aires',
+};
+
+export const phoneOptions: BrowserContextOptions = {
+  ...contextOptions,
+  viewport: { width: 390, height: 800 },
+  isMobile: true,
+  hasTouch: true,
+};
+
+export async function openPage(browser: Browser, url: string, options: BrowserContextOptions = contextOptions): Promise<Page> {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  await page.goto(url);
+  return page;
+}
+
+/** Fills the name form (and the shop's name when asked for) and continues. */
+export async function saveName(page: Page, name: string, shopName?: string): Promise<void> {
+  await page.getByLabel('Tu nombre').fill(name);
+  if (shopName !== undefined) await page.getByLabel('Nombre de tu negocio').fill(shopName);
+  await page.getByRole('button', { name: 'Continuar' }).click();
+  await expect(page.getByText(`Hola, ${name}`)).toBeVisible();
+}
+
+/** Starts the shift; closes the day's greeting and the tour when they open. */
+export async function startShift(page: Page, { greeting = true, tour = true } = {}): Promise<void> {
+  await page.getByRole('button', { name: 'Iniciar turno' }).click();
+  if (greeting) await page.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
+  if (tour) await page.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Terminar' }).click();
+  await expect(page.getByRole('dialog')).toHaveCount(0);
+}
+
+/** The labels of the visible menu (side bar or phone bar). */
+export async function menu(page: Page): Promise<string[]> {
+  const buttons = page.getByRole('navigation', { name: 'Secciones' }).getByRole('button');
+  return (await buttons.allInnerTexts()).map((t) => t.trim());
+}
+
+/** A plain write through the operation endpoint, from a page. */
+export async function postOp(page: Page, op: unknown): Promise<number> {
+  return page.evaluate(async (body) => (await fetch('/api/op', { method: 'POST', body: JSON.stringify(body) })).status, op);
+}

@@ -1,0 +1,25 @@
+// Composes the application: which screen each page shows and which overlays
+// sit above them. Screens of later parts replace the placeholders here.
+import { PAGES, type PageId } from '../session/shell/pages';
+import {
+  CatalogPlaceholder,
+  GreetingPlaceholder,
+  NoPromoNotice,
+  placeholderScreen,
+  TourPlaceholder,
+} from '../session/shell/placeholders';
+import type { ScreenProps, ShellParts } from '../session/shell/screens';
+import type { ComponentType } from 'react';
+
+const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.id)])) as Record<
+  PageId,
+  ComponentType<ScreenProps>
+>;
+
+export const parts: ShellParts = {
+  screens,
+  Greeting: GreetingPlaceholder,
+  Tour: TourPlaceholder,
+  PromoNotice: NoPromoNotice,
+  Catalog: CatalogPlaceholder,
+};

@@ -1,0 +1,71 @@
+// The `act` object of the session: every business action by name. Each call
+// returns at once; its writes run later, in call order, on the tab's queue.
+import type { Sale, Settings, WithId } from '../records/types';
+import { ackPromo } from './ackPromo';
+import { checkout, type CartLine, type CheckoutPayment } from './checkout';
+import { deleteProduct } from './deleteProduct';
+import type { ActionEnv } from './env';
+import { massPrice, type PriceRow } from './massPrice';
+import { deleteMovement, editMovementQty } from './movementEdits';
+import { deletePromo, savePromo, togglePromo } from './promos';
+import { quickEdit } from './quickEdit';
+import { saveProduct, type ProductInput } from './saveProduct';
+import { seedExamples } from './seedExamples';
+import { setProductImage } from './setProductImage';
+import { setSettings } from './setSettings';
+import { endShift, saveName, startShift } from './shifts';
+import { stockIn, type StockInArgs } from './stockIn';
+import { stockOut, type StockOutArgs } from './stockOut';
+import { voidSale } from './voidSale';
+
+export interface Actions {
+  checkout(lines: readonly CartLine[], pay: CheckoutPayment): WithId<Sale>;
+  voidSale(saleId: string, reason?: string): void;
+  saveProduct(record: ProductInput): void;
+  deleteProduct(productId: string): void;
+  stockIn(args: StockInArgs): void;
+  stockOut(args: StockOutArgs): void;
+  deleteMovement(movementId: string): void;
+  editMovementQty(movementId: string, value: unknown): void;
+  quickEdit(productId: string, fields: Record<string, unknown>): void;
+  massPrice(rows: readonly PriceRow[], label: string): void;
+  setProductImage(productId: string, picture: string | null | undefined): void;
+  ackPromo(productId: string, options?: { restorePrice?: boolean }): void;
+  seedExamples(): void;
+  savePromo(combo: Record<string, unknown> & { id?: string }): void;
+  togglePromo(promoId: string): void;
+  deletePromo(promoId: string): void;
+  dismissError(): void;
+  saveName(name: string): void;
+  startShift(): void;
+  endShift(): void;
+  setSettings(changes: Partial<Settings> & Record<string, unknown>): void;
+}
+
+export type ActionName = keyof Actions;
+
+export function makeActions(env: ActionEnv): Actions {
+  return {
+    checkout: (lines, pay) => checkout(env, lines, pay),
+    voidSale: (saleId, reason) => voidSale(env, saleId, reason),
+    saveProduct: (record) => saveProduct(env, record),
+    deleteProduct: (id) => deleteProduct(env, id),
+    stockIn: (args) => stockIn(env, args),
+    stockOut: (args) => stockOut(env, args),
+    deleteMovement: (id) => deleteMovement(env, id),
+    editMovementQty: (id, value) => editMovementQty(env, id, value),
+    quickEdit: (id, fields) => quickEdit(env, id, fields),
+    massPrice: (rows, label) => massPrice(env, rows, label),
+    setProductImage: (id, picture) => setProductImage(env, id, picture),
+    ackPromo: (id, options) => ackPromo(env, id, options),
+    seedExamples: () => seedExamples(env),
+    savePromo: (combo) => savePromo(env, combo),
+    togglePromo: (id) => togglePromo(env, id),
+    deletePromo: (id) => deletePromo(env, id),
+    dismissError: () => env.dismissError(),
+    saveName: (name) => saveName(env, name),
+    startShift: () => startShift(env),
+    endShift: () => endShift(env),
+    setSettings: (changes) => setSettings(env, changes),
+  };
+}

@@ -1,0 +1,38 @@
+// What every action works with: the session's records (for values looked up
+// at call), the device's live copy (for reads inside a queued step), the
+// writes, the tab's write queue, the person and the clock.
+import type { JsonValue } from '../../data/json';
+import type { OpKind } from '../../data/types';
+import type { AppData } from '../state/appData';
+import type { Me } from '../state/person';
+import type { Step } from '../state/writeQueue';
+
+export interface LiveCopy {
+  has(path: string): boolean;
+  get(path: string): JsonValue | undefined;
+  children(collection: string): ReadonlyMap<string, JsonValue>;
+}
+
+export interface ActionEnv {
+  /** The user id of this browser. */
+  uid(): string;
+  /** The session's records as they are now. */
+  data(): AppData;
+  me(): Me | null;
+  isAdmin(): boolean;
+  /** The shift open in this tab, or null. */
+  shiftId(): string | null;
+  /** Opens (an id) or closes (null) the tab's shift at once. */
+  setShiftId(id: string | null): void;
+  readonly copy: LiveCopy;
+  /** One write; resolves when the server accepted it, throws its error otherwise. */
+  write(op: OpKind, path: string, data?: unknown): Promise<void>;
+  /** Adds one step to the tab's write queue. */
+  enqueue(step: Step): void;
+  /** Clears the save status error. */
+  dismissError(): void;
+  now(): Date;
+  random(): number;
+  /** Ticket and order numbers this tab handed out, written or not yet. */
+  readonly issued: Set<string>;
+}

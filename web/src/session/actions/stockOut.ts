@@ -1,0 +1,35 @@
+// stockOut: a write-off (breakage, loss, expired goods...). Never takes more
+// than the stock on hand.
+import { toNumber, toText } from '../records/num';
+import type { ActionEnv } from './env';
+import { logEntry, MINUS, mergeDoc, newId, nowIso, plain, readProduct, setDoc, stampOf } from './writes';
+
+export interface StockOutArgs {
+  productId: string;
+  qty: unknown;
+  reason: string;
+  note?: string;
+}
+
+export function stockOut(env: ActionEnv, args: StockOutArgs): void {
+  const stamp = stampOf(env);
+  env.enqueue(async () => {
+    const product = readProduct(env, args.productId);
+    if (!product) return;
+    const n = Math.min(toNumber(args.qty), product.stock);
+    const note = toText(args.note);
+    await mergeDoc(env, `products/${product.id}`, { stock: product.stock - n });
+    await setDoc(env, `movements/${newId(env)}`, {
+      at: nowIso(env),
+      type: 'baja',
+      productId: product.id,
+      productName: product.name,
+      qty: n,
+      unitCost: product.cost,
+      supplier: '',
+      reason: note ? `${args.reason}: ${note}` : args.reason,
+      ...stamp,
+    });
+    await logEntry(env, stamp, 'baja_stock', `${product.name} ${MINUS}${plain(n)} (${args.reason})`);
+  });
+}

@@ -1,0 +1,68 @@
+// Record ids. Randomness and the clock are parameters so tests can fix them.
+import { compactDay } from './clock';
+
+export type Random = () => number;
+
+const B36 = 36;
+
+/**
+ * 7 base-36 characters of a random fraction and the last 4 of the current time
+ * in milliseconds: 11 characters. A short fraction is padded so the form holds.
+ */
+export function randomId(random: Random = Math.random, now: number = Date.now()): string {
+  const head = random().toString(B36).slice(2, 9).padEnd(7, '0');
+  return head + now.toString(B36).slice(-4);
+}
+
+/** One letter and a random id: "p" products, "c" customers, "g" expenses, "w" withdrawals. */
+export function prefixedId(letter: string, random: Random = Math.random, now: number = Date.now()): string {
+  return letter + randomId(random, now);
+}
+
+const SUFFIX_VALUES = B36 ** 3;
+
+function suffix(n: number): string {
+  return n.toString(B36).padStart(3, '0').toUpperCase();
+}
+
+/** "V-250314-K7Q": prefix, local day as yymmdd and 3 random upper-case base-36 characters. */
+export function dayNumber(prefix: 'V' | 'O', day: Date, random: Random = Math.random): string {
+  return `${prefix}-${compactDay(day)}-${suffix(Math.floor(random() * SUFFIX_VALUES))}`;
+}
+
+const DRAWS = 64;
+
+/**
+ * A ticket or order number that `taken` does not know: a stored number is never
+ * overwritten. After a few unlucky draws the day's numbers are walked from a
+ * random start, so a free one is found whenever one exists.
+ */
+export function freshDayNumber(
+  prefix: 'V' | 'O',
+  day: Date,
+  taken: (id: string) => boolean,
+  random: Random = Math.random,
+): string {
+  for (let i = 0; i < DRAWS; i++) {
+    const id = dayNumber(prefix, day, random);
+    if (!taken(id)) return id;
+  }
+  const base = `${prefix}-${compactDay(day)}-`;
+  const start = Math.floor(random() * SUFFIX_VALUES);
+  for (let i = 0; i < SUFFIX_VALUES; i++) {
+    const id = base + suffix((start + i) % SUFFIX_VALUES);
+    if (!taken(id)) return id;
+  }
+  throw { code: 'error', message: 'No quedan números libres para hoy' };
+}
+
+/** A device's user id: "dev-", 8 random base-36 characters and the time in base 36. */
+export function newDeviceId(random: Random = Math.random, now?: number): string {
+  let chars = '';
+  for (let i = 0; i < 4 && chars.length < 8; i++) chars += random().toString(B36).slice(2);
+  chars = chars.padEnd(8, '0');
+  return `dev-${chars.slice(0, 8)}${now === undefined ? '' : now.toString(B36)}`;
+}
+
+/** The fixed user id of every browser on the shop's PC. */
+export const OWNER_ID = 'owner-pc';

@@ -1,0 +1,72 @@
+// The dark side bar of wide screens: brand, the pages, and the person's corner.
+import { CircleHelp, LogOut } from 'lucide';
+import { shortRoleLabel } from '../records/lists';
+import { useSession } from '../SessionContext';
+import { BrandBlock } from '../ui/BrandBlock';
+import { cn } from '../ui/cn';
+import { Icon } from '../ui/Icon';
+import { APP_NAME, NOTICE, TAGLINE } from './appText';
+import { PAGE_ICONS } from './icons';
+import { pageLabel, type PageId } from './pages';
+import { SaveLine } from './SaveStatus';
+import { ThemeToggle } from './ThemeToggle';
+
+interface SideBarProps {
+  pages: readonly PageId[];
+  current: PageId;
+  shiftStart: string;
+  go: (page: PageId) => void;
+  openTour: () => void;
+}
+
+const railButton =
+  'flex w-full items-center gap-3 rounded-md px-3 text-left text-sm font-semibold transition-colors duration-(--dur-fast)';
+
+export function SideBar({ pages, current, shiftStart, go, openTour }: SideBarProps) {
+  const { me, isAdmin, sync, data, act } = useSession();
+  return (
+    <aside className="hidden w-64 shrink-0 flex-col overflow-y-auto bg-rail text-rail-fg lg:flex">
+      <BrandBlock name={data.settings.shopName} logo={data.settings.logo} subtitle={APP_NAME} className="border-b border-rail-border p-4" />
+      <nav aria-label="Secciones" className="flex flex-col gap-1 p-3">
+        {pages.map((id) => (
+          <button
+            key={id}
+            type="button"
+            aria-current={id === current ? 'page' : undefined}
+            onClick={() => go(id)}
+            className={cn(railButton, id === current ? 'bg-accent text-on-color' : 'text-rail-muted hover:bg-white/10 hover:text-rail-fg')}
+          >
+            <Icon icon={PAGE_ICONS[id]} size={20} />
+            {pageLabel(id)}
+          </button>
+        ))}
+      </nav>
+      <div className="mt-auto flex flex-col gap-3 border-t border-rail-border p-4">
+        <div>
+          <p className="truncate font-bold">{me?.name}</p>
+          <p className="text-sm text-rail-muted">{shortRoleLabel(isAdmin)}</p>
+          <p className="text-xs text-rail-muted">Turno desde {shiftStart}</p>
+        </div>
+        <button type="button" onClick={openTour} className={cn(railButton, 'text-rail-muted hover:bg-white/10 hover:text-rail-fg')}>
+          <Icon icon={CircleHelp} size={18} />
+          Ver tutorial de ayuda
+        </button>
+        <SaveLine sync={sync} onDismiss={act.dismissError} />
+        <button
+          type="button"
+          onClick={act.endShift}
+          className={cn(railButton, 'border border-rail-border text-rail-fg hover:bg-white/10')}
+        >
+          <Icon icon={LogOut} size={18} />
+          Cerrar turno
+        </button>
+        <div className="flex items-center gap-3">
+          <ThemeToggle className="border-rail-border bg-transparent text-rail-fg hover:bg-white/10" />
+          <span className="text-sm text-rail-muted">Claro / oscuro</span>
+        </div>
+        <p className="text-xs font-semibold text-rail-muted">{TAGLINE}</p>
+        <p className="text-[0.7rem] text-rail-muted">{NOTICE}</p>
+      </div>
+    </aside>
+  );
+}

@@ -1,0 +1,90 @@
+// Stand-ins for screens and overlays that other parts of the application
+// bring later: each shows, inside the real frame, what will be there.
+import { Construction } from 'lucide';
+import { auditLabel } from '../records/auditCodes';
+import { dayTimeText } from '../format';
+import { useSession } from '../SessionContext';
+import { Button } from '../ui/Button';
+import { Dialog } from '../ui/Dialog';
+import { EmptyState } from '../ui/EmptyState';
+import { PageHeader } from '../ui/PageHeader';
+import { pageLabel, type PageId } from './pages';
+import type { GreetingProps, ScreenProps, TourProps } from './screens';
+
+const SUBTITLES: Record<PageId, string> = {
+  inicio: 'El resumen del día',
+  caja: 'Escaneá y cobrá',
+  vender: 'Productos y combos en mosaico',
+  inventario: 'Productos y stock',
+  gastos: 'Caja, gastos, compras y retiros',
+  fiado: 'Cuentas de clientes',
+  pedidos: 'Pedidos y catálogo compartido',
+  promos: 'Combos y promociones',
+  informes: 'Números del día y del mes',
+  equipo: 'Equipo, auditoría y configuración',
+};
+
+export function placeholderScreen(id: PageId) {
+  function Placeholder(_props: ScreenProps) {
+    return (
+      <section>
+        <PageHeader title={pageLabel(id)} subtitle={SUBTITLES[id]} />
+        <EmptyState icon={Construction}>Esta sección está en preparación.</EmptyState>
+        {id === 'equipo' && <RecentChanges />}
+      </section>
+    );
+  }
+  Placeholder.displayName = `Placeholder(${id})`;
+  return Placeholder;
+}
+
+// Until the team screen exists, its page shows the newest change-log entries.
+function RecentChanges() {
+  const { data } = useSession();
+  return (
+    <section aria-labelledby="recent-changes" className="mx-auto max-w-2xl">
+      <h2 id="recent-changes" className="mb-2 font-bold">
+        Últimos cambios
+      </h2>
+      <ul className="divide-y divide-border rounded-lg border border-border bg-surface">
+        {data.audit.slice(0, 20).map((a) => (
+          <li key={a.id} className="px-3 py-2 text-sm">
+            <span className="font-semibold">{auditLabel(a.action)}</span>
+            {a.detail && ` · ${a.detail}`}
+            <span className="text-fg-muted">{` · ${a.userName} · ${dayTimeText(a.at)}`}</span>
+          </li>
+        ))}
+      </ul>
+    </section>
+  );
+}
+
+export function GreetingPlaceholder({ onClose }: GreetingProps) {
+  return (
+    <Dialog title="Mensaje del día" onClose={onClose} footer={<Button onClick={onClose}>Empezar</Button>}>
+      <p>¡Buen día! Que tengas una linda jornada.</p>
+    </Dialog>
+  );
+}
+
+export function TourPlaceholder({ open, onClose, firstName }: TourProps) {
+  if (!open) return null;
+  return (
+    <Dialog title="Tutorial de ayuda" onClose={onClose} footer={<Button onClick={onClose}>Terminar</Button>}>
+      <p>{firstName ? `¡Hola, ${firstName}! ` : ''}El recorrido guiado está en preparación.</p>
+    </Dialog>
+  );
+}
+
+export function NoPromoNotice() {
+  return null;
+}
+
+export function CatalogPlaceholder() {
+  return (
+    <main className="p-6">
+      <PageHeader title="Catálogo de precios" />
+      <EmptyState icon={Construction}>El catálogo para clientes está en preparación.</EmptyState>
+    </main>
+  );
+}

@@ -1,0 +1,172 @@
+// The application data that screens read, rebuilt from the live sources. Only
+// what depends on a source that changed is computed again: a sale does not
+// recompute customer debts, a product edit does not touch the movement list.
+import { normAdmins, normProduct, normSale, normSettings, SETTINGS_DEFAULTS, withId } from '../records/normalize';
+import type {
+  AccountMove,
+  AuditEntry,
+  CashClosing,
+  Closing,
+  Customer,
+  CustomerRecord,
+  Expense,
+  Movement,
+  MovementRow,
+  Order,
+  Product,
+  Promo,
+  Purchase,
+  Sale,
+  Settings,
+  Shift,
+  Staff,
+  UserRecord,
+  WithId,
+  Withdrawal,
+} from '../records/types';
+import type { DocumentSnapshot } from '../../data/snapshots';
+import { deriveCustomers, deriveMovements, deriveUsers, totalDebt } from './derive';
+import type { SourceName, SourceValue } from './sources';
+
+export interface AppData {
+  products: WithId<Product>[];
+  promos: WithId<Promo>[];
+  expenses: WithId<Expense>[];
+  withdrawals: WithId<Withdrawal>[];
+  purchases: WithId<Purchase>[];
+  orders: WithId<Order>[];
+  accountMoves: WithId<AccountMove>[];
+  closings: WithId<Closing>[];
+  cashClosings: WithId<CashClosing>[];
+  staff: WithId<Staff>[];
+  /** The sales of the window that are not voided, newest first. */
+  sales: WithId<Sale>[];
+  /** Every sale of the window, voided ones included, newest first. */
+  allSales: WithId<Sale>[];
+  /** Stored movements of the window and one row per sold line, newest first. */
+  movements: MovementRow[];
+  shifts: WithId<Shift>[];
+  audit: WithId<AuditEntry>[];
+  customers: CustomerRecord[];
+  totalDebt: number;
+  users: UserRecord[];
+  settings: Settings;
+  admins: string[];
+}
+
+export const EMPTY_DATA: AppData = Object.freeze({
+  products: [],
+  promos: [],
+  expenses: [],
+  withdrawals: [],
+  purchases: [],
+  orders: [],
+  accountMoves: [],
+  closings: [],
+  cashClosings: [],
+  staff: [],
+  sales: [],
+  allSales: [],
+  movements: [],
+  shifts: [],
+  audit: [],
+  customers: [],
+  totalDebt: 0,
+  users: [],
+  settings: { ...SETTINGS_DEFAULTS },
+  admins: [],
+});
+
+type Reader = (id: string, doc: unknown) => unknown;
+
+const readers: Partial<Record<SourceName, Reader>> = {
+  products: normProduct,
+  sales: normSale,
+};
+
+// Collections handed to screens as stored, each record with its id.
+const AS_STORED = [
+  'promos',
+  'expenses',
+  'withdrawals',
+  'purchases',
+  'orders',
+  'accountMoves',
+  'closings',
+  'cashClosings',
+  'staff',
+  'shifts',
+  'audit',
+] as const;
+
+export class AppDataBuilder {
+  private readonly values = new Map<SourceName, SourceValue>();
+  private readonly records = new Map<SourceName, unknown>();
+  // A stored document is one object for as long as it is unchanged, and so is
+  // its snapshot: its record is read once, not on every change of the collection.
+  private readonly cache = new WeakMap<DocumentSnapshot<unknown>, unknown>();
+  private current: AppData = EMPTY_DATA;
+
+  get data(): AppData {
+    return this.current;
+  }
+
+  /** Sources that delivered at least once. */
+  get delivered(): number {
+    return this.values.size;
+  }
+
+  /** Takes a delivery; false when it holds nothing new for this source. */
+  receive(name: SourceName, value: SourceValue): boolean {
+    const before = this.values.get(name);
+    if (before && before.snap === value.snap) return false;
+    this.values.set(name, value);
+    this.records.set(name, this.read(name, value));
+    return true;
+  }
+
+  /** Builds the data again for the sources that changed; the rest is kept as it was. */
+  rebuild(changed: ReadonlySet<SourceName>): AppData {
+    if (changed.size === 0) return this.current;
+    const next: AppData = { ...this.current };
+    const rec = <T>(name: SourceName, empty: T): T => (this.records.get(name) as T | undefined) ?? empty;
+    const has = (...names: SourceName[]) => names.some((n) => changed.has(n));
+
+    if (has('products')) next.products = rec('products', []);
+    for (const name of AS_STORED) {
+      if (changed.has(name)) (next as unknown as Record<string, unknown>)[name] = rec(name, []);
+    }
+    if (has('sales')) {
+      next.allSales = rec<WithId<Sale>[]>('sales', []);
+      next.sales = next.allSales.filter((s) => !s.voided);
+    }
+    if (has('sales', 'movements')) {
+      next.movements = deriveMovements(rec<WithId<Movement>[]>('movements', []), next.sales);
+    }
+    if (has('customers', 'accountMoves')) {
+      next.customers = deriveCustomers(rec<WithId<Customer>[]>('customers', []), next.accountMoves);
+      next.totalDebt = totalDebt(next.customers);
+    }
+    if (has('settings')) next.settings = rec('settings', EMPTY_DATA.settings);
+    if (has('admins')) next.admins = rec<string[]>('admins', []);
+    if (has('staff', 'admins')) next.users = deriveUsers(next.staff, next.admins);
+    this.current = next;
+    return next;
+  }
+
+  private read(name: SourceName, value: SourceValue): unknown {
+    if (value.kind === 'doc') {
+      const doc = value.snap.data();
+      return name === 'settings' ? normSettings(doc) : normAdmins(doc);
+    }
+    const reader = readers[name] ?? withId;
+    return value.snap.docs.map((d) => {
+      let record = this.cache.get(d);
+      if (record === undefined) {
+        record = reader(d.id, d.data());
+        this.cache.set(d, record);
+      }
+      return record;
+    });
+  }
+}

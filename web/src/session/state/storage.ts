@@ -1,0 +1,58 @@
+// The browser storage keys of the client, and access that never throws: a
+// browser with storage turned off still works, it just forgets.
+
+export const STORAGE_KEYS = {
+  device: 'zelvano:device',
+  shift: 'zelvano-admin:shift:v2',
+  welcomePrefix: 'zelvano:welcome:',
+  tutorialPrefix: 'zelvano-admin:tutorial-done:',
+  theme: 'norvi.tema',
+} as const;
+
+/** The part of Web Storage the client uses. */
+export interface KeyValue {
+  getItem(key: string): string | null;
+  setItem(key: string, value: string): void;
+  removeItem(key: string): void;
+}
+
+/** The browser's storage of one kind, or null when it cannot be used. */
+export function browserStorage(kind: 'local' | 'session'): KeyValue | null {
+  try {
+    const s = kind === 'local' ? globalThis.localStorage : globalThis.sessionStorage;
+    if (!s) return null;
+    const probe = '__norvi__';
+    s.setItem(probe, '1');
+    s.removeItem(probe);
+    return s;
+  } catch {
+    return null;
+  }
+}
+
+export function readKey(store: KeyValue | null, key: string): string | null {
+  try {
+    return store?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function writeKey(store: KeyValue | null, key: string, value: string | null): void {
+  try {
+    if (value === null) store?.removeItem(key);
+    else store?.setItem(key, value);
+  } catch {
+    // storage full or refused: the value lives for this page only
+  }
+}
+
+/** A storage in memory, for tests and for browsers without storage. */
+export function memoryStorage(): KeyValue {
+  const m = new Map<string, string>();
+  return {
+    getItem: (k) => m.get(k) ?? null,
+    setItem: (k, v) => void m.set(k, v),
+    removeItem: (k) => void m.delete(k),
+  };
+}

@@ -1,0 +1,104 @@
+// Test stand-in for the shop's server: a real data layer whose stream and
+// operation endpoint are served from memory. Writes are applied as the server
+// would (an update of a missing document is refused) and logged in order;
+// `refuse` makes chosen writes fail.
+import { DataLayer } from '../data/dataLayer';
+import type { JsonValue } from '../data/json';
+import { FakeStream, settle } from '../data/testDoubles';
+import type { Op } from '../data/types';
+import { Session, type SessionDeps } from './state/session';
+import { memoryStorage, type KeyValue } from './state/storage';
+
+export interface TestServer {
+  layer: DataLayer;
+  stream: () => FakeStream;
+  /** Every accepted write, in order. */
+  ops: Op[];
+  /** Return an error body to refuse a write. */
+  refuse: ((op: Op) => { code: string; message: string } | undefined) | undefined;
+  /** Answer of /api/whoami. */
+  isOwner: boolean;
+  fetch: typeof fetch;
+  /** The stored documents. */
+  docs: Map<string, JsonValue>;
+  /** An operation of another device, through the stream only. */
+  push(op: Op): void;
+}
+
+export function testServer(initial: Record<string, JsonValue> = {}): TestServer {
+  let stream: FakeStream | undefined;
+  const docs = new Map<string, JsonValue>(Object.entries(initial));
+  const server: TestServer = {
+    layer: undefined as unknown as DataLayer,
+    stream: () => stream as FakeStream,
+    ops: [],
+    refuse: undefined,
+    isOwner: false,
+    docs,
+    fetch: (async (url: string, init?: RequestInit) => {
+      if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner });
+      const op = JSON.parse(String(init?.body)) as Op;
+      const refusal = server.refuse?.(op) ?? (op.op === 'update' && !docs.has(op.path) ? missing : undefined);
+      if (refusal) return new Response(JSON.stringify(refusal), { status: 400 });
+      server.ops.push(op);
+      store(docs, op);
+      return Response.json({ ok: true });
+    }) as unknown as typeof fetch,
+    push: (op) => {
+      store(docs, op);
+      stream?.emit('op', op);
+    },
+  };
+  server.layer = new DataLayer({
+    fetch: server.fetch,
+    openStream: (url) => {
+      stream = new FakeStream(url);
+      queueMicrotask(() => stream?.emit('snap', Object.fromEntries(docs)));
+      return stream;
+    },
+  });
+  return server;
+}
+
+const missing = { code: 'invalid_argument', message: 'El documento no existe' };
+
+function store(docs: Map<string, JsonValue>, op: Op): void {
+  if (op.op === 'delete') docs.delete(op.path);
+  else if (op.op === 'set') docs.set(op.path, op.data ?? null);
+  else docs.set(op.path, mergeLikeServer(docs.get(op.path), op.data ?? null));
+}
+
+function mergeLikeServer(present: JsonValue | undefined, data: JsonValue): JsonValue {
+  const isObj = (v: unknown): v is Record<string, JsonValue> => typeof v === 'object' && v !== null && !Array.isArray(v);
+  if (!isObj(present) || !isObj(data)) return data;
+  const out: Record<string, JsonValue> = { ...present };
+  for (const [k, v] of Object.entries(data)) out[k] = mergeLikeServer(out[k], v);
+  return out;
+}
+
+export interface TestSessionOptions extends Partial<SessionDeps> {
+  isOwner?: boolean;
+  tab?: KeyValue | null;
+}
+
+/** A started session over a test server; time stands still at `now` unless given. */
+export async function testSession(
+  initial: Record<string, JsonValue> = {},
+  options: TestSessionOptions = {},
+): Promise<{ server: TestServer; session: Session }> {
+  const server = testServer(initial);
+  server.isOwner = options.isOwner ?? false;
+  const session = new Session({
+    layer: server.layer,
+    fetch: server.fetch,
+    local: memoryStorage(),
+    tab: memoryStorage(),
+    now: () => new Date('2025-03-14T15:00:00.000Z'),
+    ...options,
+  });
+  await session.start();
+  await settle();
+  return { server, session };
+}
+
+export { settle };

@@ -1,0 +1,52 @@
+// The shop's mark: the uploaded logo; without one, the first letter of the
+// shop name on an indigo square (a gold dot when the name has an apostrophe,
+// as in "Lo de Marta's"); without a name, the application's four-pointed star.
+import { cn } from './cn';
+
+interface ShopLogoProps {
+  name: string;
+  logo: string;
+  size: number;
+  className?: string;
+}
+
+export function shopLogoLabel(name: string): string {
+  return name.trim() ? `Logo de ${name.trim()}` : 'Logo del comercio';
+}
+
+export function monogram(name: string): string {
+  return (name.trim()[0] ?? '').toUpperCase();
+}
+
+export function ShopLogo({ name, logo, size, className }: ShopLogoProps) {
+  const label = shopLogoLabel(name);
+  const box = { width: size, height: size };
+  if (logo) {
+    return <img src={logo} alt={label} style={box} className={cn('shrink-0 rounded-md object-contain', className)} />;
+  }
+  const letter = monogram(name);
+  return (
+    <span
+      role="img"
+      aria-label={label}
+      style={{ ...box, fontSize: size * 0.5 }}
+      className={cn(
+        'relative inline-flex shrink-0 items-center justify-center rounded-[22%] bg-mark font-bold text-on-color',
+        className,
+      )}
+    >
+      {letter ? (
+        <>
+          <span aria-hidden="true">{letter}</span>
+          {/['’]/.test(name) && (
+            <span aria-hidden="true" className="absolute top-[14%] right-[14%] size-[18%] rounded-full bg-mark-dot" />
+          )}
+        </>
+      ) : (
+        <svg viewBox="0 0 24 24" width={size * 0.62} height={size * 0.62} aria-hidden="true" focusable="false">
+          <path fill="currentColor" d="M12 1.5l2.6 7.9 7.9 2.6-7.9 2.6-2.6 7.9-2.6-7.9L1.5 12l7.9-2.6z" />
+        </svg>
+      )}
+    </span>
+  );
+}
