@@ -9,12 +9,14 @@ import {
   TourPlaceholder,
 } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
+import { InventoryScreen } from '../catalog/InventoryScreen';
 import type { ComponentType } from 'react';
 
 const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.id)])) as Record<
   PageId,
   ComponentType<ScreenProps>
 >;
+screens.inventario = InventoryScreen;
 
 export const parts: ShellParts = {
   screens,

@@ -1,0 +1,173 @@
+// The movements list: intakes, write-offs, own consumption and sold lines,
+// newest first; an administrator corrects or deletes intakes and write-offs.
+import { useRef, useState } from 'react';
+import { dayTimeText } from '../session/format';
+import type { MovementRow } from '../session/records/types';
+import { useSession } from '../session/SessionContext';
+import { Button } from '../session/ui/Button';
+import { Confirm } from '../session/ui/Confirm';
+import { Dialog } from '../session/ui/Dialog';
+import { Field, inputClass } from '../session/ui/Field';
+import { cn } from '../session/ui/cn';
+import { useRowWindow } from './windowing';
+
+type TypeFilter = 'todos' | 'entrada' | 'baja' | 'autoconsumo' | 'venta';
+
+const FILTERS: { key: TypeFilter; label: string }[] = [
+  { key: 'todos', label: 'Todos' },
+  { key: 'entrada', label: 'Entradas' },
+  { key: 'baja', label: 'Bajas' },
+  { key: 'autoconsumo', label: 'Consumo propio' },
+  { key: 'venta', label: 'Ventas' },
+];
+
+const PILL: Record<string, string> = {
+  entrada: 'bg-ok-soft text-ok-text',
+  baja: 'bg-danger-soft text-danger-text',
+  autoconsumo: 'bg-warn-soft text-warn-text',
+};
+
+const LIMIT = 200;
+const ROW = 52;
+
+function signed(row: MovementRow): string {
+  if (row.type === 'entrada') return `+${row.qty}`;
+  if (row.type === 'baja' || row.type === 'venta' || row.type === 'autoconsumo') return `−${row.qty}`;
+  return String(row.qty);
+}
+
+export function MovementsTab() {
+  const { data, isAdmin, act } = useSession();
+  const [filter, setFilter] = useState<TypeFilter>('todos');
+  const [fixing, setFixing] = useState<{ row: MovementRow; typed: string } | null>(null);
+  const [deleting, setDeleting] = useState<MovementRow | null>(null);
+  const rows = data.movements.filter((m) => filter === 'todos' || m.type === filter).slice(0, LIMIT);
+  const box = useRef<HTMLDivElement>(null);
+  const win = useRowWindow(box, ROW, rows.length);
+
+  return (
+    <div className="flex flex-col gap-3">
+      <div className="flex flex-wrap gap-2" role="group" aria-label="Tipo de movimiento">
+        {FILTERS.map((f) => (
+          <button
+            key={f.key}
+            type="button"
+            aria-pressed={filter === f.key}
+            onClick={() => setFilter(f.key)}
+            className={cn(
+              'min-h-(--touch) rounded-full border px-4 text-sm font-semibold',
+              filter === f.key ? 'border-accent bg-accent text-on-color' : 'border-border bg-surface',
+            )}
+          >
+            {f.label}
+          </button>
+        ))}
+      </div>
+      {rows.length === 0 ? (
+        <p className="py-8 text-center text-fg-muted">Todavía no hay movimientos</p>
+      ) : (
+        <div ref={box} className="max-h-[70dvh] overflow-auto rounded-lg border border-border">
+          <table className="w-full text-sm">
+            <thead className="sticky top-0 z-10 bg-surface-2 text-left">
+              <tr>
+                <th className="p-2">Fecha</th>
+                <th className="p-2">Tipo</th>
+                <th className="p-2">Producto</th>
+                <th className="p-2">Cant.</th>
+                <th className="p-2">Detalle</th>
+                <th className="p-2">Usuario</th>
+                {isAdmin && (
+                  <th className="p-2">
+                    <span className="sr-only">Acciones</span>
+                  </th>
+                )}
+              </tr>
+            </thead>
+            <tbody>
+              {win.before > 0 && <tr aria-hidden="true" style={{ height: win.before }} />}
+              {rows.slice(win.start, win.end).map((m) => (
+                <tr key={m.id} style={{ height: ROW }} className="border-t border-border" data-testid="movement-row">
+                  <td className="p-2 whitespace-nowrap">{dayTimeText(m.at)}</td>
+                  <td className="p-2">
+                    <span className={cn('rounded-full px-2 py-0.5 text-xs font-semibold', PILL[m.type] ?? 'bg-surface-3 text-fg-muted')}>
+                      {m.type.charAt(0).toUpperCase() + m.type.slice(1)}
+                    </span>
+                  </td>
+                  <td className="p-2">{m.productName}</td>
+                  <td className="p-2 font-semibold">{signed(m)}</td>
+                  <td className="p-2">{[m.supplier, m.reason].filter((t) => t).join(' · ')}</td>
+                  <td className="p-2">{m.userName}</td>
+                  {isAdmin && (
+                    <td className="p-2">
+                      {(m.type === 'entrada' || m.type === 'baja') && (
+                        <div className="flex flex-wrap justify-end gap-1">
+                          <Button size="compact" variant="ghost" aria-label="Corregir cantidad de este movimiento" onClick={() => setFixing({ row: m, typed: String(m.qty) })}>
+                            Corregir cantidad
+                          </Button>
+                          <Button size="compact" variant="ghost" aria-label="Eliminar esta carga" onClick={() => setDeleting(m)}>
+                            Eliminar carga
+                          </Button>
+                        </div>
+                      )}
+                      {m.type === 'venta' && <span className="text-xs text-fg-muted">Anular en Informes → Ventas</span>}
+                    </td>
+                  )}
+                </tr>
+              ))}
+              {win.after > 0 && <tr aria-hidden="true" style={{ height: win.after }} />}
+            </tbody>
+          </table>
+        </div>
+      )}
+      {deleting && (
+        <Confirm
+          title="Eliminar carga"
+          confirmLabel="Eliminar"
+          danger
+          text={`¿Eliminar ${deleting.type === 'baja' ? 'la baja' : 'el ingreso'} de ${deleting.qty} × ${deleting.productName}? El stock vuelve a como estaba antes de cargarlo.`}
+          onConfirm={() => act.deleteMovement(deleting.id)}
+          onClose={() => setDeleting(null)}
+        />
+      )}
+      {fixing && (
+        <Dialog
+          title="Corregir cantidad"
+          onClose={() => setFixing(null)}
+          footer={
+            <>
+              <Button variant="ghost" onClick={() => setFixing(null)}>
+                Cancelar
+              </Button>
+              <Button
+                disabled={!(Number(fixing.typed) > 0)}
+                onClick={() => {
+                  act.editMovementQty(fixing.row.id, fixing.typed);
+                  setFixing(null);
+                }}
+              >
+                Guardar
+              </Button>
+            </>
+          }
+        >
+          <p className="mb-3">
+            {fixing.row.productName} · {fixing.row.type} cargado: {fixing.row.qty}
+          </p>
+          <Field label="Cantidad correcta" hint="El stock se ajusta solo con la diferencia">
+            {(c) => (
+              <input
+                {...c}
+                type="number"
+                min={1}
+                step={1}
+                className={cn(inputClass, 'min-h-(--touch)')}
+                value={fixing.typed}
+                onChange={(e) => setFixing({ ...fixing, typed: e.target.value })}
+              />
+            )}
+          </Field>
+        </Dialog>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,93 @@
+// "Compré un bulto / pack cerrado": a closed pack's cost turned into a unit
+// cost, the units entering stock and a suggested price from a margin.
+import { money } from '../session/format';
+import { Field, inputClass } from '../session/ui/Field';
+import { cn } from '../session/ui/cn';
+import { packStockUnits, packUnitCost, priceFromMargin, lenient, type PackPromoState } from './pricing';
+
+export const MARGIN_STEPS = [30, 40, 50, 60, 100] as const;
+
+interface PackPanelProps {
+  state: PackPromoState;
+  onChange: (next: PackPromoState) => void;
+  currentPrice: number;
+}
+
+export function PackPanel({ state, onChange, currentPrice }: PackPanelProps) {
+  const set = (change: Partial<PackPromoState>) => onChange({ ...state, ...change });
+  const unit = packUnitCost(state);
+  const units = packStockUnits(state);
+  const margin = lenient(state.margin);
+  const suggested = unit > 0 && margin > 0 ? priceFromMargin(unit, margin) : 0;
+  const preset = MARGIN_STEPS.some((m) => m === margin);
+  return (
+    <div data-pack-panel className="rounded-lg border border-border bg-surface-2 p-3">
+      <label className="flex items-center gap-2 font-semibold">
+        <input type="checkbox" checked={state.packOn} onChange={(e) => set({ packOn: e.target.checked })} />
+        Compré un bulto / pack cerrado
+      </label>
+      {state.packOn && (
+        <div className="mt-3 flex flex-col gap-3">
+          <div className="grid gap-3 sm:grid-cols-3">
+            <Field label="Costo total del bulto cerrado ($)">
+              {(c) => (
+                <input {...c} className={inputClass} inputMode="decimal" placeholder="Ej: 12000" value={state.total} onChange={(e) => set({ total: e.target.value })} />
+              )}
+            </Field>
+            <Field label="Unidades que trae">
+              {(c) => (
+                <input {...c} className={inputClass} inputMode="numeric" placeholder="Ej: 12" value={state.units} onChange={(e) => set({ units: e.target.value })} />
+              )}
+            </Field>
+            <Field label="Bultos comprados">
+              {(c) => (
+                <input {...c} className={inputClass} inputMode="numeric" value={state.bultos} onChange={(e) => set({ bultos: e.target.value })} />
+              )}
+            </Field>
+          </div>
+          <p className="text-sm">
+            Costo por unidad (automático): <strong>{unit > 0 ? money(unit) : '—'}</strong>
+          </p>
+          {units > 0 && <p className="text-sm">Entran {units} unidades al stock</p>}
+          <div>
+            <p className="mb-1 text-sm font-semibold">Margen de ganancia para el precio de venta</p>
+            <div className="flex flex-wrap items-center gap-2">
+              {MARGIN_STEPS.map((m) => (
+                <button
+                  key={m}
+                  type="button"
+                  disabled={unit === 0}
+                  aria-pressed={margin === m}
+                  onClick={() => set({ margin: String(m) })}
+                  className={cn(
+                    'min-h-(--touch) rounded-md border px-3 text-sm font-semibold disabled:opacity-50',
+                    margin === m ? 'border-accent bg-accent text-on-color' : 'border-border bg-surface',
+                  )}
+                >
+                  +{m}%
+                </button>
+              ))}
+              <input
+                aria-label="Otro %"
+                placeholder="Otro %"
+                inputMode="decimal"
+                className={cn(inputClass, 'w-24 min-h-(--touch)')}
+                value={preset ? '' : state.margin}
+                onChange={(e) => set({ margin: e.target.value })}
+              />
+            </div>
+          </div>
+          {suggested > 0 && (
+            <div className="text-sm">
+              <p>
+                Precio de venta sugerido: <strong>{money(suggested)}</strong> · ganancia por unidad {money(suggested - unit)}
+                {currentPrice > 0 && ` (precio actual ${money(currentPrice)})`}
+              </p>
+              <p className="text-fg-muted">Al registrar el ingreso se actualiza el costo y el precio de venta.</p>
+            </div>
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
