@@ -1,5 +1,6 @@
 // Composes the application: which screen each page shows and which overlays
 // sit above them. Screens of later parts replace the placeholders here.
+import { CounterScreen } from '../counter/screen/CounterScreen';
 import { PAGES, type PageId } from '../session/shell/pages';
 import {
   CatalogPlaceholder,
@@ -16,6 +17,7 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
   PageId,
   ComponentType<ScreenProps>
 >;
+screens.caja = CounterScreen;
 screens.inventario = InventoryScreen;
 
 export const parts: ShellParts = {

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { afterPaint } from './afterPaint';
 import type { Flash } from './flash';
 import { counterTone } from './tone';
 
@@ -11,7 +12,7 @@ export function useFlash(): { flash: Flash | null; showFlash: (flash: Flash) => 
 
   const showFlash = useCallback((next: Flash) => {
     setFlash(next);
-    counterTone(next.kind);
+    afterPaint(() => counterTone(next.kind));
     if (timer.current !== null) clearTimeout(timer.current);
     timer.current = setTimeout(() => {
       timer.current = null;

@@ -1,0 +1,67 @@
+// "Producto sin código": a line typed by hand, outside the stock.
+import { useState, type KeyboardEvent } from 'react';
+import { Button } from '../../session/ui/Button';
+import { cn } from '../../session/ui/cn';
+import { Dialog } from '../../session/ui/Dialog';
+import { Field, inputClass } from '../../session/ui/Field';
+import type { CartLine } from '../cart';
+import { MANUAL_START, manualLine, manualLineValid, type ManualFields } from '../manualLine';
+
+export function ManualLineDialog({ onAdd, onClose }: { onAdd: (line: CartLine) => void; onClose: () => void }) {
+  const [fields, setFields] = useState<ManualFields>(MANUAL_START);
+  const valid = manualLineValid(fields);
+  const add = () => {
+    if (valid) onAdd(manualLine(fields));
+  };
+  const onEnter = (e: KeyboardEvent<HTMLInputElement>) => {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      add();
+    }
+  };
+  const input = (key: keyof ManualFields, extra: { placeholder?: string; numeric?: boolean; enter?: boolean }) => (
+    <Field label={LABELS[key]}>
+      {(control) => (
+        <input
+          {...control}
+          value={fields[key]}
+          placeholder={extra.placeholder}
+          inputMode={extra.numeric ? 'decimal' : undefined}
+          onChange={(e) => setFields({ ...fields, [key]: e.target.value })}
+          onKeyDown={extra.enter ? onEnter : undefined}
+          className={cn(inputClass, 'min-h-(--touch)')}
+        />
+      )}
+    </Field>
+  );
+  return (
+    <Dialog
+      title="Producto sin código"
+      onClose={onClose}
+      footer={
+        <>
+          <Button variant="ghost" onClick={onClose}>
+            Cancelar
+          </Button>
+          <Button disabled={!valid} onClick={add}>
+            Agregar a la venta
+          </Button>
+        </>
+      }
+    >
+      <div className="flex flex-col gap-3">
+        {input('description', { placeholder: 'Varios' })}
+        {input('price', { numeric: true, enter: true })}
+        {input('qty', { numeric: true, enter: true })}
+        {input('cost', { numeric: true, placeholder: 'Para que el informe calcule bien la ganancia' })}
+      </div>
+    </Dialog>
+  );
+}
+
+const LABELS: Record<keyof ManualFields, string> = {
+  description: 'Descripción (opcional)',
+  price: 'Precio ($)',
+  qty: 'Cantidad',
+  cost: 'Costo unitario (opcional)',
+};

@@ -1,0 +1,90 @@
+// The scan box with its message line, the "Producto sin código" button and the
+// suggestions under it.
+import type { ChangeEvent, KeyboardEvent, RefObject } from 'react';
+import { CircleCheck, PackagePlus, TriangleAlert } from 'lucide';
+import { money } from '../../session/format';
+import { Button } from '../../session/ui/Button';
+import { cn } from '../../session/ui/cn';
+import { inputClass } from '../../session/ui/Field';
+import { Icon } from '../../session/ui/Icon';
+import type { CounterProduct } from '../counterProduct';
+import type { Flash } from '../flash';
+
+interface ScanCardProps {
+  box: RefObject<HTMLInputElement | null>;
+  text: string;
+  flash: Flash | null;
+  found: readonly CounterProduct[];
+  inputMode: 'text' | 'none';
+  onText: (text: string) => void;
+  onEnter: () => void;
+  onBlur: () => void;
+  onPick: (product: CounterProduct) => void;
+  onManual: () => void;
+}
+
+export function ScanCard(props: ScanCardProps) {
+  const { box, text, flash, found, inputMode } = props;
+  const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      props.onEnter();
+    }
+  };
+  return (
+    <section className="flex flex-col gap-2 rounded-xl border border-border bg-surface p-4">
+      <input
+        ref={box}
+        aria-label="Escanear producto"
+        placeholder="Escaneá el código o escribí el nombre y Enter"
+        autoComplete="off"
+        spellCheck={false}
+        inputMode={inputMode}
+        value={text}
+        onChange={(e: ChangeEvent<HTMLInputElement>) => props.onText(e.target.value)}
+        onKeyDown={onKeyDown}
+        onBlur={props.onBlur}
+        className={cn(inputClass, 'min-h-(--touch-lg) text-lg')}
+      />
+      {flash ? (
+        <p
+          role="status"
+          className={cn('flex items-center gap-2 text-sm font-semibold', flash.kind === 'ok' ? 'text-ok-text' : 'text-danger-text')}
+        >
+          <Icon icon={flash.kind === 'ok' ? CircleCheck : TriangleAlert} size={18} />
+          {flash.text}
+        </p>
+      ) : (
+        <p className="text-sm text-fg-muted">
+          Listo para escanear · “3*código” suma 3 unidades · Enter vacío = cobrar
+        </p>
+      )}
+      <div>
+        <Button variant="ghost" size="small" icon={PackagePlus} onClick={props.onManual}>
+          Producto sin código
+        </Button>
+      </div>
+      {found.length > 0 && (
+        <ul aria-label="Sugerencias" className="flex flex-col divide-y divide-border rounded-md border border-border">
+          {found.map((p) => (
+            <li key={p.id}>
+              <button
+                type="button"
+                className="flex w-full items-center gap-3 px-3 py-2 text-left hover:bg-surface-2"
+                onClick={() => props.onPick(p)}
+              >
+                <span className="min-w-0 flex-1">
+                  <span className="block truncate font-semibold">{p.name}</span>
+                  <span className="block text-xs text-fg-muted">
+                    {p.barcode} · stock {p.stock}
+                  </span>
+                </span>
+                <span className="font-semibold">{money(p.price)}</span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}
