@@ -24,13 +24,13 @@ set(TINDARO_PLATFORM_SOURCES
   platform/win32/netif.cpp
   platform/win32/http_client.cpp
   platform/win32/boost_json.cpp)
-set(TINDARO_PLATFORM_LIBS tindaro_boost ws2_32 mswsock winhttp iphlpapi shell32)
+set(TINDARO_PLATFORM_LIBS tindaro_boost ws2_32 mswsock winhttp iphlpapi shell32 ole32)
 
 # Windows 7 and later; the Beast objects outgrow the default COFF section count.
 add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
 add_compile_options(-Wa,-mbig-obj)
 # One file that runs on its own: no MinGW runtime DLLs beside it.
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
 # Tindaro.exe: a windowless program (no console flashes up when the server
 # starts) with the icon, version and manifest resources.
@@ -40,4 +40,9 @@ function(tindaro_windows_executable target)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/app/windows/tindaro.rc PROPERTIES
     OBJECT_DEPENDS "${TINDARO_ICON};${CMAKE_SOURCE_DIR}/app/windows/tindaro.manifest")
   target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/app/windows)
+endfunction()
+
+# The stand-in for powershell.exe that the Wine tests put into their prefix.
+function(tindaro_windows_test_helpers)
+  add_executable(ps_recorder ${CMAKE_SOURCE_DIR}/tests/support/ps_recorder.cpp)
 endfunction()

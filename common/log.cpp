@@ -17,7 +17,7 @@ bool openLog(const std::string& dataDir) {
   std::lock_guard lock(logMu);
   if (logFile) std::fclose(logFile);
   auto path = platform::fsPath(dataDir) / "zelvano.log";
-  logFile = platform::openFile(path.string(), "a");
+  logFile = platform::openFile(path.string(), "ab");  // the same bytes on every system
   if (!logFile) return false;
   std::error_code ec;
   if (std::filesystem::file_size(path, ec) > kLogSizeLimit && !ec) {

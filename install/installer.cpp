@@ -18,7 +18,9 @@
 namespace {
 using namespace std::chrono_literals;
 
-bool question(const std::string& text) { return platform::msgBox(build::appName, text, true, false); }
+bool question(const std::string& text) {
+  return platform::msgBox(build::appName, text, true, false);
+}
 void errorBox(const std::string& text) { platform::msgBox(build::appName, text, false, true); }
 void infoBox(const std::string& text) { platform::msgBox(build::appName, text, false, false); }
 

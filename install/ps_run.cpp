@@ -65,8 +65,8 @@ std::string trimmed(const std::string& s) {
 std::string psEncode(const std::string& script) { return base64(utf16le(script)); }
 
 std::vector<std::string> psArguments(const std::string& script) {
-  return {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
-          "-WindowStyle", "Hidden", "-EncodedCommand", psEncode(script)};
+  return {"-NoProfile",   "-NonInteractive", "-ExecutionPolicy", "Bypass",
+          "-WindowStyle", "Hidden",          "-EncodedCommand",  psEncode(script)};
 }
 
 Status psRun(const std::string& script) {

@@ -8,7 +8,8 @@
 #include "platform/platform.h"
 
 namespace {
-const std::string kUninstallKeys = "HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const std::string kUninstallKeys =
+    "HKCU:\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 std::string appName() { return build::appName; }
 std::string brandDir() { return build::brandDir; }

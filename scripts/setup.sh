@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, npm packages) and builds
-# everything into build/. Safe to run again: each step is skipped when done.
+# everything into build/. With --tests it also installs what only the tests
+# use (Chromium, the Windows cross compiler, Wine and a virtual display).
+# Safe to run again: each step is skipped when done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libboost1.81-dev libboost-json1.81-dev
-          libcurl4-openssl-dev libgtest-dev chromium)
+          libcurl4-openssl-dev libgtest-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(chromium g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool)
+fi
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

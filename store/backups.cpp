@@ -20,7 +20,9 @@ namespace {
 constexpr std::size_t kMinCopyBytes = 3;
 constexpr std::size_t kJournalFilesCopied = 7;
 
-std::string backupsDir(const std::string& dataDir) { return (platform::fsPath(dataDir) / "backups").string(); }
+std::string backupsDir(const std::string& dataDir) {
+  return (platform::fsPath(dataDir) / "backups").string();
+}
 
 bool readWhole(const std::string& path, std::string& out) {
   std::FILE* f = platform::openFile(path, "rb");
@@ -71,7 +73,8 @@ std::string cleanReason(const std::string& reason) {
 std::vector<std::string> dailyBackups(const std::string& dataDir) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(platform::fsPath(backupsDir(dataDir)), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(platform::fsPath(backupsDir(dataDir)), ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.starts_with("datos-") && name.ends_with(".json")) names.push_back(name);
   }
@@ -114,7 +117,8 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
   if (readWhole((platform::fsPath(dataDir) / "datos.json").string(), snapshot) &&
       snapshot.size() >= kMinCopyBytes) {
     std::string name = base + ".json";
-    Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(), snapshot, 0644, true);
+    Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(),
+                                   snapshot, 0644, true);
     if (!s.ok()) {
       logError("no se pudo guardar la copia previa a la actualización:", s);
       return;  // tried again at the next start
@@ -132,7 +136,8 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
       for (size_t i = from; i < journals.size(); ++i) {
         std::string bytes;
         if (readWhole(journals[i], bytes))
-          platform::writeFile((copyDir / platform::fsPath(journals[i]).filename()).string(), bytes, 0644, false);
+          platform::writeFile((copyDir / platform::fsPath(journals[i]).filename()).string(), bytes,
+                              0644, false);
       }
     }
   }
@@ -142,7 +147,8 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
 Status writeRequestedBackup(const std::string& dataDir, const std::string& reason,
                             const std::string& bytes, std::int64_t now, std::string& fileName) {
   std::string name = "antes-de-" + cleanReason(reason) + "-" + compactStamp(now) + ".json";
-  Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(), bytes, 0644, false);
+  Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(), bytes,
+                                 0644, false);
   if (!s.ok()) return s;
   logError("copia de seguridad:", name);
   fileName = name;

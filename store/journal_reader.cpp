@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 std::vector<std::string> journalFiles(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(platform::fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(platform::fsPath(folder), ec), end; !ec && it != end;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     if (name.size() > 6 && name.ends_with(".jsonl")) names.push_back(name);
   }

@@ -85,7 +85,9 @@ void AppendFile::close() {
   fd_ = -1;
 }
 
-std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+std::FILE* openFile(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
 
 Status removeFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return errnoStatus("remove " + path);

@@ -93,7 +93,8 @@ Status removeFile(const std::string& path) {
   return Status::Ok();
 }
 
-Status writeFile(const std::string& path, const std::string& bytes, unsigned mode, bool syncToDisk) {
+Status writeFile(const std::string& path, const std::string& bytes, unsigned mode,
+                 bool syncToDisk) {
   int fd = ::_wopen(widen(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
                     permissionFlags(mode));
   if (fd < 0) return errnoStatus("open " + path);

@@ -1,7 +1,10 @@
 // Windows side: the list of network interfaces.
+// winsock2.h first: the other headers build on it.
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
+// clang-format on
 
 #include "platform/platform.h"
 #include "platform/win32/wide.h"
@@ -32,8 +35,8 @@ std::vector<NetInterface> netInterfaces() {
       const sockaddr* sa = u->Address.lpSockaddr;
       if (!sa) continue;
       if (sa->sa_family == AF_INET) {
-        const auto* b =
-            reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in*>(sa)->sin_addr);
+        const auto* b = reinterpret_cast<const unsigned char*>(
+            &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr);
         iface.addresses.emplace_back(b, b + 4);
       } else if (sa->sa_family == AF_INET6) {
         const auto* b = reinterpret_cast<const unsigned char*>(

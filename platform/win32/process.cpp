@@ -1,7 +1,11 @@
 // Windows side: message boxes, the shell, processes and the environment.
-#include <malloc.h>
+// windows.h first: the other Win32 headers build on it.
+// clang-format off
 #include <windows.h>
+#include <malloc.h>
+#include <objbase.h>
 #include <shellapi.h>
+// clang-format on
 
 #include "platform/platform.h"
 #include "platform/win32/wide.h"
@@ -36,6 +40,10 @@ Status startProcess(const std::wstring& application, std::wstring commandLine, D
   return Status::Ok();
 }
 
+// ShellExecuteW may hand the call to shell extensions that need COM on the
+// calling thread.
+void initCom() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE); }
+
 bool fileExists(const std::wstring& path) {
   DWORD attrs = GetFileAttributesW(path.c_str());
   return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
@@ -54,6 +62,7 @@ bool msgBox(const std::string& title, const std::string& text, bool question, bo
 }
 
 void openBrowser(const std::string& url) {
+  initCom();
   std::wstring wurl = widen(url);
   auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", wurl.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -113,9 +122,10 @@ std::string programFilesFallback() { return "C:\\Program Files"; }
 void releaseFreeMemory() { _heapmin(); }
 
 bool startElevated(const std::string& executable, const std::string& parameters) {
-  auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"runas", widen(executable).c_str(),
-                                                        widen(parameters).c_str(), nullptr,
-                                                        SW_SHOWNORMAL));
+  initCom();
+  auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"runas", widen(executable).c_str(),
+                                              widen(parameters).c_str(), nullptr, SW_SHOWNORMAL));
   return result > 32;
 }
 

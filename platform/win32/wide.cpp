@@ -66,7 +66,8 @@ std::wstring quoteArg(const std::wstring& arg) {
 std::wstring systemPath(const wchar_t* name) {
   wchar_t buf[MAX_PATH];
   UINT n = GetSystemDirectoryW(buf, MAX_PATH);
-  std::wstring dir = n > 0 && n < MAX_PATH ? std::wstring(buf, n) : std::wstring(L"C:\\Windows\\System32");
+  std::wstring dir =
+      n > 0 && n < MAX_PATH ? std::wstring(buf, n) : std::wstring(L"C:\\Windows\\System32");
   return dir + L"\\" + name;
 }
 

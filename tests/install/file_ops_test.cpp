@@ -13,8 +13,8 @@ TEST(CanWrite, CreatesTheFolderAndLeavesNoTrace) {
   TempDir tmp;
   fs::path folder = tmp.path() / "Program Files" / "Tindaro";
   EXPECT_TRUE(canWrite(folder.string()));
-  EXPECT_TRUE(fs::is_directory(folder));  // the folder stays
-  EXPECT_TRUE(fs::is_empty(folder));      // the probe file does not
+  EXPECT_TRUE(fs::is_directory(folder));   // the folder stays
+  EXPECT_TRUE(fs::is_empty(folder));       // the probe file does not
   EXPECT_TRUE(canWrite(folder.string()));  // again, over an existing folder
   EXPECT_TRUE(fs::is_empty(folder));
 }

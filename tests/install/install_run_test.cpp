@@ -14,13 +14,17 @@
 #include "../support/temp_dir.h"
 #include "../support/terminal_run.h"
 #include "httpserver/vendor_cache.h"
-#include "install/ps_run.h"
 #include "install/program_icon.h"
+#include "install/ps_run.h"
 #include "install/scripts.h"
 #include "stubs.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+const char* const kDesktopVariables[] = {
+    "DISPLAY",         "WAYLAND_DISPLAY",  "XDG_CURRENT_DESKTOP",
+    "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"};
 
 bool eventually(const std::function<bool()>& check, int seconds = 20) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -48,11 +52,10 @@ class InstallRunTest : public ::testing::Test {
       cdn_.set(std::string(source.path), {200, fakeLibrary(std::string(source.name), 20000)});
     port_ = freePort();
     env_ = {"PATH=" + (tmp_.path() / "bin").string() + ":/usr/bin:/bin",
-            "LOCALAPPDATA=" + local().string(),
-            "ProgramFiles=" + programFiles().string(),
-            "BROWSER=" + (tmp_.path() / "bin" / "browser").string(),
-            "TINDARO_CDN=" + cdn_.base(),
-            "DISPLAY="};
+            "LOCALAPPDATA=" + local().string(), "ProgramFiles=" + programFiles().string(),
+            "BROWSER=" + (tmp_.path() / "bin" / "browser").string(), "TINDARO_CDN=" + cdn_.base()};
+    // No desktop: xdg-open hands the address to $BROWSER.
+    for (const char* name : kDesktopVariables) env_.push_back(std::string(name) + "=");
   }
   void TearDown() override {
     // A server the installer started goes with the test.
@@ -60,6 +63,10 @@ class InstallRunTest : public ::testing::Test {
     eventually([this] { return !alive(); });
   }
 
+  void setVar(const std::string& name, const std::string& value) {
+    for (auto& e : env_)
+      if (e.starts_with(name + "=")) e = name + "=" + value;
+  }
   fs::path local() const { return tmp_.path() / "Local ñ"; }
   fs::path programFiles() const { return tmp_.path() / "Program Files"; }
   fs::path installer() const { return tmp_.path() / "Descargas" / "Tindaro (1).exe"; }
@@ -89,9 +96,10 @@ class InstallRunTest : public ::testing::Test {
     EXPECT_EQ(recorded("ps-" + n + ".ps1"),
               shortcutScript({exe.string(), folder.string(), (folder / "logo.ico").string(),
                               (data() / "Registros").string()}));
-    EXPECT_EQ(recorded("ps-" + n + ".args"), "-NoProfile\n-NonInteractive\n-ExecutionPolicy\nBypass\n"
-                                             "-WindowStyle\nHidden\n-EncodedCommand\n" +
-                                                 psEncode(recorded("ps-" + n + ".ps1")) + "\n");
+    EXPECT_EQ(recorded("ps-" + n + ".args"),
+              "-NoProfile\n-NonInteractive\n-ExecutionPolicy\nBypass\n"
+              "-WindowStyle\nHidden\n-EncodedCommand\n" +
+                  psEncode(recorded("ps-" + n + ".ps1")) + "\n");
     EXPECT_EQ(recorded("ps-" + std::to_string(scriptsBefore + 1) + ".ps1"), firewallScript(port_));
     EXPECT_TRUE(alive());
     EXPECT_GE(fs::file_size(data() / "vendor" / "lucide.js"), 20000u);
@@ -157,7 +165,7 @@ TEST_F(InstallRunTest, RefusedProgramsFolderGivesAPerUserInstallThatCanBeRepeate
   // ProgramFiles names a file: no folder can be made there, as for a user
   // without administrator rights who refuses consent.
   writeFile(tmp_.path() / "bloqueado", "");
-  env_[2] = "ProgramFiles=" + (tmp_.path() / "bloqueado").string();
+  setVar("ProgramFiles", (tmp_.path() / "bloqueado").string());
   const fs::path folder = local() / "Tindaro";
 
   TerminalRun first = run(installer(), {"--install"}, {"s"});
@@ -183,7 +191,7 @@ TEST_F(InstallRunTest, RefusedProgramsFolderGivesAPerUserInstallThatCanBeRepeate
 
 TEST_F(InstallRunTest, FailuresOnTheWayAreReportedAndTheInstallGoesOn) {
   // Offline, and the shortcut script fails.
-  env_[4] = "TINDARO_CDN=http://127.0.0.1:1";
+  setVar("TINDARO_CDN", "http://127.0.0.1:1");
   TerminalRun install =
       run(installer(), {"--install"}, {"s"}, {"STUB_PS_FAIL_FIRST=1", "STUB_PS_OUTPUT=sin COM"});
   ASSERT_EQ(install.exitCode, 0) << install.output;
@@ -201,8 +209,8 @@ TEST_F(InstallRunTest, FailuresOnTheWayAreReportedAndTheInstallGoesOn) {
 
 TEST_F(InstallRunTest, NoAnswerMeansNo) {
   // Without a terminal a question is answered no: nothing is installed.
-  int status = runWithoutTerminal(installer().string(), {"--install", "--port", std::to_string(port_)},
-                                  environmentWith(env_));
+  int status = runWithoutTerminal(
+      installer().string(), {"--install", "--port", std::to_string(port_)}, environmentWith(env_));
   EXPECT_EQ(status, 0);
   EXPECT_NE(log().find("¿Instalar ahora?"), std::string::npos);
   EXPECT_FALSE(fs::exists(programFiles() / "Tindaro"));

@@ -4,54 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/ps_command.h"
 #include "install/ps_run.h"
 
 namespace {
-// The other way round from psEncode: Base64, then UTF-16LE to UTF-8.
-std::string decodeCommand(const std::string& b64) {
-  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  unsigned bits = 0;
-  int count = 0;
-  for (char c : b64) {
-    if (c == '=') break;
-    bits = (bits << 6) | static_cast<unsigned>(alphabet.find(c));
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
-    }
-  }
-  auto unit = [&bytes](size_t i) {
-    return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
-                                 static_cast<unsigned char>(bytes[i + 1]) << 8);
-  };
-  std::string out;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    char32_t cp = unit(i);
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-      i += 2;
-    }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
-
 const ShortcutPaths kPaths{
     "C:\\Users\\José O'Brien\\AppData\\Local\\Tindaro\\Tindaro.exe",
     "C:\\Users\\José O'Brien\\AppData\\Local\\Tindaro",
@@ -145,17 +101,23 @@ TEST(Scripts, FirewallScriptOpensThePortForTheSubnet) {
 TEST(Scripts, RemovalScriptSkipsWhatIsMissing) { EXPECT_EQ(removalScript(), kRemovalScript); }
 
 TEST(Scripts, PowerShellReceivesTheScriptUnchanged) {
-  const std::string scripts[] = {shortcutScript(kPaths), removalScript(), firewallScript(8787),
-                                 "Write-Output 'Administración 🛒 ñandú'", "", "a", "ab", "abc"};
-  const std::vector<std::string> fixed{"-NoProfile",   "-NonInteractive", "-ExecutionPolicy",
-                                       "Bypass",       "-WindowStyle",    "Hidden",
+  const std::string scripts[] = {shortcutScript(kPaths),
+                                 removalScript(),
+                                 firewallScript(8787),
+                                 "Write-Output 'Administración 🛒 ñandú'",
+                                 "",
+                                 "a",
+                                 "ab",
+                                 "abc"};
+  const std::vector<std::string> fixed{"-NoProfile",     "-NonInteractive", "-ExecutionPolicy",
+                                       "Bypass",         "-WindowStyle",    "Hidden",
                                        "-EncodedCommand"};
   for (const auto& script : scripts) {
     auto args = psArguments(script);
     ASSERT_EQ(args.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 7), fixed);
     EXPECT_EQ(args[7].size() % 4, 0u);
-    EXPECT_EQ(decodeCommand(args[7]), script);
+    EXPECT_EQ(decodePsCommand(args[7]), script);
   }
   // The bytes themselves: "Aé🛒" is 41 00, E9 00, 3D D8 D2 DE in UTF-16LE.
   EXPECT_EQ(psEncode("Aé🛒"), "QQDpAD3Y0t4=");
@@ -225,8 +187,8 @@ TEST(DeletionCommand, LeavesOutWhatCmdCannotQuoteSafely) {
   d = deletionCommand("/pf/Tindaro", "/pf/Tindaro/Tindaro.exe", "/", false);
   EXPECT_EQ(d.text, "rmdir /s /q \"/pf/Tindaro\"");
   EXPECT_EQ(d.skipped, std::vector<std::string>{"/"});
-  d = deletionCommand("/pf/x\" & del \"y", "/pf/x\" & del \"y/Tindaro.exe", "/pf/x\" & del \"y/data",
-                      false);
+  d = deletionCommand("/pf/x\" & del \"y", "/pf/x\" & del \"y/Tindaro.exe",
+                      "/pf/x\" & del \"y/data", false);
   EXPECT_EQ(d.text, "");
   EXPECT_EQ(d.skipped, std::vector<std::string>{"/pf/x\" & del \"y"});
 }
@@ -238,9 +200,9 @@ TEST(IsInsideFolder, ComparesWholeParts) {
     bool inside;
   };
   const Case cases[] = {
-      {"/a/b/c", "/a/b", true},          {"/a/b", "/a/b", true},      {"/a/b/", "/a/b", true},
-      {"/a/b/c", "/a/b/", true},         {"/a/bc", "/a/b", false},    {"/a", "/a/b", false},
-      {"/A/B/c", "/a/b", true},          {"/a/./b//c", "/a/b", true}, {"/a/b/../c", "/a/b", false},
+      {"/a/b/c", "/a/b", true},         {"/a/b", "/a/b", true},      {"/a/b/", "/a/b", true},
+      {"/a/b/c", "/a/b/", true},        {"/a/bc", "/a/b", false},    {"/a", "/a/b", false},
+      {"/A/B/c", "/a/b", true},         {"/a/./b//c", "/a/b", true}, {"/a/b/../c", "/a/b", false},
       {"/x/ÑANDÚ/d", "/x/ñandú", true},
   };
   for (const auto& c : cases)

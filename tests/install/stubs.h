@@ -23,18 +23,20 @@ inline void writeStubs(const std::filesystem::path& bin, const std::filesystem::
   std::filesystem::create_directories(bin);
   std::filesystem::create_directories(record);
   const std::string next =
-      "rec='" + record.string() + "'\n"
+      "rec='" + record.string() +
+      "'\n"
       "n=0; while [ -e \"$rec/$1-$n.lock\" ]; do n=$((n+1)); done; : > \"$rec/$1-$n.lock\"\n";
   if (withPowerShell)
-    writeStub(bin / "powershell",
-              "set -- ps \"$@\"\n" + next +
-                  "shift\n"
-                  "printf '%s\\n' \"$@\" > \"$rec/ps-$n.args\"\n"
-                  "for last; do :; done\n"
-                  "printf '%s' \"$last\" | base64 -d | iconv -f UTF-16LE -t UTF-8 > \"$rec/ps-$n.ps1\"\n"
-                  "[ -n \"$STUB_PS_OUTPUT\" ] && printf '%s\\n' \"$STUB_PS_OUTPUT\"\n"
-                  "[ -n \"$STUB_PS_FAIL_FIRST\" ] && [ $n -eq 0 ] && exit 1\n"
-                  "exit ${STUB_PS_EXIT:-0}\n");
+    writeStub(
+        bin / "powershell",
+        "set -- ps \"$@\"\n" + next +
+            "shift\n"
+            "printf '%s\\n' \"$@\" > \"$rec/ps-$n.args\"\n"
+            "for last; do :; done\n"
+            "printf '%s' \"$last\" | base64 -d | iconv -f UTF-16LE -t UTF-8 > \"$rec/ps-$n.ps1\"\n"
+            "[ -n \"$STUB_PS_OUTPUT\" ] && printf '%s\\n' \"$STUB_PS_OUTPUT\"\n"
+            "[ -n \"$STUB_PS_FAIL_FIRST\" ] && [ $n -eq 0 ] && exit 1\n"
+            "exit ${STUB_PS_EXIT:-0}\n");
   writeStub(bin / "cmd.exe", "set -- cmd \"$@\"\n" + next +
                                  "shift\n"
                                  "printf '%s\\n' \"$@\" > \"$rec/cmd-$n.part\"\n"

@@ -1,6 +1,7 @@
 #include "fake_cdn.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -29,7 +30,8 @@ bool waitReadable(int fd, int wakeFd) {
 }  // namespace
 
 FakeCdn::FakeCdn() {
-  if (pipe(wakeFds_) != 0) throw std::runtime_error("pipe");
+  // Close-on-exec, or a child process would hold the wake pipe open.
+  if (pipe2(wakeFds_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;

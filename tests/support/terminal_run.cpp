@@ -1,17 +1,16 @@
 #include "terminal_run.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -71,12 +70,17 @@ TerminalRun runInTerminal(const std::string& program, const std::vector<std::str
 std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
   auto nameOf = [](std::string_view e) { return e.substr(0, e.find('=') + 1); };
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  // A later change to the same name wins.
+  for (const auto& c : changes) {
     bool replaced = false;
-    for (const auto& c : changes) replaced = replaced || nameOf(*e) == nameOf(c);
-    if (!replaced) env.emplace_back(*e);
+    for (auto& e : env)
+      if (nameOf(e) == nameOf(c)) {
+        e = c;
+        replaced = true;
+      }
+    if (!replaced) env.push_back(c);
   }
-  env.insert(env.end(), changes.begin(), changes.end());
   return env;
 }
 

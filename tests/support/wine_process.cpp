@@ -61,14 +61,20 @@ WinePrefix::WinePrefix(std::filesystem::path folder) : folder_(std::move(folder)
   if (status != 0) error_ = "wineboot -i terminó con estado " + std::to_string(status);
 }
 
-WinePrefix::~WinePrefix() { waitProcess(spawn({"wineserver", "-k"}, env()), 30); }
+WinePrefix::~WinePrefix() { stopAll(); }
+
+void WinePrefix::stopAll() const { waitProcess(spawn({"wineserver", "-k"}, env()), 30); }
 
 std::vector<std::string> WinePrefix::env(const std::vector<std::string>& extra) const {
-  std::vector<std::string> changes{"WINEPREFIX=" + folder_.string(), "WINEDEBUG=-all",
-                                   // No Mono or Gecko installers: nothing is downloaded.
-                                   "WINEDLLOVERRIDES=mscoree=;mshtml=", "DISPLAY=",
-                                   // The library cache points at a closed local port.
-                                   "TINDARO_CDN=http://127.0.0.1:1"};
+  std::vector<std::string> changes{
+      "WINEPREFIX=" + folder_.string(), "WINEDEBUG=-all",
+      // No Mono or Gecko installers: nothing is downloaded.
+      "WINEDLLOVERRIDES=mscoree=;mshtml=",
+      // No desktop: Wine's browser, xdg-open, uses $BROWSER.
+      "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
+      "KDE_FULL_SESSION=", "GNOME_DESKTOP_SESSION_ID=",
+      // The library cache points at a closed local port.
+      "TINDARO_CDN=http://127.0.0.1:1"};
   changes.insert(changes.end(), extra.begin(), extra.end());
   return environmentWith(changes);
 }

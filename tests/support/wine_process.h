@@ -15,7 +15,11 @@ class WinePrefix {
  public:
   // Makes the prefix; error() tells why when it could not.
   explicit WinePrefix(std::filesystem::path folder);
-  ~WinePrefix();  // ends every process of the prefix (wineserver -k)
+  ~WinePrefix();  // ends every process of the prefix
+
+  // Ends every process of the prefix (wineserver -k). The next one starts
+  // Wine's desktop afresh, on the display in its environment.
+  void stopAll() const;
   WinePrefix(const WinePrefix&) = delete;
   WinePrefix& operator=(const WinePrefix&) = delete;
 

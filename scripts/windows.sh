@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program, build-win/Tindaro.exe, with MinGW-w64:
+# one file with the browser application, the icon and the installer inside.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests  # the cross compiler comes with the test tools
+[ -f build-win/build.ninja ] || cmake -S . -B build-win -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+cmake --build build-win
+ls -l build-win/Tindaro.exe
