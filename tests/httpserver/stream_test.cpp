@@ -67,8 +67,10 @@ TEST_F(StreamTest, EachOperationArrivesOnceWhileWritersRunAndAReaderJoins) {
   }
   while (done < kTotal / 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EventStreamReader middle(server.port());
-  ASSERT_EQ(middle.readEvents(1, 10000).size(), 1u);
+  // The snapshot may come in the same read as the first operations after it.
+  bool joined = !middle.readEvents(1, 10000).empty();
   for (auto& t : writers) t.join();
+  ASSERT_TRUE(joined);
   ASSERT_EQ(failed, 0);
 
   auto all = opPaths(first.readEvents(1 + kTotal, 20000));
