@@ -13,6 +13,7 @@ import { inputClass } from '../session/ui/Field';
 import { PageHeader } from '../session/ui/PageHeader';
 import { Tabs } from '../session/ui/Tabs';
 import { cn } from '../session/ui/cn';
+import { FilterPills } from './FilterPills';
 import { MovementsTab } from './MovementsTab';
 import { ProductEditor } from './ProductEditor';
 import { filterProducts, knownCategories, type StockFilter } from './productFilter';
@@ -117,22 +118,7 @@ export function InventoryScreen(_props: ScreenProps) {
             value={search}
             onChange={(e) => setSearch(e.target.value)}
           />
-          <div className="flex flex-wrap gap-2" data-tour="expiry" role="group" aria-label="Filtro de stock">
-            {STOCK_FILTERS.map((f) => (
-              <button
-                key={f.key}
-                type="button"
-                aria-pressed={filter === f.key}
-                onClick={() => setFilter(f.key)}
-                className={cn(
-                  'min-h-(--touch) rounded-full border px-4 text-sm font-semibold',
-                  filter === f.key ? 'border-accent bg-accent text-on-color' : 'border-border bg-surface',
-                )}
-              >
-                {f.label}
-              </button>
-            ))}
-          </div>
+          <FilterPills label="Filtro de stock" tour="expiry" options={STOCK_FILTERS} value={filter} onChange={setFilter} />
           {data.products.length === 0 ? (
             <EmptyState icon={PackageOpen}>
               {isAdmin ? 'Todavía no cargaste productos. Creá el primero o probá con ejemplos.' : 'Todavía no hay productos. Avisale al encargado.'}

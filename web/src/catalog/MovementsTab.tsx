@@ -10,6 +10,7 @@ import { Dialog } from '../session/ui/Dialog';
 import { Field, inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 import { useRowWindow } from './windowing';
+import { FilterPills } from './FilterPills';
 
 type TypeFilter = 'todos' | 'entrada' | 'baja' | 'autoconsumo' | 'venta';
 
@@ -47,22 +48,7 @@ export function MovementsTab() {
 
   return (
     <div className="flex flex-col gap-3">
-      <div className="flex flex-wrap gap-2" role="group" aria-label="Tipo de movimiento">
-        {FILTERS.map((f) => (
-          <button
-            key={f.key}
-            type="button"
-            aria-pressed={filter === f.key}
-            onClick={() => setFilter(f.key)}
-            className={cn(
-              'min-h-(--touch) rounded-full border px-4 text-sm font-semibold',
-              filter === f.key ? 'border-accent bg-accent text-on-color' : 'border-border bg-surface',
-            )}
-          >
-            {f.label}
-          </button>
-        ))}
-      </div>
+      <FilterPills label="Tipo de movimiento" options={FILTERS} value={filter} onChange={setFilter} />
       {rows.length === 0 ? (
         <p className="py-8 text-center text-fg-muted">Todavía no hay movimientos</p>
       ) : (
