@@ -156,7 +156,7 @@ Response site(std::string_view path, const Request& req, const RouteDeps& deps) 
     // with a dot are files.
     std::string_view file = path;
     if (path != "/" && path.find('.') == std::string_view::npos) file = "/";
-    r = serveStatic(file, req.ifNoneMatch);
+    r = serveStatic(file, req.ifNoneMatch, deps.indexPage);
   }
   r.set("Cache-Control", "no-cache");
   return r;

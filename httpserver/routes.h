@@ -22,6 +22,9 @@ struct RouteDeps {
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
   // The browser libraries under "/vendor/"; without it they answer 404.
   const VendorCache* vendors = nullptr;
+  // The application page with the server's page settings; empty for the
+  // embedded page as it is.
+  std::string indexPage;
   // The port the server listens on.
   int port = 0;
 };

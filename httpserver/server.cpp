@@ -14,7 +14,9 @@
 #include "export/exporter.h"
 #include "httpserver/event_stream.h"
 #include "httpserver/lan_ips.h"
+#include "httpserver/page_settings.h"
 #include "httpserver/routes.h"
+#include "httpserver/static_files.h"
 #include "httpserver/vendor_cache.h"
 #include "platform/path.h"
 #include "platform/platform.h"
@@ -200,6 +202,11 @@ Status runServer(const std::string& dataDir, int port) {
   const VendorCache vendors(dataDir, cdnBaseFromEnv());
   deps.vendors = &vendors;
   deps.port = port;
+  std::string page;
+  if (Status s = pageWithSettings(embeddedIndexPage(), photoBaseFromEnv(), page); !s.ok())
+    logLine(s.message());  // the page keeps the public photo service
+  else if (page != embeddedIndexPage())
+    deps.indexPage = std::move(page);
   vendors.startPrefetch();  // on a thread of its own; requests never wait for it
 
   asio::signal_set signals(ioc, SIGINT, SIGTERM);

@@ -43,9 +43,27 @@ const Entry* find(std::string_view name) {
     if (e.file->name == name) return &e;
   return nullptr;
 }
+
+Response fileReply(std::string_view name, std::string_view data, const std::string& etag,
+                   std::string_view ifNoneMatch) {
+  Response r;
+  r.set("ETag", etag);
+  if (ifNoneMatch == etag) {
+    r.status = 304;
+    return r;
+  }
+  r.set("Content-Type", std::string(contentType(name)));
+  r.body = std::string(data);
+  return r;
+}
 }  // namespace
 
-Response serveStatic(std::string_view path, std::string_view ifNoneMatch) {
+std::string_view embeddedIndexPage() {
+  const Entry* e = find("index.html");
+  return e ? e->file->data : std::string_view();
+}
+
+Response serveStatic(std::string_view path, std::string_view ifNoneMatch, std::string_view indexPage) {
   if (path == "/index.html") {
     Response r;
     r.status = 301;
@@ -53,17 +71,11 @@ Response serveStatic(std::string_view path, std::string_view ifNoneMatch) {
     return r;
   }
   std::string_view name = path == "/" ? "index.html" : path.substr(1);
+  if (name == "index.html" && !indexPage.empty())
+    return fileReply(name, indexPage, etagOf(indexPage), ifNoneMatch);
   const Entry* e = find(name);
   if (!e) return textReply(404, "404 no encontrado");
-  Response r;
-  r.set("ETag", e->etag);
-  if (ifNoneMatch == e->etag) {
-    r.status = 304;
-    return r;
-  }
-  r.set("Content-Type", std::string(contentType(name)));
-  r.body = std::string(e->file->data);
-  return r;
+  return fileReply(name, e->file->data, e->etag, ifNoneMatch);
 }
 
 }  // namespace httpserver

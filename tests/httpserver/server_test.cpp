@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "../support/http_client.h"
+#include "httpserver/static_files.h"
 #include "../support/server_process.h"
 #include "../support/temp_dir.h"
 
@@ -86,6 +87,27 @@ TEST_F(ServerTest, ServesTheApplicationPageForEveryPageAddress) {
                                 {{"If-None-Match", get("/app.js").header("etag")}});
   EXPECT_EQ(again.status, 304);
   EXPECT_TRUE(again.body.empty());
+}
+
+TEST(ServerPage, ThePhotoServiceSettingReachesThePage) {
+  TempDir plain, set, bad;
+  ServerProcess withNone(plain.str());
+  EXPECT_EQ(httpRequest(withNone.port(), "GET", "/").body, httpserver::embeddedIndexPage());
+
+  ServerProcess withBase(set.str(), {"TINDARO_PHOTOS=http://127.0.0.1:9"});
+  HttpReply page = httpRequest(withBase.port(), "GET", "/inventario");
+  EXPECT_NE(page.body.find("window.__ZELVANO_SERVER__ = true;\n      "
+                           "window.__NORVI_PHOTO_BASE__ = \"http://127.0.0.1:9\";"),
+            std::string::npos)
+      << page.body;
+  HttpReply again = httpRequest(withBase.port(), "GET", "/", "", "127.0.0.1",
+                                {{"If-None-Match", page.header("etag")}});
+  EXPECT_EQ(again.status, 304);
+
+  ServerProcess withBad(bad.str(), {"TINDARO_PHOTOS=javascript:alert(1)"});
+  EXPECT_EQ(httpRequest(withBad.port(), "GET", "/").body, httpserver::embeddedIndexPage());
+  EXPECT_NE(readFile(bad.path() / "zelvano.log").find("TINDARO_PHOTOS inválido: javascript:alert(1)"),
+            std::string::npos);
 }
 
 TEST_F(ServerTest, BadBodiesAreRefusedAndTheServerKeepsServing) {

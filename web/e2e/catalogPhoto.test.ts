@@ -1,9 +1,11 @@
-// The editor's photo lookup by barcode against a stand-in of the photo service
-// on 127.0.0.1, and the editor still saving when the service cannot be reached.
+// Photo lookups by barcode against a stand-in of the photo service on 127.0.0.1,
+// whose address the server hands to the page: the editor's button, the
+// counter's automatic lookup for the last scanned product, and the editor still
+// saving when the service cannot be reached.
 import { createServer, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import type { Page } from '@playwright/test';
-import { expect, freePort, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
@@ -20,8 +22,10 @@ const PIXEL = Buffer.from(
   'base64',
 );
 
+// Codes the stand-in fails on (a service error), as a flaky connection would.
+const FAILING = '7790009000010';
+
 test.beforeAll(async () => {
-  server = await startServer();
   standIn = createServer((req, res) => {
     asked.push(req.url ?? '');
     res.setHeader('Access-Control-Allow-Origin', '*');
@@ -29,23 +33,24 @@ test.beforeAll(async () => {
       res.writeHead(200, { 'Content-Type': 'image/png' }).end(PIXEL);
       return;
     }
+    if (req.url?.includes(FAILING)) {
+      res.writeHead(503).end();
+      return;
+    }
     const body = { status: 1, product: { image_front_url: `${standInBase}/pixel.png` } };
     res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(body));
   });
   await new Promise<void>((resolve) => standIn.listen(0, '127.0.0.1', resolve));
   standInBase = `http://127.0.0.1:${(standIn.address() as AddressInfo).port}`;
+  server = await startServer([], { env: { TINDARO_PHOTOS: standInBase } });
 });
 
 test.afterAll(async () => {
-  await new Promise((resolve) => standIn.close(resolve));
+  if (standIn.listening) await new Promise((resolve) => standIn.close(resolve));
   await stopServer(server);
 });
 
-async function newProduct(base: string) {
-  await pc.addInitScript((b) => {
-    (window as { __NORVI_PHOTO_BASE__?: string }).__NORVI_PHOTO_BASE__ = b;
-  }, base);
-  await pc.reload();
+async function newProduct() {
   await pc.getByRole('button', { name: 'Inventario' }).click();
   await pc.getByRole('button', { name: 'Nuevo producto' }).click();
   return pc.getByRole('dialog', { name: 'Nuevo producto' });
@@ -55,7 +60,7 @@ test('a found photo fills the picture', async ({ browser }) => {
   pc = await openPage(browser, `${server.baseURL}/`, { ...contextOptions, viewport: { width: 1280, height: 900 } });
   await saveName(pc, 'Marta', 'Kiosco Sol');
   await startShift(pc);
-  const editor = await newProduct(standInBase);
+  const editor = await newProduct();
   await expect(editor.getByRole('button', { name: 'Buscar foto automática' })).toBeDisabled();
   await editor.getByLabel('Código de barras').fill('7790001000011');
   await editor.getByRole('button', { name: 'Buscar foto automática' }).click();
@@ -75,8 +80,48 @@ test('a found photo fills the picture', async ({ browser }) => {
   await editor.getByRole('button', { name: 'Cancelar' }).click();
 });
 
+test('the last scanned product without a picture gets one, looked up once', async () => {
+  const products = [
+    { id: 'alfajor', name: 'Alfajor Triple', barcode: '7790008000011', price: 900, stock: 10 },
+    { id: 'chicle', name: 'Chicle Menta', barcode: FAILING, price: 300, stock: 10 },
+  ];
+  for (const p of products) {
+    const res = await fetch(`${server.baseURL}/api/op`, {
+      method: 'POST',
+      body: JSON.stringify({ op: 'set', path: `products/${p.id}`, data: { ...p, category: 'Golosinas' } }),
+    });
+    expect(res.status).toBe(200);
+  }
+  const lookups = (code: string) => asked.filter((u) => u.startsWith(`/api/v2/product/${code}.json`)).length;
+  const lastCard = pc.getByRole('region', { name: 'Último escaneado' });
+  const scan = async (code: string) => {
+    const box = pc.getByRole('textbox', { name: 'Escanear producto' });
+    await box.fill(code);
+    await box.press('Enter');
+  };
+
+  await pc.getByRole('button', { name: 'Caja' }).click();
+  await scan('7790008000011');
+  await expect(lastCard.locator('img')).toHaveAttribute('src', `${standInBase}/pixel.png`);
+  // A failed lookup records nothing: the icon stays and the next showing asks again.
+  await scan(FAILING);
+  await expect.poll(() => lookups(FAILING)).toBe(1);
+  await expect(lastCard.locator('[data-icon]')).toBeVisible();
+
+  // After a reload the found picture is stored, so only the failed code is asked again.
+  await pc.reload();
+  await pc.getByRole('button', { name: 'Caja' }).click();
+  await scan('7790008000011');
+  await expect(lastCard.locator('img')).toHaveAttribute('src', `${standInBase}/pixel.png`);
+  await scan(FAILING);
+  await expect.poll(() => lookups(FAILING)).toBe(2);
+  expect(lookups('7790008000011')).toBe(1);
+  await pc.getByRole('button', { name: 'Cancelar venta' }).click();
+});
+
 test('without the service the editor shows the amber message and still saves', async () => {
-  const editor = await newProduct(`http://127.0.0.1:${await freePort()}`);
+  await new Promise((resolve) => standIn.close(resolve));
+  const editor = await newProduct();
   await editor.getByLabel('Código de barras').fill('7790001000028');
   await editor.getByLabel('Nombre').fill('Yerba 1kg');
   await editor.getByLabel('Precio de venta al público ($)').fill('3000');

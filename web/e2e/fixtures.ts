@@ -85,6 +85,8 @@ export interface StartOptions {
   port?: number;
   /** Use this data folder instead of a fresh one; it is not removed when the start fails. */
   dataDir?: string;
+  /** Variables added to the server's environment. */
+  env?: Record<string, string>;
 }
 
 /** Starts the executable as a server; the caller must call stopServer. */
@@ -97,7 +99,7 @@ export async function startServer(extraArgs: string[] = [], options: StartOption
   const child = spawn(
     serverBinary,
     ['--serve', '--port', String(port), '--data', dataDir, ...extraArgs],
-    { stdio: ['ignore', 'pipe', 'pipe'] },
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...options.env } },
   );
   let log = '';
   child.stdout?.on('data', (d: Buffer) => (log += d.toString()));

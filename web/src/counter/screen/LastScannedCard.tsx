@@ -1,27 +1,20 @@
-// "Último escaneado": the last product added, with its stock once this sale is sold.
-import { ImageOff } from 'lucide';
+// "Último escaneado": the last product added, with its stock once this sale is
+// sold. A product shown without a picture gets one looked up by its barcode.
+import { ProductPicture } from '../../catalog/ProductPicture';
+import { useAutoPhoto } from '../../catalog/useAutoPhoto';
 import { money } from '../../session/format';
-import { Icon } from '../../session/ui/Icon';
+import type { Product, WithId } from '../../session/records/types';
 import type { Cart } from '../cart';
-import type { CounterProduct } from '../counterProduct';
 import { lastScanned } from '../lastScanned';
 
 const PICTURE_PX = 132;
 
-export function LastScannedCard({ product, cart }: { product: CounterProduct & { image?: string }; cart: Cart }) {
+export function LastScannedCard({ product, cart }: { product: WithId<Product>; cart: Cart }) {
+  useAutoPhoto(product);
   const view = lastScanned(product, cart);
   return (
     <section aria-label="Último escaneado" className="flex gap-4 rounded-xl border border-border bg-surface p-4">
-      <div
-        className="flex shrink-0 items-center justify-center overflow-hidden rounded-lg bg-surface-2 text-fg-muted"
-        style={{ width: PICTURE_PX, height: PICTURE_PX }}
-      >
-        {product.image ? (
-          <img src={product.image} alt="" width={PICTURE_PX} height={PICTURE_PX} className="size-full object-cover" />
-        ) : (
-          <Icon icon={ImageOff} size={40} strokeWidth={1.5} />
-        )}
-      </div>
+      <ProductPicture product={product} size={PICTURE_PX} />
       <div className="flex min-w-0 flex-col gap-1">
         <p className="text-xs font-semibold uppercase text-fg-muted">{view.caption}</p>
         <p className="truncate text-lg font-bold">{product.name}</p>

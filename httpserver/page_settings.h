@@ -1,0 +1,22 @@
+#pragma once
+// Settings the server hands to the browser inside the application page, so the
+// page needs no extra request to learn them. Today: the base address of the
+// product photo service (the page uses the public one when none is set).
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace httpserver {
+
+// The variable holding the photo service's base address (scheme, host, port).
+inline constexpr const char* kPhotoBaseEnv = "TINDARO_PHOTOS";
+
+// The photo service base from the environment; "" when unset.
+std::string photoBaseFromEnv();
+
+// The page with the settings added to its first script. An empty base leaves
+// the page as it is; a base that is not an http or https address is refused.
+Status pageWithSettings(std::string_view page, std::string_view photoBase, std::string& out);
+
+}  // namespace httpserver
