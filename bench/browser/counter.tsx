@@ -4,7 +4,7 @@
 // the done card is.
 import { createRoot } from 'react-dom/client';
 import { parts } from '../../web/src/app/parts';
-import { isExpired } from '../../web/src/counter/days';
+import { isExpired } from '../../web/src/catalog/expiry';
 import { DataLayer } from '../../web/src/data/dataLayer';
 import { App } from '../../web/src/session/App';
 import { localDay } from '../../web/src/session/records/clock';
@@ -84,7 +84,7 @@ window.runCounterBench = async (rounds: number) => {
     await session.idle();
     await pause(100);
   }
-  const sellable = data().products.filter((p) => p.barcode && p.stock > rounds && !isExpired(p.expiry, new Date()));
+  const sellable = data().products.filter((p) => p.barcode && p.stock > rounds && !isExpired(p, new Date()));
   // The page settles first (initial copy drawn, startup work done): counting a busy start-up is not the scan.
   await pause(3000);
   const box = document.querySelector<HTMLInputElement>('input[aria-label="Escanear producto"]') as HTMLInputElement;

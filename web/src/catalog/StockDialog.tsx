@@ -2,6 +2,7 @@
 // purchase was paid) or a write-off, of one product at a time.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { money } from '../session/format';
+import { localDay } from '../session/records/clock';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Dialog } from '../session/ui/Dialog';
@@ -37,12 +38,6 @@ export const PAYMENT_METHODS = [
   },
   { key: 'ninguno', label: 'No registrar el pago', help: 'No se registra ningún movimiento de plata por esta compra.' },
 ] as const;
-
-function localToday(): string {
-  const d = new Date();
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
 
 interface StockDialogProps {
   kind: StockKind;
@@ -169,7 +164,7 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
               label="Vencimiento del lote"
               hint="Si ya hay stock se conserva el vencimiento más próximo (sale primero lo que vence antes)"
             >
-              {(c) => <input {...c} type="date" min={localToday()} className={input} value={expiry} onChange={(e) => setExpiry(e.target.value)} />}
+              {(c) => <input {...c} type="date" min={localDay(new Date())} className={input} value={expiry} onChange={(e) => setExpiry(e.target.value)} />}
             </Field>
           </>
         )}

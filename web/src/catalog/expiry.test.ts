@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { daysToExpiry, expiringList, expiryInfo, stockAlerts } from './expiry';
+import { daysToExpiry, expiringList, expiryInfo, isExpired, stockAlerts } from './expiry';
 
 // 2025-03-14 at 18:30 local time: the time of day must not matter.
 const today = new Date(2025, 2, 14, 18, 30);
@@ -23,6 +23,17 @@ describe('expiry level and chip', () => {
     [dayIn(31), 'green', 'En 31 d', '31 d'],
   ])('expiry %s is %s "%s"', (expiry, level, label, compact) => {
     expect(expiryInfo({ expiry }, today)).toEqual({ level, label, compact });
+  });
+
+  it.each([
+    [dayIn(-1), true],
+    [dayIn(-365), true],
+    [dayIn(0), false],
+    [dayIn(1), false],
+    ['', false],
+    ['14/03/2025', false],
+  ])('expiry %j refuses the sale: %s', (expiry, expired) => {
+    expect(isExpired({ expiry }, today)).toBe(expired);
   });
 
   it('counts whole days across a change of clock', () => {

@@ -39,6 +39,12 @@ export function daysToExpiry(product: WithExpiry, today: Date = new Date()): num
   return Math.round((expiry - start) / 86_400_000);
 }
 
+/** The expiry day lies before today: the product must not be sold. */
+export function isExpired(product: WithExpiry, today: Date = new Date()): boolean {
+  const days = daysToExpiry(product, today);
+  return days !== null && days < 0;
+}
+
 export function expiryInfo(product: WithExpiry, today: Date = new Date()): ExpiryInfo {
   const days = daysToExpiry(product, today);
   if (days === null) return { level: 'none', label: 'Sin vencimiento', compact: '—' };

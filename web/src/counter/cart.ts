@@ -1,9 +1,9 @@
 // The cart rules shared by both counters: what a line is, how stock limits what
 // can be added, and the messages the cashier sees. Carts are immutable arrays, so
 // a refused change hands back the very same cart.
+import { isExpired } from '../catalog/expiry';
 import { money } from '../session/format';
 import type { CounterProduct } from './counterProduct';
-import { isExpired } from './days';
 import type { Flash } from './flash';
 
 export type LineKind = 'product' | 'combo' | 'manual';
@@ -123,7 +123,7 @@ export function addProduct<P extends CounterProduct>(
   lookup: ProductLookup,
   now: Date,
 ): ProductAdd<P> {
-  if (isExpired(product.expiry, now)) {
+  if (isExpired(product, now)) {
     return {
       cart,
       flash: { kind: 'err', text: `${product.name} está VENCIDO — no se puede vender` },

@@ -1,6 +1,6 @@
 // The day-goal bar: today's sales against the shop's daily goal.
 import { money } from '../session/format';
-import { dayOfInstant, localDay } from './days';
+import { dayOfInstant, localDay } from '../session/records/clock';
 
 export interface GoalSale {
   at: string;

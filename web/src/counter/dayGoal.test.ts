@@ -1,30 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { dayGoal, soldToday } from './dayGoal';
-import { dayOfInstant, daysToExpiry, isExpired, localDay } from './days';
 
 const NBSP = /\u00a0/g;
 const now = new Date(2025, 2, 31, 23, 30); // late on 31 March, local time
-
-describe('days', () => {
-  it('a late sale belongs to the local day, whatever its UTC day', () => {
-    expect(localDay(now)).toBe('2025-03-31');
-    expect(dayOfInstant(now.toISOString())).toBe('2025-03-31');
-    expect(dayOfInstant('not a time')).toBe('');
-  });
-
-  it.each<[string, number | null, boolean]>([
-    ['2025-03-30', -1, true],
-    ['2025-03-31', 0, false],
-    ['2025-04-01', 1, false],
-    ['2025-04-30', 30, false],
-    ['2024-03-31', -365, true],
-    ['', null, false],
-    ['31/03/2025', null, false],
-  ])('expiry %j is %s days away (expired: %s)', (expiry, days, expired) => {
-    expect(daysToExpiry(expiry, now)).toBe(days);
-    expect(isExpired(expiry, now)).toBe(expired);
-  });
-});
 
 describe('day goal', () => {
   it('sums today’s sales that are not voided', () => {
