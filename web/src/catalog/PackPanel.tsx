@@ -3,9 +3,9 @@
 import { money } from '../session/format';
 import { Field, inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
+import { MARGIN_STEPS, MarginSteps } from './MarginSteps';
 import { packStockUnits, packUnitCost, priceFromMargin, lenient, type PackPromoState } from './pricing';
 
-export const MARGIN_STEPS = [30, 40, 50, 60, 100] as const;
 
 interface PackPanelProps {
   state: PackPromoState;
@@ -51,31 +51,13 @@ export function PackPanel({ state, onChange, currentPrice }: PackPanelProps) {
           {units > 0 && <p className="text-sm">Entran {units} unidades al stock</p>}
           <div>
             <p className="mb-1 text-sm font-semibold">Margen de ganancia para el precio de venta</p>
-            <div className="flex flex-wrap items-center gap-2">
-              {MARGIN_STEPS.map((m) => (
-                <button
-                  key={m}
-                  type="button"
-                  disabled={unit === 0}
-                  aria-pressed={margin === m}
-                  onClick={() => set({ margin: String(m) })}
-                  className={cn(
-                    'min-h-(--touch) rounded-md border px-3 text-sm font-semibold disabled:opacity-50',
-                    margin === m ? 'border-accent bg-accent text-on-color' : 'border-border bg-surface',
-                  )}
-                >
-                  +{m}%
-                </button>
-              ))}
-              <input
-                aria-label="Otro %"
-                placeholder="Otro %"
-                inputMode="decimal"
-                className={cn(inputClass, 'w-24 min-h-(--touch)')}
-                value={preset ? '' : state.margin}
-                onChange={(e) => set({ margin: e.target.value })}
-              />
-            </div>
+            <MarginSteps
+              active={preset ? margin : null}
+              disabled={unit === 0}
+              onStep={(m) => set({ margin: String(m) })}
+              other={preset ? '' : state.margin}
+              onOther={(text) => set({ margin: text })}
+            />
           </div>
           {suggested > 0 && (
             <div className="text-sm">

@@ -9,7 +9,8 @@ import { Dialog } from '../session/ui/Dialog';
 import { Field, inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 import { editorError, formOf, savedRecord, type EditorForm } from './editorForm';
-import { MARGIN_STEPS, PackPanel } from './PackPanel';
+import { MarginSteps } from './MarginSteps';
+import { PackPanel } from './PackPanel';
 import { lookupPhoto, readPhotoFile } from './photo';
 import {
   initialPackPromo,
@@ -200,34 +201,17 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
           <Field label="Precio de venta al público ($)">{text('price', { type: 'number', min: 0, step: 'any' })}</Field>
         </div>
         <PackPanel state={pack} onChange={onPack} currentPrice={price} />
-        <div className="flex flex-wrap items-center gap-2">
-          {MARGIN_STEPS.map((m) => (
-            <button
-              key={m}
-              type="button"
-              disabled={cost === 0}
-              aria-pressed={price > 0 && Math.round(margin) === m}
-              onClick={() => applyMargin(m)}
-              className={cn(
-                'min-h-(--touch) rounded-md border px-3 text-sm font-semibold disabled:opacity-50',
-                price > 0 && Math.round(margin) === m ? 'border-accent bg-accent text-on-color' : 'border-border bg-surface',
-              )}
-            >
-              +{m}%
-            </button>
-          ))}
-          <input
-            aria-label="Otro %"
-            placeholder="Otro %"
-            inputMode="decimal"
-            className={cn(inputClass, 'min-h-(--touch) w-24')}
-            value={otherPct}
-            onChange={(e) => setOtherPct(e.target.value)}
-          />
+        <MarginSteps
+          active={price > 0 ? Math.round(margin) : null}
+          disabled={cost === 0}
+          onStep={applyMargin}
+          other={otherPct}
+          onOther={setOtherPct}
+        >
           <Button variant="ghost" size="small" disabled={cost === 0 || otherPct.trim() === ''} onClick={() => applyMargin(otherPct)}>
             Aplicar
           </Button>
-        </div>
+        </MarginSteps>
         <dl className="grid grid-cols-3 gap-2 text-center">
           <div>
             <dt className="text-xs text-fg-muted">Precio final</dt>
