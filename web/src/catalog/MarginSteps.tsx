@@ -38,6 +38,9 @@ export function MarginSteps({ active, disabled, onStep, other, onOther, children
       <input
         aria-label="Otro %"
         placeholder="Otro %"
+        type="number"
+        min={0}
+        step="any"
         inputMode="decimal"
         className={cn(inputClass, 'min-h-(--touch) w-24')}
         value={other}

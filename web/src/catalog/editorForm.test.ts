@@ -32,4 +32,11 @@ describe('savedRecord', () => {
     expect(rec).toMatchObject({ name: 'Pan', internalCode: 'K0002', stock: 0, minStock: 3, cost: 10.5, price: 100 });
     expect(rec).toMatchObject({ image: 'http://i', imageTried: true });
   });
+
+  it('an edit leaves out the stock and the promotion units, which sales change meanwhile', () => {
+    const loaded = { id: 'p1', name: 'Pan', barcode: '123', stock: 7, promoQty: 4, promoEnded: false, regularPrice: 120, price: 100 };
+    const rec = savedRecord({ ...good, name: 'Pan casero', stock: '7' }, loaded as never);
+    expect(rec).toMatchObject({ id: 'p1', name: 'Pan casero', price: 100 });
+    for (const key of ['stock', 'promoQty', 'promoEnded', 'regularPrice']) expect(rec).not.toHaveProperty(key);
+  });
 });

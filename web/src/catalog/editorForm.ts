@@ -68,15 +68,14 @@ export function editorError(form: EditorForm, products: readonly Coded[], editin
   return '';
 }
 
-/** The fields saveProduct receives, cleaned; the loaded product's other fields pass through. */
+/** The fields saveProduct receives, cleaned; an edit carries the id and only what the editor changes. */
 export function savedRecord(form: EditorForm, loaded: WithId<Product> | null): Record<string, unknown> {
   const image = form.image.trim();
   const num = (text: string) => {
     const n = Number(text);
     return Number.isFinite(n) && text.trim() !== '' ? n : 0;
   };
-  return {
-    ...(loaded ?? {}),
+  const fields = {
     barcode: form.barcode.trim(),
     internalCode: form.internalCode.trim().toUpperCase(),
     name: form.name.trim(),
@@ -85,9 +84,13 @@ export function savedRecord(form: EditorForm, loaded: WithId<Product> | null): R
     image,
     expiry: form.expiry,
     imageTried: image !== '' || form.imageTried,
-    stock: num(form.stock),
     minStock: num(form.minStock),
     cost: lenient(form.cost),
     price: lenient(form.price),
   };
+  // An edit merges only what the editor changes: the stock and the promotion
+  // units as loaded may be stale by now (a sale on another device), and writing
+  // them back would undo that sale's stock.
+  if (loaded) return { id: loaded.id, ...fields };
+  return { ...fields, stock: num(form.stock) };
 }
