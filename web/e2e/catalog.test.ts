@@ -7,7 +7,7 @@ import { readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { contextOptions, openPage, phoneOptions, saveName, startShift } from './shellSteps';
+import { contextOptions, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -24,19 +24,21 @@ test.afterAll(async () => {
   await stopServer(server);
 });
 
-/** The purchases written to the server's journal so far. */
-async function journalPurchases(): Promise<Record<string, unknown>[]> {
+/** The writes to a collection in the server's journal so far. */
+async function journalWrites(collection: string): Promise<{ path: string; data: Record<string, unknown> }[]> {
   const dir = join(server.dataDir, 'diario');
-  const found: Record<string, unknown>[] = [];
+  const found: { path: string; data: Record<string, unknown> }[] = [];
   for (const name of await readdir(dir)) {
     for (const line of (await readFile(join(dir, name), 'utf8')).split('\n')) {
-      if (!line.includes('purchases/')) continue;
-      const op = JSON.parse(line) as { data?: Record<string, unknown> };
-      if (op.data) found.push(op.data);
+      if (!line.includes(`${collection}/`)) continue;
+      const op = JSON.parse(line) as { path: string; data?: Record<string, unknown> };
+      if (op.data && op.path.startsWith(`${collection}/`)) found.push({ path: op.path, data: op.data });
     }
   }
   return found;
 }
+
+const journalPurchases = async () => (await journalWrites('purchases')).map((w) => w.data);
 
 const row = (name: string) => pc.getByRole('row').filter({ hasText: name });
 
@@ -188,8 +190,13 @@ test('the editor edits a product, the delete asks first, and the stock filters f
   await expect(editor.getByLabel('Stock actual')).toBeDisabled();
   await expect(editor.getByText('Para cambiarlo usá Ingreso / Baja (queda auditado)')).toBeVisible();
   await editor.getByLabel('Marca / proveedor').fill('Panadería Sol');
+  // A sale on another device while the editor is open: saving must not undo its stock.
+  const pan = (await journalWrites('products')).find((w) => w.data.name === 'Pan casero');
+  expect(await postOp(pc, { op: 'update', path: pan!.path, data: { stock: 41 } })).toBe(200);
+  await expect(row('Pan casero').getByRole('cell').nth(2)).toContainText('41');
   await editor.getByRole('button', { name: 'Guardar' }).click();
   await expect(row('Pan casero')).toContainText('K0001 · Panadería Sol');
+  await expect(row('Pan casero').getByRole('cell').nth(2)).toContainText('41');
 
   await pc.getByRole('button', { name: 'Eliminar Pan casero' }).click();
   const confirm = pc.getByRole('dialog', { name: 'Eliminar producto' });
