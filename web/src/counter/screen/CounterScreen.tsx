@@ -3,6 +3,7 @@
 // the same whatever the size of the sales history.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { useSession } from '../../session/SessionContext';
+import { useLocalDay } from '../../session/useLocalDay';
 import type { Sale, WithId } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
 import { PageHeader } from '../../session/ui/PageHeader';
@@ -53,7 +54,9 @@ export function CounterScreen(_props: ScreenProps) {
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const index = useMemo(() => searchIndex(products), [products]);
   const lookup = useCallback((id: string) => byId.get(id), [byId]);
-  const sold = useMemo(() => soldToday(data.sales, new Date()), [data.sales]);
+  const today = useLocalDay();
+  // Recomputed when a sale changes and when the day turns.
+  const sold = useMemo(() => soldToday(data.sales, new Date()), [data.sales, today]);
 
   const figures = paymentFigures(cart, pay, customers);
   const found = useMemo(() => suggestions(index, text), [index, text]);
@@ -106,6 +109,7 @@ export function CounterScreen(_props: ScreenProps) {
   };
 
   const onPick = (product: CounterProduct) => {
+    burst.cancel(); // a reader's pending code must not be added as well
     setText('');
     addProductUnits(product, 1);
     box.current?.focus();
