@@ -1,0 +1,83 @@
+// Times the "Inventario" page in Chromium against the real server on a busy
+// kiosk's year: opening the page, one more letter in the search, a jump to the
+// end of the products list and the movements tab, each until drawn; on a
+// desktop window and on a phone (390×844, touch, CPU slowed down 4×).
+//
+//   node bench/browser/inventory.mjs [HISTORY_DIR] [rounds=15]
+//
+// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile);
+// BENCH_VERBOSE=1 shows the page's console.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { bundle, here, launchBrowser, startServerOnCopy } from './harness.mjs';
+
+const [historyArg, roundsArg = '15'] = process.argv.slice(2);
+const rounds = Number(roundsArg);
+const scratch = mkdtempSync(join(tmpdir(), 'norvi-bench-inventory-'));
+const history = historyArg ?? join(scratch, 'history');
+if (!historyArg) execFileSync('node', [here('../history/generate.mjs'), history], { stdio: 'inherit' });
+
+const script = await bundle(here('inventory.tsx'));
+const browser = await launchBrowser();
+
+const devices = [
+  ['escritorio 1280×800', { viewport: { width: 1280, height: 800 } }, 1],
+  ['teléfono 390×844, CPU ÷4', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 4],
+];
+
+async function measure(base, label, options, slowdown) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  // The bench's own build of the application replaces the served one.
+  await page.route('**/app.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
+  await page.goto(`${base}/`);
+  if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log(`  [${label}] ${m.text()}`));
+  await page.addScriptTag({ content: script });
+  const cdp = await context.newCDPSession(page);
+  // Loading the year is not timed here: the phone's slow CPU starts once the page is ready.
+  await page.evaluate(() => window.setupInventoryBench());
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const profiling = process.env.BENCH_PROFILE && slowdown > 1;
+  if (profiling) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.start');
+  }
+  const result = await page.evaluate((n) => window.runInventoryBench(n), rounds);
+  if (profiling) {
+    const { profile } = await cdp.send('Profiler.stop');
+    const { writeFileSync } = await import('node:fs');
+    writeFileSync(process.env.BENCH_PROFILE, JSON.stringify(profile));
+  }
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cdp.send('HeapProfiler.collectGarbage');
+  result.heapAfterGcMB = await page.evaluate(() => (performance.memory?.usedJSHeapSize ?? 0) / 1e6);
+  await context.close();
+  return result;
+}
+
+const server = await startServerOnCopy(history, scratch, 'year');
+const runs = [];
+try {
+  for (const [label, options, slowdown] of devices) runs.push([label, await measure(server.base, label, options, slowdown)]);
+} finally {
+  await server.stop();
+  await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
+
+const ms = (x) => x.toFixed(1).padStart(7);
+const row = (name, f) => console.log(`  ${name.padEnd(44)} ${ms(f.median)} ${ms(f.p95)} ${ms(f.max)}`);
+console.log(`\nChromium ${browser.version()}, ${rounds} vueltas por caso (ms: mediana / p95 / máximo)\n`);
+for (const [label, r] of runs) {
+  console.log(`${label}: ${r.docs} documentos, ${r.products} productos, ${r.movements} movimientos en la ventana`);
+  row('"Inventario" desde Caja → primeras filas', r.open);
+  row('primera letra en "Buscar productos" → lista', r.firstLetter);
+  row('una letra más → lista', r.nextLetter);
+  row('lista al final → últimas filas', r.toBottom);
+  row('lista al principio → primeras filas', r.toTop);
+  row('pestaña "Movimientos" → primeras filas', r.movementsTab);
+  console.log(`  filas en el DOM: ${r.rowsOpen} al abrir, ${r.rowsBottom} al final, ${r.rowsMovements} movimientos;` +
+    ` ${r.domNodes} elementos; heap ${r.heapMB.toFixed(0)} MB (${r.heapAfterGcMB.toFixed(0)} MB tras GC)\n`);
+}
