@@ -7,8 +7,8 @@ import { parts } from '../../web/src/app/parts';
 import { isExpired } from '../../web/src/catalog/expiry';
 import { DataLayer } from '../../web/src/data/dataLayer';
 import { App } from '../../web/src/session/App';
-import { localDay } from '../../web/src/session/records/clock';
 import { Session } from '../../web/src/session/state/session';
+import { ownerOnShift } from './ownerShift';
 
 export interface Figures {
   median: number;
@@ -61,14 +61,7 @@ function setValue(input: HTMLInputElement, text: string): void {
 }
 
 window.runCounterBench = async (rounds: number) => {
-  const today = localDay(new Date());
-  await fetch('/api/op', {
-    method: 'POST',
-    body: JSON.stringify({ op: 'set', path: 'staff/owner-pc', data: { name: 'Marta', role: 'admin', lastSeen: new Date().toISOString() } }),
-  });
-  sessionStorage.setItem('zelvano-admin:shift:v2', 'bench-shift');
-  sessionStorage.setItem(`zelvano:welcome:${today}`, '1');
-  localStorage.setItem('zelvano-admin:tutorial-done:owner-pc', '1');
+  await ownerOnShift();
   location.hash = '#caja';
 
   const layer = new DataLayer({});

@@ -7,8 +7,8 @@ import { parts } from '../../web/src/app/parts';
 import { filterProducts } from '../../web/src/catalog/productFilter';
 import { DataLayer } from '../../web/src/data/dataLayer';
 import { App } from '../../web/src/session/App';
-import { localDay } from '../../web/src/session/records/clock';
 import { Session } from '../../web/src/session/state/session';
+import { ownerOnShift } from './ownerShift';
 
 export interface Figures {
   median: number;
@@ -110,14 +110,7 @@ let session: Session;
 let layer: DataLayer;
 
 window.setupInventoryBench = async () => {
-  const today = localDay(new Date());
-  await fetch('/api/op', {
-    method: 'POST',
-    body: JSON.stringify({ op: 'set', path: 'staff/owner-pc', data: { name: 'Marta', role: 'admin', lastSeen: new Date().toISOString() } }),
-  });
-  sessionStorage.setItem('zelvano-admin:shift:v2', 'bench-shift');
-  sessionStorage.setItem(`zelvano:welcome:${today}`, '1');
-  localStorage.setItem('zelvano-admin:tutorial-done:owner-pc', '1');
+  await ownerOnShift();
   location.hash = '#caja';
 
   layer = new DataLayer({});

@@ -11,8 +11,8 @@ import { parts } from '../../web/src/app/parts';
 import { DataLayer } from '../../web/src/data/dataLayer';
 import { App } from '../../web/src/session/App';
 import { useSession } from '../../web/src/session/SessionContext';
-import { localDay } from '../../web/src/session/records/clock';
 import { Session } from '../../web/src/session/state/session';
+import { ownerOnShift } from './ownerShift';
 import type { ScreenProps } from '../../web/src/session/shell/screens';
 import type { CartLine } from '../../web/src/session/actions/checkout';
 
@@ -93,14 +93,7 @@ function commitWhere(test: (c: (typeof commits)[number]) => boolean): Promise<nu
 
 window.runSessionBench = async (rounds: number) => {
   const started = now();
-  const today = localDay(new Date());
-  await fetch('/api/op', {
-    method: 'POST',
-    body: JSON.stringify({ op: 'set', path: 'staff/owner-pc', data: { name: 'Marta', role: 'admin', lastSeen: new Date().toISOString() } }),
-  });
-  sessionStorage.setItem('zelvano-admin:shift:v2', 'bench-shift');
-  sessionStorage.setItem(`zelvano:welcome:${today}`, '1');
-  localStorage.setItem('zelvano-admin:tutorial-done:owner-pc', '1');
+  await ownerOnShift();
 
   // Writes the server took long to answer (its snapshot and export run beside them).
   const slowWrites: string[] = [];
