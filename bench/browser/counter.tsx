@@ -9,12 +9,8 @@ import { DataLayer } from '../../web/src/data/dataLayer';
 import { App } from '../../web/src/session/App';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
+import { figures, now, pause, type Figures } from './timing';
 
-export interface Figures {
-  median: number;
-  p95: number;
-  max: number;
-}
 export interface CounterBenchResult {
   docs: number;
   sales: number;
@@ -30,14 +26,6 @@ declare global {
   }
 }
 
-const now = () => performance.now();
-const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-function figures(times: number[]): Figures {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
-  return { median: at(0.5), p95: at(0.95), max: sorted.at(-1) ?? 0 };
-}
 
 /** Resolves with the time the selector first matches in the page. */
 function appears(selector: string): Promise<number> {
