@@ -3,17 +3,16 @@
 //   op_roundtrip [HISTORY_DIR] [ops]
 // With HISTORY_DIR, the server starts on a copy of its datos.json.
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <filesystem>
-#include <thread>
 
 #include "bench/stats.h"
 #include "platform/platform.h"
+#include "tests/support/server_process.h"
 
 namespace fs = std::filesystem;
 namespace beast = boost::beast;
@@ -21,27 +20,11 @@ namespace http = beast::http;
 using tcp = boost::asio::ip::tcp;
 
 namespace {
-int startServer(const fs::path& dir, int port) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::string p = std::to_string(port), d = dir.string();
-    execl(TINDARO_EXE, TINDARO_EXE, "--serve", "--port", p.c_str(), "--data", d.c_str(), nullptr);
-    _exit(127);
-  }
-  return pid;
-}
-
-Summary measure(const fs::path& dir, int port, int ops) {
-  int pid = startServer(dir, port);
+Summary measure(const fs::path& dir, int ops) {
+  ServerProcess server(dir.string());  // answers once the history is loaded
   boost::asio::io_context ioc;
   beast::tcp_stream stream(ioc);
-  for (int i = 0; i < 600; ++i) {  // up to a minute for a big history to load
-    beast::error_code ec;
-    stream.socket().close(ec);
-    stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), ec);
-    if (!ec) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port())));
   beast::flat_buffer buf;
   std::vector<double> t;
   for (int i = 0; i < ops + 50; ++i) {
@@ -56,8 +39,8 @@ Summary measure(const fs::path& dir, int port, int ops) {
     http::read(stream, buf, res);
     if (i >= 50) t.push_back(micros(BenchClock::now() - start));  // the first ones warm up
   }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  server.signal(SIGTERM);
+  server.wait();
   return summarize(t);
 }
 }  // namespace
@@ -79,9 +62,9 @@ Summary rawAppendSync(const fs::path& dir, int n) {
   return summarize(t);
 }
 
-void compare(const std::string& label, const fs::path& dir, int port, int ops) {
+void compare(const std::string& label, const fs::path& dir, int ops) {
   Summary raw = rawAppendSync(dir, ops);
-  Summary rt = measure(dir, port, ops);
+  Summary rt = measure(dir, ops);
   report("raw append + fsync, " + label, raw);
   report("/api/op round trip, " + label, rt);
   std::printf("%-58s median %.2fx   p99 %.2fx\n", ("round trip / raw, " + label).c_str(), rt.median / raw.median,
@@ -93,11 +76,11 @@ int main(int argc, char** argv) {
   int ops = argc > 2 ? std::atoi(argv[2]) : 2000;
   fs::path work = fs::temp_directory_path() / ("op-roundtrip-" + std::to_string(getpid()));
   fs::create_directories(work / "empty");
-  compare("empty store", work / "empty", 18787, ops);
+  compare("empty store", work / "empty", ops);
   if (!history.empty()) {
     fs::create_directories(work / "year");
     fs::copy_file(history / "datos.json", work / "year" / "datos.json");
-    compare("a year of history", work / "year", 18788, ops);
+    compare("a year of history", work / "year", ops);
   }
   fs::remove_all(work);
   return 0;

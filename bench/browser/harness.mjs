@@ -38,7 +38,9 @@ export async function startServerOnCopy(dataDir, scratch, label) {
   const dir = join(scratch, label);
   cpSync(dataDir, dir, { recursive: true });
   const port = await freePort();
-  const child = spawn(binary, ['--serve', '--port', String(port), '--data', dir], { stdio: 'ignore' });
+  // Outside services point at a closed local port: nothing leaves the machine.
+  const env = { ...process.env, TINDARO_CDN: 'http://127.0.0.1:1', TINDARO_PHOTOS: 'http://127.0.0.1:1' };
+  const child = spawn(binary, ['--serve', '--port', String(port), '--data', dir], { stdio: 'ignore', env });
   const base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 600; i++) {
     try {

@@ -80,6 +80,9 @@ async function stop(child: ChildProcess): Promise<void> {
   clearTimeout(timer);
 }
 
+/** The library CDN and the photo service point at a closed local port, so no test reaches out. */
+const CLOSED_OUTSIDE = { TINDARO_CDN: 'http://127.0.0.1:1', TINDARO_PHOTOS: 'http://127.0.0.1:1' };
+
 export interface StartOptions {
   /** Listen on this port instead of a free one (to start a server again where it was). */
   port?: number;
@@ -99,7 +102,7 @@ export async function startServer(extraArgs: string[] = [], options: StartOption
   const child = spawn(
     serverBinary,
     ['--serve', '--port', String(port), '--data', dataDir, ...extraArgs],
-    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...options.env } },
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...CLOSED_OUTSIDE, ...options.env } },
   );
   let log = '';
   child.stdout?.on('data', (d: Buffer) => (log += d.toString()));
