@@ -1,6 +1,7 @@
 #include "httpserver/lan_ips.h"
 
 #include <algorithm>
+#include <optional>
 #include <boost/asio/ip/address.hpp>
 
 namespace httpserver {
@@ -24,23 +25,28 @@ std::vector<std::string> lanIPs(const std::vector<platform::NetInterface>& inter
 
 std::vector<std::string> lanIPs() { return lanIPs(platform::netInterfaces()); }
 
-bool isLoopback(std::string_view host) {
+namespace {
+// The address of a text, IPv4-mapped IPv6 addresses as their IPv4 form.
+std::optional<boost::asio::ip::address> parsedAddress(std::string_view host) {
   boost::system::error_code ec;
   auto addr = boost::asio::ip::make_address(std::string(host), ec);
-  if (ec) return false;
+  if (ec) return std::nullopt;
   if (addr.is_v6() && addr.to_v6().is_v4_mapped())
-    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, addr.to_v6()).is_loopback();
-  return addr.is_loopback();
+    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, addr.to_v6());
+  return addr;
+}
+}  // namespace
+
+bool isLoopback(std::string_view host) {
+  auto addr = parsedAddress(host);
+  return addr && addr->is_loopback();
 }
 
 bool isLocalAddress(std::string_view host, const std::vector<std::string>& ownIps) {
-  boost::system::error_code ec;
-  auto addr = boost::asio::ip::make_address(std::string(host), ec);
-  if (ec) return false;
-  if (isLoopback(host)) return true;
-  if (addr.is_v6() && addr.to_v6().is_v4_mapped())
-    addr = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, addr.to_v6());
-  return std::find(ownIps.begin(), ownIps.end(), addr.to_string()) != ownIps.end();
+  auto addr = parsedAddress(host);
+  if (!addr) return false;
+  if (addr->is_loopback()) return true;
+  return std::find(ownIps.begin(), ownIps.end(), addr->to_string()) != ownIps.end();
 }
 
 }  // namespace httpserver

@@ -63,7 +63,8 @@ Response opReply(int status, std::string body) {
 }
 
 Response whoami(const Request& req, const RouteDeps& deps) {
-  bool owner = isLocalAddress(req.remoteAddress, deps.lanIps());
+  // The PC's own browser is usually on loopback: no need to list the interfaces.
+  bool owner = isLoopback(req.remoteAddress) || isLocalAddress(req.remoteAddress, deps.lanIps());
   std::string body = "{\"brand\":";
   store::appendJsonString(body, build::appName);
   body += owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
@@ -156,7 +157,7 @@ Response site(std::string_view path, const Request& req, const RouteDeps& deps) 
     // with a dot are files.
     std::string_view file = path;
     if (path != "/" && path.find('.') == std::string_view::npos) file = "/";
-    r = serveStatic(file, req.ifNoneMatch, deps.indexPage);
+    r = deps.site.serve(file, req.ifNoneMatch);
   }
   r.set("Cache-Control", "no-cache");
   return r;

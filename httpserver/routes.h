@@ -6,6 +6,7 @@
 
 #include "common/status.h"
 #include "httpserver/http_types.h"
+#include "httpserver/static_files.h"
 #include "httpserver/vendor_cache.h"
 #include "store/db.h"
 
@@ -13,7 +14,6 @@ namespace httpserver {
 
 struct RouteDeps {
   store::DB* db = nullptr;
-  std::string dataDir;
   // Asks the server to stop; extra requests while one is pending are dropped.
   std::function<void()> quit;
   // The PC's own network addresses (lanIPs), asked afresh on each use.
@@ -22,9 +22,8 @@ struct RouteDeps {
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
   // The browser libraries under "/vendor/"; without it they answer 404.
   const VendorCache* vendors = nullptr;
-  // The application page with the server's page settings; empty for the
-  // embedded page as it is.
-  std::string indexPage;
+  // The embedded files, the application page carrying the server's settings.
+  StaticSite site;
   // The port the server listens on.
   int port = 0;
 };

@@ -58,7 +58,7 @@ awaitable<void> discardRest(beast::tcp_stream& stream) {
   }
 }
 
-awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps, store::DB& db) {
+awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
   beast::flat_buffer buffer;
   std::string remote;
   {
@@ -101,7 +101,7 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps, store::
     if (!tooLarge) req.body = std::move(msg.body());
     Response res = handleRequest(deps, req);
     if (res.eventStream) {
-      co_await runEventStream(stream, db);
+      co_await runEventStream(stream, *deps.db);
       co_return;
     }
     // After an unread body the connection cannot be reused.
@@ -128,7 +128,7 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps, store::
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-awaitable<void> acceptLoop(tcp::acceptor& acceptor, const RouteDeps& deps, store::DB& db) {
+awaitable<void> acceptLoop(tcp::acceptor& acceptor, const RouteDeps& deps) {
   for (;;) {
     auto [ec, socket] = co_await acceptor.async_accept(tuple);
     if (ec) {
@@ -136,7 +136,7 @@ awaitable<void> acceptLoop(tcp::acceptor& acceptor, const RouteDeps& deps, store
       continue;  // e.g. too many open files: keep serving the others
     }
     auto strand = asio::make_strand(acceptor.get_executor());
-    asio::co_spawn(strand, session(beast::tcp_stream(std::move(socket)), deps, db),
+    asio::co_spawn(strand, session(beast::tcp_stream(std::move(socket)), deps),
                    asio::detached);
   }
 }
@@ -193,7 +193,6 @@ Status runServer(const std::string& dataDir, int port) {
   };
   RouteDeps deps;
   deps.db = db.get();
-  deps.dataDir = dataDir;
   deps.quit = quit;
   deps.lanIps = [] { return lanIPs(); };
   deps.backupNow = [&db](const std::string& reason, std::string& fileName) {
@@ -203,10 +202,10 @@ Status runServer(const std::string& dataDir, int port) {
   deps.vendors = &vendors;
   deps.port = port;
   std::string page;
-  if (Status s = pageWithSettings(embeddedIndexPage(), photoBaseFromEnv(), page); !s.ok())
+  if (Status s = pageWithSettings(embeddedIndexPage(), photoBaseFromEnv(), page); s.ok())
+    deps.site = StaticSite(std::move(page));
+  else
     logLine(s.message());  // the page keeps the public photo service
-  else if (page != embeddedIndexPage())
-    deps.indexPage = std::move(page);
   vendors.startPrefetch();  // on a thread of its own; requests never wait for it
 
   asio::signal_set signals(ioc, SIGINT, SIGTERM);
@@ -216,7 +215,7 @@ Status runServer(const std::string& dataDir, int port) {
 
   logLine(std::string("Zelvano ") + build::version + " escuchando en :" + std::to_string(port) +
           " (datos: " + dataDir + ")");
-  asio::co_spawn(ioc, acceptLoop(acceptor, deps, *db), asio::detached);
+  asio::co_spawn(ioc, acceptLoop(acceptor, deps), asio::detached);
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back([&ioc] { ioc.run(); });
   ioc.run();

@@ -63,7 +63,10 @@ std::string_view embeddedIndexPage() {
   return e ? e->file->data : std::string_view();
 }
 
-Response serveStatic(std::string_view path, std::string_view ifNoneMatch, std::string_view indexPage) {
+StaticSite::StaticSite(std::string indexPage)
+    : indexPage_(std::move(indexPage)), indexEtag_(etagOf(indexPage_)) {}
+
+Response StaticSite::serve(std::string_view path, std::string_view ifNoneMatch) const {
   if (path == "/index.html") {
     Response r;
     r.status = 301;
@@ -71,8 +74,8 @@ Response serveStatic(std::string_view path, std::string_view ifNoneMatch, std::s
     return r;
   }
   std::string_view name = path == "/" ? "index.html" : path.substr(1);
-  if (name == "index.html" && !indexPage.empty())
-    return fileReply(name, indexPage, etagOf(indexPage), ifNoneMatch);
+  if (name == "index.html" && !indexPage_.empty())
+    return fileReply(name, indexPage_, indexEtag_, ifNoneMatch);
   const Entry* e = find(name);
   if (!e) return textReply(404, "404 no encontrado");
   return fileReply(name, e->file->data, e->etag, ifNoneMatch);

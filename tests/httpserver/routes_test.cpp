@@ -22,7 +22,6 @@ class RoutesTest : public ::testing::Test {
     std::filesystem::create_directories(dir.path() / "diario");
     db = std::make_unique<store::DB>(dir.str(), nullptr);
     deps.db = db.get();
-    deps.dataDir = dir.str();
     deps.quit = [this] { ++quits; };
     deps.lanIps = [this] { return ips; };
   }
