@@ -2,6 +2,7 @@
 // pack panel, the internal code generator and the product picture.
 import { useState } from 'react';
 import { money } from '../session/format';
+import { roundCents } from '../session/records/num';
 import type { Product, WithId } from '../session/records/types';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
@@ -52,7 +53,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
     setPack(next);
     const unit = packUnitCost(next);
     if (!next.packOn || unit <= 0) return;
-    const change: Partial<EditorForm> = { cost: String(Math.round(unit * 100) / 100) };
+    const change: Partial<EditorForm> = { cost: String(roundCents(unit)) };
     if (lenient(next.margin) > 0) change.price = String(priceFromMargin(unit, next.margin));
     set(change);
   };

@@ -3,9 +3,10 @@
 // six or more digits is submitted by itself once the keys stop for 140 ms; a
 // person typing digits by hand is slower and must press Enter.
 
+import { isLongNumber } from './scanText';
+
 export const BURST_GAP_MS = 70;
 export const AUTO_SUBMIT_MS = 140;
-const READER_CODE = /^\d{6,}$/;
 
 export interface BurstState {
   /** Time of the previous change of the box, or null before the first. */
@@ -27,5 +28,5 @@ export function burstStep(state: BurstState, text: string, now: number): BurstSt
   let fast = state.fast;
   if (text.length <= 1) fast = true; // a burst starts on an empty box
   else if (state.lastChangeAt === null || now - state.lastChangeAt > BURST_GAP_MS) fast = false;
-  return { state: { lastChangeAt: now, fast }, autoSubmit: fast && READER_CODE.test(text) };
+  return { state: { lastChangeAt: now, fast }, autoSubmit: fast && isLongNumber(text) };
 }

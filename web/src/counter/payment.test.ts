@@ -124,6 +124,13 @@ describe('payment figures', () => {
     expect(figures(total, state)).toMatchObject(expected);
   });
 
+  it('a total with centavos is judged as the sale stores it', () => {
+    // 3 × 0.1 adds up to 0.30000000000000004: paying exactly 0.30 must be enough.
+    const cart = [{ ...cartOf(0.1)[0]!, qty: 3 }];
+    const f = paymentFigures(cart, { ...PAYMENT_START, cash: '0,30' }, customers);
+    expect(f).toMatchObject({ total: 0.3, cashDue: 0.3, enough: true, change: 0, canCharge: true });
+  });
+
   it('an empty cart cannot be charged', () => {
     expect(paymentFigures([], PAYMENT_START, customers).canCharge).toBe(false);
   });

@@ -2,7 +2,8 @@
 // cash with change, and credit with its limit. paymentFigures is recomputed on
 // every change; chargeRequest is what "Cobrar" hands to `checkout`.
 import { cartTotal, type Cart } from './cart';
-import { cents, typedNumber } from './typedNumber';
+import { roundCents } from '../session/records/num';
+import { typedNumber } from './typedNumber';
 
 export type SplitMethod = 'efectivo' | 'transferencia' | 'qr' | 'debito' | 'cuenta';
 export type PayMode = SplitMethod | 'mixto';
@@ -76,12 +77,12 @@ export function paymentFigures<C extends PaymentCustomer>(
   state: PaymentState,
   customers: readonly C[],
 ): PaymentFigures<C> {
-  const total = cartTotal(cart);
+  const total = roundCents(cartTotal(cart)); // the total the sale stores
   const split = state.mode === 'mixto';
   let assigned = 0;
   if (split) for (const method of SPLIT_METHODS) assigned += splitAmount(state.split, method);
-  assigned = cents(assigned);
-  const rest = cents(total - assigned);
+  assigned = roundCents(assigned);
+  const rest = roundCents(total - assigned);
 
   const cashDue = split ? splitAmount(state.split, 'efectivo') : state.mode === 'efectivo' ? total : 0;
   const creditDue = split ? splitAmount(state.split, 'cuenta') : state.mode === 'cuenta' ? total : 0;
@@ -89,11 +90,11 @@ export function paymentFigures<C extends PaymentCustomer>(
   // With no cash due the cash field is hidden: a stale text in it must not block the sale.
   const received = cashDue > 0 ? (state.cash.trim() === '' ? cashDue : typedNumber(state.cash)) : 0;
   const enough = received >= cashDue;
-  const change = received - cashDue;
+  const change = roundCents(received - cashDue);
 
   const customer =
     state.customerId === null ? null : (customers.find((c) => c.id === state.customerId && c.active) ?? null);
-  const overLimit = customer !== null && customer.limit > 0 && cents(customer.debt + creditDue) > customer.limit;
+  const overLimit = customer !== null && customer.limit > 0 && roundCents(customer.debt + creditDue) > customer.limit;
 
   const canCharge =
     cart.length > 0 &&

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { cents, typedNumber } from './typedNumber';
+import { roundCents } from '../session/records/num';
+import { typedNumber } from './typedNumber';
 
 describe('typedNumber', () => {
   it.each([
@@ -20,7 +21,7 @@ describe('typedNumber', () => {
     [0.1 + 0.2, 0.3],
     [1300.004, 1300],
     [1300.005, 1300.01],
-  ])('cents(%d) is %d', (n, rounded) => {
-    expect(cents(n)).toBe(rounded);
+  ])('payment amounts round to cents: %d is %d', (n, rounded) => {
+    expect(roundCents(n)).toBe(rounded);
   });
 });

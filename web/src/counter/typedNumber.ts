@@ -7,8 +7,3 @@ export function typedNumber(text: string): number {
   const n = Number(t);
   return Number.isFinite(n) ? n : 0;
 }
-
-/** Rounded to cents, as payment parts are stored. */
-export function cents(n: number): number {
-  return Math.round(n * 100) / 100;
-}

@@ -28,7 +28,7 @@ import {
 } from '../paymentTexts';
 import { quickCashAmounts } from '../quickCash';
 import { splitAmount } from '../payment';
-import { cents } from '../typedNumber';
+import { roundCents } from '../../session/records/num';
 
 interface PaymentCardProps {
   state: PaymentState;
@@ -108,7 +108,7 @@ export function PaymentCard(props: PaymentCardProps) {
                       variant="ghost"
                       size="compact"
                       title="Poner lo que falta"
-                      onClick={() => setSplit(method, String(cents(splitAmount(state.split, method) + figures.rest)))}
+                      onClick={() => setSplit(method, String(roundCents(splitAmount(state.split, method) + figures.rest)))}
                     >
                       +{money(figures.rest)}
                     </Button>
