@@ -1,6 +1,6 @@
 // EAN-13 / EAN-8 / UPC-A from the element widths of one scan line. UPC-A is
 // EAN-13 with a first digit 0, so it comes out as 13 digits starting with 0.
-import { checkDigitOk } from './checkDigit';
+import { checkDigitOk } from '../../session/records/checkDigit';
 import type { ElementWidths } from './elementWidths';
 import { FIRST_DIGIT_PARITY, G_PATTERNS, L_PATTERNS } from './symbology';
 

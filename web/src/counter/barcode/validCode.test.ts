@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { checkDigitFor, checkDigitOk } from './checkDigit';
+import { checkDigitFor, checkDigitOk } from '../../session/records/checkDigit';
 import { validCode } from './validCode';
 
 describe('check digits', () => {

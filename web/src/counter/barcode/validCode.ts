@@ -1,4 +1,4 @@
-import { checkDigitOk } from './checkDigit';
+import { checkDigitOk } from '../../session/records/checkDigit';
 
 // Codes that a camera or photo reading may hand over. Numeric retail codes must
 // carry a right check digit, which weeds out most misreads; anything else only

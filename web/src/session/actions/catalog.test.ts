@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { ean13CheckDigit, exampleProducts } from './examples';
+import { checkDigitFor } from '../records/checkDigit';
+import { exampleProducts } from './examples';
 import { NOW, STAMP, testShop } from './testShop';
 
 process.env.TZ = 'America/Argentina/Buenos_Aires';
@@ -112,7 +113,7 @@ describe('example catalog', () => {
     ['779000100012', 5],
     ['400638133393', 1],
   ])('EAN-13 check digit of %s is %i', (digits, check) => {
-    expect(ean13CheckDigit(digits)).toBe(check);
+    expect(checkDigitFor(digits)).toBe(check);
   });
 
   it('loads the 12 examples with expiry counted from today (−1 is yesterday)', async () => {

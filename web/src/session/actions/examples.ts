@@ -1,12 +1,6 @@
 // The example catalog a new shop can load to try the system.
+import { checkDigitFor } from '../records/checkDigit';
 import { addDays, localDay } from '../records/clock';
-
-/** The EAN-13 check digit of 12 digits. */
-export function ean13CheckDigit(twelve: string): number {
-  let sum = 0;
-  for (let i = 0; i < 12; i++) sum += Number(twelve[i]) * (i % 2 === 0 ? 1 : 3);
-  return (10 - (sum % 10)) % 10;
-}
 
 interface Example {
   id: string;
@@ -41,7 +35,7 @@ export function exampleProducts(today: Date): { id: string; record: Record<strin
   return EXAMPLES.map((e) => ({
     id: e.id,
     record: {
-      barcode: e.digits + ean13CheckDigit(e.digits),
+      barcode: e.digits + checkDigitFor(e.digits),
       name: e.name,
       category: e.category,
       stock: e.stock,
