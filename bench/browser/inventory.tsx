@@ -7,6 +7,7 @@ import { parts } from '../../web/src/app/parts';
 import { filterProducts } from '../../web/src/catalog/productFilter';
 import { DataLayer } from '../../web/src/data/dataLayer';
 import { App } from '../../web/src/session/App';
+import { movementsOf } from '../../web/src/session/state/derive';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
 import { figures, now, pause, type Figures } from './timing';
@@ -202,7 +203,7 @@ window.runInventoryBench = async (rounds: number) => {
   return {
     docs: layer.copy.size,
     products: products.length,
-    movements: session.getSnapshot().data.movements.length,
+    movements: movementsOf(session.getSnapshot().data).length,
     rounds,
     open: figures(open),
     firstLetter: figures(firstLetter),

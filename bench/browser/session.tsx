@@ -69,7 +69,7 @@ function Probe(_props: ScreenProps) {
     <section>
       <h1>Caja</h1>
       <p>
-        {data.products.length} productos · {data.sales.length} ventas · {data.movements.length} movimientos ·{' '}
+        {data.products.length} productos · {data.sales.length} ventas · {data.storedMovements.length} movimientos ·{' '}
         {data.customers.length} clientes
       </p>
       <p data-newest={newest?.id}>Última venta: {newest ? `${newest.id} $${newest.total}` : '—'}</p>

@@ -1,8 +1,9 @@
 // The movements list: intakes, write-offs, own consumption and sold lines,
 // newest first; an administrator corrects or deletes intakes and write-offs.
-import { useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { dayTimeText } from '../session/format';
 import type { MovementRow } from '../session/records/types';
+import { movementsOf } from '../session/state/derive';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Confirm } from '../session/ui/Confirm';
@@ -37,12 +38,28 @@ function signed(row: MovementRow): string {
   return String(row.qty);
 }
 
+function firstRows(all: readonly MovementRow[], filter: TypeFilter): MovementRow[] {
+  if (filter === 'todos') return all.slice(0, LIMIT);
+  const rows: MovementRow[] = [];
+  for (const m of all) {
+    if (m.type !== filter) continue;
+    rows.push(m);
+    if (rows.length === LIMIT) break;
+  }
+  return rows;
+}
+
 export function MovementsTab() {
   const { data, isAdmin, act } = useSession();
+  const { storedMovements, sales } = data;
   const [filter, setFilter] = useState<TypeFilter>('todos');
   const [fixing, setFixing] = useState<{ row: MovementRow; typed: string } | null>(null);
   const [deleting, setDeleting] = useState<MovementRow | null>(null);
-  const rows = data.movements.filter((m) => filter === 'todos' || m.type === filter).slice(0, LIMIT);
+  // The tab draws again on every scroll step: the rows are picked only when a source or the filter changes.
+  const rows = useMemo(
+    () => firstRows(movementsOf({ storedMovements, sales }), filter),
+    [storedMovements, sales, filter],
+  );
   const box = useRef<HTMLDivElement>(null);
   const win = useRowWindow(box, ROW, rows.length);
 

@@ -116,11 +116,6 @@ export class DataLayer {
     }
   }
 
-  /** Number of registered listeners (for tests and the bench). */
-  get listenerCount(): number {
-    return this.listeners.size;
-  }
-
   private receiveSnapshot(text: string): void {
     const all = parseMessage(text);
     if (all === undefined) return;

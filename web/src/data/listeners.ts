@@ -22,10 +22,6 @@ export class Listeners {
       if (this.runs.has(run)) guarded(run);
     }
   }
-
-  get size(): number {
-    return this.runs.size;
-  }
 }
 
 // One failing screen must not keep the change from the others.

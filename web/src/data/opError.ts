@@ -12,15 +12,6 @@ export const UNAVAILABLE_MESSAGE =
 export const SERVER_ERROR_MESSAGE = 'Error del servidor';
 export const CONNECT_MESSAGE = 'No se pudo conectar con la PC del local';
 
-export function isOpError(v: unknown): v is OpError {
-  return (
-    typeof v === 'object' &&
-    v !== null &&
-    typeof (v as OpError).code === 'string' &&
-    typeof (v as OpError).message === 'string'
-  );
-}
-
 export function unavailable(): OpError {
   return { code: 'unavailable', message: UNAVAILABLE_MESSAGE };
 }

@@ -55,10 +55,6 @@ export class PendingWrites {
     this.inFlight = this.inFlight.filter((x) => x !== w);
     return w.delivered;
   }
-
-  get size(): number {
-    return this.inFlight.length;
-  }
 }
 
 function sameOp(a: Op, b: Op): boolean {

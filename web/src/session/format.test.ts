@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { dayText, money } from './format';
+import { dayText, dayTimeText, money, timeText } from './format';
 
 const NBSP = '\u00a0';
 
@@ -53,5 +53,21 @@ describe('dayText', () => {
   it('never shifts the day, whatever the time zone', () => {
     // Late on the 31st in Buenos Aires is already the 1st in UTC; the text must not move.
     expect(dayText('2024-12-31', true)).toBe('31/12/2024');
+  });
+});
+
+describe('times of stored instants', () => {
+  // Instants made from local times, so the cases hold in any time zone.
+  const at = (...parts: [number, number, number, number, number]) => new Date(...parts).toISOString();
+  it.each([
+    [at(2025, 2, 14, 9, 5), '09:05', '14/03 09:05'],
+    [at(2024, 11, 31, 23, 59), '23:59', '31/12 23:59'],
+    [at(500, 0, 2, 0, 0), '00:00', '02/01 00:00'],
+    [null, '—', '—'],
+    [undefined, '—', '—'],
+    ['', '—', '—'],
+    ['ayer', '—', '—'],
+  ])('%j shows %j and %j', (instant, time, dayTime) => {
+    expect([timeText(instant), dayTimeText(instant)]).toEqual([time, dayTime]);
   });
 });

@@ -1,4 +1,5 @@
 // Text forms of amounts and days shared by every screen.
+import { localDay, localTime } from './records/clock';
 
 const pesos = new Intl.NumberFormat('es-AR', {
   style: 'currency',
@@ -36,8 +37,6 @@ export function dayText(day: string, withYear = false): string {
   return withYear ? `${d}/${mo}/${y}` : `${d}/${mo}`;
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-
 function instantDate(instant: string | null | undefined): Date | undefined {
   if (!instant) return undefined;
   const d = new Date(instant);
@@ -47,11 +46,14 @@ function instantDate(instant: string | null | undefined): Date | undefined {
 /** The local hour and minute of a stored instant ("09:05"); "—" when there is none. */
 export function timeText(instant: string | null | undefined): string {
   const d = instantDate(instant);
-  return d ? `${pad(d.getHours())}:${pad(d.getMinutes())}` : '—';
+  return d ? localTime(d) : '—';
 }
 
 /** Local day/month and hour:minute of a stored instant ("14/03 09:05"); "—" when there is none. */
 export function dayTimeText(instant: string | null | undefined): string {
   const d = instantDate(instant);
-  return d ? `${pad(d.getDate())}/${pad(d.getMonth() + 1)} ${pad(d.getHours())}:${pad(d.getMinutes())}` : '—';
+  if (!d) return '—';
+  // Month and day end the local day's text, whatever the width of the year.
+  const [month, day] = localDay(d).slice(-5).split('-');
+  return `${day}/${month} ${localTime(d)}`;
 }

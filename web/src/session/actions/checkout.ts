@@ -1,7 +1,8 @@
 // checkout: records a sale, charges a customer's account, takes the stock.
 import { localDay, localTime } from '../records/clock';
 import { freshDayNumber } from '../records/ids';
-import { isObject, roundCents, toNumber, toText } from '../records/num';
+import { isJsonObject } from '../../data/json';
+import { roundCents, toNumber, toText } from '../records/num';
 import { payPart } from '../records/normalize';
 import type { Component, LineKind, PayPart, Sale, SaleLine, Stamp, WithId } from '../records/types';
 import type { ActionEnv } from './env';
@@ -72,7 +73,7 @@ export function buildSale(lines: readonly CartLine[], pay: CheckoutPayment, at: 
   const cash = sumOf(payments, 'efectivo');
   const credit = sumOf(payments, 'cuenta');
   const handed = Math.max(toNumber(pay.received), cash);
-  const customer = credit > 0 && isObject(pay.customer) ? pay.customer : null;
+  const customer = credit > 0 && isJsonObject(pay.customer) ? pay.customer : null;
   return {
     at,
     items,

@@ -1,6 +1,7 @@
 // Corrections of a stored intake or write-off: deleting it (its stock effect
 // undone) or changing its quantity. Other movements are not touched here.
-import { isObject, roundPeso, toNumber, toText } from '../records/num';
+import { isJsonObject } from '../../data/json';
+import { roundPeso, toNumber, toText } from '../records/num';
 import type { ActionEnv } from './env';
 import { deleteDoc, logEntry, mergeDoc, nowIso, plain, readProduct, stampOf } from './writes';
 
@@ -17,7 +18,7 @@ interface Correctable {
 /** The movement when it is a stored intake or write-off; undefined otherwise. */
 function correctable(env: ActionEnv, id: string): Correctable | undefined {
   const doc = env.copy.get(`movements/${id}`);
-  if (!isObject(doc) || (doc.type !== 'entrada' && doc.type !== 'baja')) return undefined;
+  if (!isJsonObject(doc) || (doc.type !== 'entrada' && doc.type !== 'baja')) return undefined;
   const optional = (v: unknown) => (v === undefined || v === null ? null : toNumber(v));
   return {
     type: doc.type,
@@ -82,7 +83,7 @@ export function editMovementQty(env: ActionEnv, movementId: string, value: unkno
     const at = nowIso(env);
     await mergeDoc(env, `movements/${movementId}`, { qty: next, editedAt: at });
     const purchase = env.copy.get(`purchases/${movementId}`);
-    if (isObject(purchase) && old > 0) {
+    if (isJsonObject(purchase) && old > 0) {
       const amount = roundPeso((toNumber(purchase.amount) / old) * next);
       await mergeDoc(env, `purchases/${movementId}`, { qty: next, amount, editedAt: at });
     }

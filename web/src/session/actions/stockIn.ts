@@ -2,7 +2,8 @@
 // promotion units, records the intake movement and, unless told not to, the
 // purchase (paid now, or owed to the supplier).
 import { localDay, localTime } from '../records/clock';
-import { isObject, roundPeso, toNumber, toText } from '../records/num';
+import { isJsonObject } from '../../data/json';
+import { roundPeso, toNumber, toText } from '../records/num';
 import type { Product, WithId } from '../records/types';
 import type { ActionEnv } from './env';
 import { logEntry, mergeDoc, newId, nowIso, plain, readProduct, setDoc, stampOf } from './writes';
@@ -47,7 +48,7 @@ export function planIntake(product: WithId<Product>, args: StockInArgs): IntakeP
     cost: newCost,
     expiry: expiryAfterIntake(product, toText(args.expiry)),
   };
-  const promo = isObject(args.promo) ? args.promo : null;
+  const promo = isJsonObject(args.promo) ? args.promo : null;
   const promoPrice = toNumber(promo?.price);
   const promoUnits = promo && toNumber(promo.qty) > 0 ? Math.min(toNumber(promo.qty), qty) : 0;
   if (promoUnits > 0) {
@@ -61,12 +62,12 @@ export function planIntake(product: WithId<Product>, args: StockInArgs): IntakeP
   }
   if (toNumber(args.price) > 0 && !(promoPrice > 0)) changes.price = toNumber(args.price);
 
-  const pack = isObject(args.pack) ? args.pack : null;
+  const pack = isJsonObject(args.pack) ? args.pack : null;
   let reason = 'Ingreso de mercadería';
   if (pack) reason += ` · bulto $${plain(roundPeso(toNumber(pack.total)))} ÷ ${plain(toNumber(pack.units))} u.`;
   if (promoUnits > 0) reason += ` · ${plain(promoUnits)} en promoción`;
 
-  const payment = isObject(args.payment) ? args.payment : null;
+  const payment = isJsonObject(args.payment) ? args.payment : null;
   const amount =
     payment && payment.amount !== undefined && payment.amount !== null
       ? toNumber(payment.amount)
@@ -81,7 +82,7 @@ export function stockIn(env: ActionEnv, args: StockInArgs): void {
     const product = readProduct(env, args.productId);
     if (!product) return;
     const stored = env.copy.get(`products/${args.productId}`);
-    const prevCost = isObject(stored) && stored.cost !== undefined && stored.cost !== null ? product.cost : null;
+    const prevCost = isJsonObject(stored) && stored.cost !== undefined && stored.cost !== null ? product.cost : null;
     const plan = planIntake(product, args);
     const qty = toNumber(args.qty);
     const supplier = toText(args.supplier);

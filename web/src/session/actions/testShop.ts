@@ -1,14 +1,14 @@
 // A small shop for action tests: the owner, named Marta, with shift "sh1" open
 // in the tab, over a test server holding the given documents.
 import type { JsonValue } from '../../data/json';
-import { memoryStorage } from '../state/storage';
+import { memoryStorage, STORAGE_KEYS } from '../state/storage';
 import { settle, testSession } from '../testServer';
 
 export const NOW = '2025-03-14T15:00:00.000Z';
 
 export async function testShop(docs: Record<string, JsonValue> = {}, options: { random?: () => number } = {}) {
   const tab = memoryStorage();
-  tab.setItem('zelvano-admin:shift:v2', 'sh1');
+  tab.setItem(STORAGE_KEYS.shift, 'sh1');
   const { server, session } = await testSession(
     { 'staff/owner-pc': { name: 'Marta', role: 'admin', lastSeen: NOW }, ...docs },
     { isOwner: true, tab, ...options },

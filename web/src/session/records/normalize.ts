@@ -1,13 +1,14 @@
 // The one normalisation every reader applies to stored records: defaults
 // filled in and field types made sure, so screens never meet a missing price
 // or a barcode stored as a number.
-import { isObject, toNumber, toText } from './num';
+import { isJsonObject } from '../../data/json';
+import { toNumber, toText } from './num';
 import type { Component, PayPart, Product, Sale, SaleLine, Settings, WithId } from './types';
 
 type Raw = Record<string, unknown>;
 
 function asRaw(doc: unknown): Raw {
-  return isObject(doc) ? doc : {};
+  return isJsonObject(doc) ? doc : {};
 }
 
 function bool(v: unknown, fallback: boolean): boolean {
@@ -145,10 +146,4 @@ export function normAdmins(doc: unknown): string[] {
 /** A stored document as a record with its id; the id replaces any stored "id". */
 export function withId<T>(id: string, doc: unknown): WithId<T> {
   return { ...asRaw(doc), id } as WithId<T>;
-}
-
-/** A record ready to be written: the id is not a field of the stored document. */
-export function withoutId<T extends { id?: unknown }>(record: T): Omit<T, 'id'> {
-  const { id: _id, ...rest } = record;
-  return rest;
 }

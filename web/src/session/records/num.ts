@@ -27,7 +27,3 @@ export function roundPeso(n: number): number {
   const r = Math.round(Math.abs(n));
   return n < 0 ? -r : r;
 }
-
-export function isObject(v: unknown): v is Record<string, unknown> {
-  return typeof v === 'object' && v !== null && !Array.isArray(v);
-}

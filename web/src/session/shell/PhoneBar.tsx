@@ -1,6 +1,6 @@
 // The bottom bar of narrow screens: up to four pages and "Más", which opens a
 // sheet with the rest.
-import { useEffect, useId, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { Ellipsis } from 'lucide';
 import { cn } from '../ui/cn';
 import { Icon } from '../ui/Icon';
@@ -73,11 +73,14 @@ interface MoreSheetProps {
 
 function MoreSheet({ pages, current, onChoose, onClose }: MoreSheetProps) {
   const titleId = useId();
+  // The parent makes a new onClose on each render; the listener stays put.
+  const close = useRef(onClose);
+  close.current = onClose;
   useEffect(() => {
-    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && onClose();
+    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && close.current();
     document.addEventListener('keydown', onKey);
     return () => document.removeEventListener('keydown', onKey);
-  }, [onClose]);
+  }, []);
   return (
     <div className="fixed inset-0 z-40 lg:hidden">
       <div className="absolute inset-0 bg-black/60" aria-hidden="true" onClick={onClose} />

@@ -23,11 +23,11 @@ export function SaveLine({ sync, onDismiss }: { sync: SyncStatus; onDismiss: () 
       </button>
     );
   }
-  const pending = sync.pending > 0;
+  const look = statusLook(sync);
   return (
     <p role="status" className="flex items-center gap-2 text-sm">
-      <span aria-hidden="true" className={cn('size-2.5 rounded-full', pending ? 'animate-pulse bg-warn' : 'bg-ok')} />
-      {pending ? 'Guardando…' : 'Todo guardado'}
+      <span aria-hidden="true" className={cn('size-2.5 rounded-full', look.dot)} />
+      {look.tip}
     </p>
   );
 }

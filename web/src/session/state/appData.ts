@@ -1,6 +1,7 @@
 // The application data that screens read, rebuilt from the live sources. Only
 // what depends on a source that changed is computed again: a sale does not
-// recompute customer debts, a product edit does not touch the movement list.
+// recompute customer debts. The movement list with the sold lines is not built
+// here at all: see movementsOf in derive.ts.
 import { normAdmins, normProduct, normSale, normSettings, SETTINGS_DEFAULTS, withId } from '../records/normalize';
 import type {
   AccountMove,
@@ -11,7 +12,6 @@ import type {
   CustomerRecord,
   Expense,
   Movement,
-  MovementRow,
   Order,
   Product,
   Promo,
@@ -25,7 +25,7 @@ import type {
   Withdrawal,
 } from '../records/types';
 import type { DocumentSnapshot } from '../../data/snapshots';
-import { deriveCustomers, deriveMovements, deriveUsers, totalDebt } from './derive';
+import { deriveCustomers, deriveUsers, totalDebt } from './derive';
 import type { SourceName, SourceValue } from './sources';
 
 export interface AppData {
@@ -43,8 +43,8 @@ export interface AppData {
   sales: WithId<Sale>[];
   /** Every sale of the window, voided ones included, newest first. */
   allSales: WithId<Sale>[];
-  /** Stored movements of the window and one row per sold line, newest first. */
-  movements: MovementRow[];
+  /** The stored movements of the window, newest first; movementsOf adds the sold lines. */
+  storedMovements: WithId<Movement>[];
   shifts: WithId<Shift>[];
   audit: WithId<AuditEntry>[];
   customers: CustomerRecord[];
@@ -67,7 +67,7 @@ export const EMPTY_DATA: AppData = Object.freeze({
   staff: [],
   sales: [],
   allSales: [],
-  movements: [],
+  storedMovements: [],
   shifts: [],
   audit: [],
   customers: [],
@@ -140,9 +140,7 @@ export class AppDataBuilder {
       next.allSales = rec<WithId<Sale>[]>('sales', []);
       next.sales = next.allSales.filter((s) => !s.voided);
     }
-    if (has('sales', 'movements')) {
-      next.movements = deriveMovements(rec<WithId<Movement>[]>('movements', []), next.sales);
-    }
+    if (has('movements')) next.storedMovements = rec('movements', []);
     if (has('customers', 'accountMoves')) {
       next.customers = deriveCustomers(rec<WithId<Customer>[]>('customers', []), next.accountMoves);
       next.totalDebt = totalDebt(next.customers);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normSale } from '../records/normalize';
 import type { AccountMove, Customer, Movement, Staff, WithId } from '../records/types';
-import { debtsByCustomer, deriveCustomers, deriveMovements, deriveUsers, totalDebt } from './derive';
+import { debtsByCustomer, deriveCustomers, deriveMovements, deriveUsers, movementsOf, totalDebt } from './derive';
 
 const move = (customerId: string, type: 'venta' | 'pago', amount: unknown) =>
   ({ customerId, type, amount }) as unknown as AccountMove;
@@ -72,6 +72,17 @@ describe('movements with the rows of the sales', () => {
   it('reuses the rows of a sale that did not change', () => {
     const s = sale('V-1', '2025-03-14T11:00:00.000Z', ['Yerba']);
     expect(deriveMovements([], [s])[0]).toBe(deriveMovements([], [s])[0]);
+  });
+
+  it('makes the list again only when the stored movements or the sales are new arrays', () => {
+    const storedMovements = [stored('m1', '2025-03-14T10:00:00.000Z')];
+    const sales = [sale('V-1', '2025-03-14T11:00:00.000Z', ['Yerba'])];
+    const first = movementsOf({ storedMovements, sales });
+    expect(first.map((r) => r.id)).toEqual(['V-1-0', 'm1']);
+    expect(movementsOf({ storedMovements, sales })).toBe(first);
+    const more = [sale('V-2', '2025-03-14T12:00:00.000Z', ['Pan']), ...sales];
+    expect(movementsOf({ storedMovements, sales: more }).map((r) => r.id)).toEqual(['V-2-0', 'V-1-0', 'm1']);
+    expect(movementsOf({ storedMovements: [], sales: more }).map((r) => r.id)).toEqual(['V-2-0', 'V-1-0']);
   });
 });
 

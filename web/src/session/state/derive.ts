@@ -1,6 +1,7 @@
-// What the session derives from the records: the movement list with one row
-// per sold line, customers' debts and the people list. Pure functions over
-// records; the session calls each only when one of its own sources changed.
+// What is derived from the records: the movement list with one row per sold
+// line, customers' debts and the people list. Pure functions over records; the
+// session calls the last two only when one of their own sources changed, and
+// the movement list is made only when a screen asks for it.
 import { roundCents, toNumber } from '../records/num';
 import type {
   AccountMove,
@@ -60,6 +61,25 @@ export function deriveMovements(stored: readonly WithId<Movement>[], sales: read
     }
   }
   return out;
+}
+
+/** The parts of the application data that the movement list is made from. */
+export interface MovementSources {
+  storedMovements: readonly WithId<Movement>[];
+  sales: readonly WithId<Sale>[];
+}
+
+// Only the movements tab reads the list, and a sale arrives far more often than
+// the tab is drawn: the list is made when asked for and kept until either of its
+// sources is a new array.
+let lastList: { from: MovementSources; rows: MovementRow[] } | null = null;
+
+/** The stored movements and one row per line of the sales that are not voided, newest first. */
+export function movementsOf({ storedMovements, sales }: MovementSources): MovementRow[] {
+  if (lastList?.from.storedMovements !== storedMovements || lastList.from.sales !== sales) {
+    lastList = { from: { storedMovements, sales }, rows: deriveMovements(storedMovements, sales) };
+  }
+  return lastList.rows;
 }
 
 function atOf(r: { at?: unknown }): string {

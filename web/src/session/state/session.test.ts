@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { JsonValue } from '../../data/json';
 import { LocalCopy } from '../../data/localCopy';
 import { settle, testServer, testSession } from '../testServer';
+import { movementsOf } from './derive';
 import { Session } from './session';
 import { memoryStorage } from './storage';
 
@@ -162,8 +163,9 @@ describe('application data', () => {
     const d = session.getSnapshot().data;
     expect([d.allSales.length, d.sales.length, d.shifts.length, d.audit.length]).toEqual([5000, 4999, 100, 300]);
     expect([d.allSales[0]?.id, d.allSales.at(-1)?.id, d.sales[0]?.id]).toEqual(['s5000', 's1', 's4999']);
-    expect(d.movements.filter((m) => m.type === 'entrada')).toHaveLength(300);
-    expect(d.movements[0]?.id).toBe('m300');
+    expect(d.storedMovements).toHaveLength(300);
+    expect(movementsOf(d).filter((m) => m.type === 'entrada')).toHaveLength(300);
+    expect(movementsOf(d)[0]?.id).toBe('m300');
     expect([d.shifts[0]?.id, d.audit.at(-1)?.id]).toEqual(['t100', 'a1']);
   });
 
@@ -181,23 +183,24 @@ describe('application data', () => {
     const afterProduct = session.getSnapshot().data;
     expect(afterProduct.products).not.toBe(before.products);
     expect(afterProduct.products[0]?.stock).toBe(2);
-    for (const key of ['customers', 'movements', 'users', 'sales', 'settings'] as const) {
+    for (const key of ['customers', 'storedMovements', 'users', 'sales', 'settings'] as const) {
       expect(afterProduct[key], key).toBe(before[key]);
     }
+    expect(movementsOf(afterProduct)).toBe(movementsOf(before));
 
     server.push({ op: 'set', path: 'accountMoves/a2', data: { customerId: 'c1', type: 'pago', amount: 200 } });
     await settle();
     const afterMove = session.getSnapshot().data;
     expect(afterMove.customers).not.toBe(afterProduct.customers);
     expect([afterMove.customers[0]?.debt, afterMove.totalDebt]).toEqual([300, 300]);
-    expect(afterMove.movements).toBe(afterProduct.movements);
+    expect(movementsOf(afterMove)).toBe(movementsOf(afterProduct));
     // The unchanged product keeps its record.
     expect(afterMove.products[0]).toBe(afterProduct.products[0]);
 
     server.push({ op: 'set', path: 'sales/V-2', data: { at: '2025-03-14T16:00:00.000Z', total: 1, items: [{ name: 'Pan', qty: 2 }] } });
     await settle();
     const afterSale = session.getSnapshot().data;
-    expect(afterSale.movements.map((m) => m.id)).toEqual(['V-2-0', 'V-1-0']);
+    expect(movementsOf(afterSale).map((m) => m.id)).toEqual(['V-2-0', 'V-1-0']);
     expect(afterSale.customers).toBe(afterMove.customers);
     expect(afterSale.allSales[1]).toBe(afterMove.allSales[0]);
   });

@@ -6,7 +6,6 @@ export const STORAGE_KEYS = {
   shift: 'zelvano-admin:shift:v2',
   welcomePrefix: 'zelvano:welcome:',
   tutorialPrefix: 'zelvano-admin:tutorial-done:',
-  theme: 'norvi.tema',
 } as const;
 
 /** The part of Web Storage the client uses. */
