@@ -4,14 +4,10 @@
 // listener) and a write's way from POST to a listener.
 import { DataLayer, type StreamSource } from '../../web/src/data/dataLayer.ts';
 import type { Store } from '../../web/src/data/refs.ts';
+import { figures, type Figures } from './timing';
 
 type Handler = (ev: MessageEvent<string>) => void;
 
-export interface Figures {
-  median: number;
-  p95: number;
-  mean: number;
-}
 export interface BenchResult {
   docs: number;
   loadMs: number;
@@ -34,11 +30,6 @@ async function post(op: unknown): Promise<void> {
   if (!res.ok) throw new Error(`operación rechazada: ${res.status}`);
 }
 
-function figures(times: number[]): Figures {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
-  return { median: at(0.5), p95: at(0.95), mean: times.reduce((s, t) => s + t, 0) / times.length };
-}
 
 // The live sources of the session: 11 whole collections, 4 windows and 2 documents.
 function listenLikeTheSession(store: Store, onChange: () => void): void {

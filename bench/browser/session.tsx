@@ -13,14 +13,10 @@ import { App } from '../../web/src/session/App';
 import { useSession } from '../../web/src/session/SessionContext';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
+import { figures, now, type Figures } from './timing';
 import type { ScreenProps } from '../../web/src/session/shell/screens';
 import type { CartLine } from '../../web/src/session/actions/checkout';
 
-export interface Figures {
-  median: number;
-  p95: number;
-  max: number;
-}
 export interface SessionBenchResult {
   slowWrites: string[];
   docs: number;
@@ -46,13 +42,6 @@ declare global {
   }
 }
 
-const now = () => performance.now();
-
-function figures(times: number[]): Figures {
-  const sorted = [...times].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
-  return { median: at(0.5), p95: at(0.95), max: sorted.at(-1) ?? 0 };
-}
 
 // Commits of the probe screen: when, and which sale it showed as the newest.
 const commits: { at: number; newest: string | undefined; pending: number }[] = [];
