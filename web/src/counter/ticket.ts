@@ -1,5 +1,5 @@
 // The receipt shown after a sale (and printed): its rows, from the sale record.
-import { money } from '../session/format';
+import { dayTimeText, money } from '../session/format';
 
 /** What the receipt needs of a sale record. */
 export interface TicketSale {
@@ -32,17 +32,6 @@ export interface Ticket {
   thanks: '¡Gracias por su compra!';
 }
 
-function two(n: number): string {
-  return String(n).padStart(2, '0');
-}
-
-/** Day/month hour:minute of an instant, on this device's clock. */
-function saleTime(at: string): string {
-  const d = new Date(at);
-  if (Number.isNaN(d.getTime())) return '';
-  return `${two(d.getDate())}/${two(d.getMonth() + 1)} ${two(d.getHours())}:${two(d.getMinutes())}`;
-}
-
 export function ticketOf(sale: TicketSale, shopName: string, methodLabel: (method: string) => string): Ticket {
   const settlement: TicketRow[] = sale.payments.map((p, i) => ({
     label: i === 0 ? 'Pago' : '',
@@ -56,7 +45,7 @@ export function ticketOf(sale: TicketSale, shopName: string, methodLabel: (metho
   return {
     shopName,
     notice: 'Comprobante no fiscal',
-    heading: `${saleTime(sale.at)} · ${sale.id}`,
+    heading: `${dayTimeText(sale.at)} · ${sale.id}`,
     seller: `Atendió: ${sale.userName}`,
     lines: sale.items.map((item) => ({ label: `${item.qty} × ${item.name}`, value: money(item.qty * item.price) })),
     total: { label: 'TOTAL', value: money(sale.total) },

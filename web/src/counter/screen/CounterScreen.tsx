@@ -58,7 +58,8 @@ export function CounterScreen(_props: ScreenProps) {
   // Recomputed when a sale changes and when the day turns.
   const sold = useMemo(() => soldToday(data.sales, new Date()), [data.sales, today]);
 
-  const figures = paymentFigures(cart, pay, customers);
+  // Kept across keystrokes in the scan box, which change none of these.
+  const figures = useMemo(() => paymentFigures(cart, pay, customers), [cart, pay, customers]);
   const found = useMemo(() => suggestions(index, text), [index, text]);
   const dialogOpen = manualOpen || ticketSale !== null;
   const focus = useScanFocus(box, dialogOpen);
