@@ -63,7 +63,6 @@ Status copyFile(const std::string& source, const std::string& target) {
   std::error_code ec;
   fs::permissions(platform::fsPath(temp), fs::status(platform::fsPath(source), ec).permissions(),
                   ec);
-  platform::removeFile(target);  // it may not exist; a running one stays
   Status s = platform::renameReplace(temp, target);
   std::fclose(in);
   return s;

@@ -81,7 +81,6 @@ void doInstall(int port, const std::string& dataDir) {
     errorBox("No se pudo crear la carpeta de instalación: " + ec.message());
     return;
   }
-  std::filesystem::create_directories(platform::fsPath(dataDir), ec);  // the server retries
   stopServer(port);
 
   std::string iconLocation = joinPath(target, "logo.ico");

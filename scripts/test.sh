@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
+export TINDARO_SETUP_DONE=1  # windows.sh need not run it again
 status=0
 bash scripts/windows.sh || status=1  # Tindaro.exe, which the Wine tests run
 (cd build && ctest --output-on-failure -j2 --timeout 300) || status=1

@@ -3,7 +3,8 @@
 # one file with the browser application, the icon and the installer inside.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh --tests  # the cross compiler comes with the test tools
+# The cross compiler comes with the test tools; test.sh has set them up already.
+[ -n "${TINDARO_SETUP_DONE:-}" ] || bash scripts/setup.sh --tests
 [ -f build-win/build.ninja ] || cmake -S . -B build-win -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 cmake --build build-win

@@ -14,6 +14,7 @@
 
 #include "common/log.h"
 #include "platform/platform.h"
+#include "platform/posix/find_on_path.h"
 
 namespace platform {
 
@@ -30,18 +31,7 @@ bool msgBox(const std::string& title, const std::string& text, bool question, bo
 
 void openBrowser(const std::string& url) {
   // xdg-open is the desktop's "open with the default application".
-  std::string opener = "/usr/bin/xdg-open";
-  std::string path = getEnv("PATH");
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    std::string candidate = path.substr(start, end - start) + "/xdg-open";
-    if (end > start && ::access(candidate.c_str(), X_OK) == 0) {
-      opener = candidate;
-      break;
-    }
-    start = end + 1;
-  }
+  std::string opener = findOnPath("xdg-open").value_or("/usr/bin/xdg-open");
   Status s = startDetached(opener, {url});
   if (!s.ok()) logError("no se pudo abrir el navegador:", s);
 }

@@ -10,27 +10,26 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/find_on_path.h"
 
 namespace platform {
-namespace {
+
 std::optional<std::string> findOnPath(const std::string& name) {
   std::string path = getEnv("PATH");
-  size_t start = 0;
-  while (start <= path.size()) {
+  for (size_t start = 0; start <= path.size();) {
     size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + name;
-    struct stat st {};
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0)
-      return candidate;
+    if (end > start) {
+      std::string candidate = path.substr(start, end - start) + "/" + name;
+      struct stat st {};
+      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
     start = end + 1;
   }
   return std::nullopt;
 }
-}  // namespace
 
 bool startElevated(const std::string&, const std::string&) { return false; }
 

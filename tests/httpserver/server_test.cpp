@@ -91,7 +91,7 @@ TEST_F(ServerTest, ServesTheApplicationPageForEveryPageAddress) {
 
 TEST(ServerPage, ThePhotoServiceSettingReachesThePage) {
   TempDir plain, set, bad;
-  ServerProcess withNone(plain.str());
+  ServerProcess withNone(plain.str(), {"TINDARO_PHOTOS="});  // an empty value sets nothing
   EXPECT_EQ(httpRequest(withNone.port(), "GET", "/").body, httpserver::embeddedIndexPage());
 
   ServerProcess withBase(set.str(), {"TINDARO_PHOTOS=http://127.0.0.1:9"});

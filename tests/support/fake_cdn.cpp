@@ -9,17 +9,9 @@
 
 #include <stdexcept>
 
-namespace {
-bool sendAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
+#include "http_client.h"  // sendAll
 
+namespace {
 // Waits for `fd` to be readable or the wake pipe to close; false on the latter.
 bool waitReadable(int fd, int wakeFd) {
   pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};

@@ -26,16 +26,6 @@ int connectTo(const std::string& host, int port, int receiveBuffer = 0) {
   return fd;
 }
 
-bool sendAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Reads more bytes; false on end, error or time-out.
 bool readMore(int fd, std::string& into, int timeoutMs) {
   pollfd p{fd, POLLIN, 0};
@@ -47,6 +37,16 @@ bool readMore(int fd, std::string& into, int timeoutMs) {
   return true;
 }
 }  // namespace
+
+bool sendAll(int fd, const std::string& data) {
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 HttpReply httpRequest(int port, const std::string& method, const std::string& target,
                       const std::string& body, const std::string& host,

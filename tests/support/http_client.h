@@ -14,6 +14,9 @@ struct HttpReply {
   }
 };
 
+// Sends all of `data` on the socket; false when the peer is gone.
+bool sendAll(int fd, const std::string& data);
+
 HttpReply httpRequest(int port, const std::string& method, const std::string& target,
                       const std::string& body = "", const std::string& host = "127.0.0.1",
                       const std::map<std::string, std::string>& headers = {});

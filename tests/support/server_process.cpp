@@ -3,58 +3,28 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
 
+#include "child_process.h"
 #include "http_client.h"
 
-extern char** environ;
-
 namespace {
-int spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-  // extraEnv replaces variables of the same name. The library cache points at
-  // a closed local port unless the test gives its own, so no test reaches out.
-  std::vector<std::string> given = extraEnv;
-  auto nameOf = [](std::string_view e) { return e.substr(0, e.find('=') + 1); };
-  bool cdnGiven = false;
-  for (const auto& e : given) cdnGiven = cdnGiven || e.starts_with("TINDARO_CDN=");
-  if (!cdnGiven) given.emplace_back("TINDARO_CDN=http://127.0.0.1:1");
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    bool replaced = false;
-    for (const auto& g : given) replaced = replaced || std::string_view(*e).starts_with(nameOf(g));
-    if (!replaced) env.emplace_back(*e);
-  }
-  env.insert(env.end(), given.begin(), given.end());
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv{const_cast<char*>(TINDARO_EXE)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    execve(TINDARO_EXE, argv.data(), envp.data());
-    _exit(127);
-  }
-  return pid;
+std::vector<std::string> commandLine(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{TINDARO_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
 }
 
-int waitFor(int pid, int seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return -1;
+// The library CDN and the photo service point at a closed local port unless the test gives its
+// own, so no test reaches out; extraEnv comes later and so wins.
+std::vector<std::string> environment(const std::vector<std::string>& extraEnv) {
+  std::vector<std::string> changes{"TINDARO_CDN=http://127.0.0.1:1", "TINDARO_PHOTOS=http://127.0.0.1:1"};
+  changes.insert(changes.end(), extraEnv.begin(), extraEnv.end());
+  return environmentWith(changes);
 }
 }  // namespace
 
@@ -72,31 +42,26 @@ int freePort() {
 
 ServerProcess::ServerProcess(std::string dataDir, std::vector<std::string> extraEnv) {
   port_ = freePort();
-  pid_ = spawn({"--serve", "--port", std::to_string(port_), "--data", dataDir}, extraEnv);
+  pid_ = spawnChild(commandLine({"--serve", "--port", std::to_string(port_), "--data", dataDir}),
+                    environment(extraEnv));
+  if (pid_ < 0) throw std::runtime_error("fork failed");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
     if (httpRequest(port_, "GET", "/api/whoami").status == 200) return;
     if (!running()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (running()) kill();  // no destructor runs after a throwing constructor
   throw std::runtime_error("the server did not start");
 }
 
 ServerProcess::~ServerProcess() {
-  if (running()) {
-    ::kill(pid_, SIGKILL);
-    wait();
-  }
+  if (running()) kill();
 }
 
 bool ServerProcess::running() {
   if (status_ >= 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
-  }
-  return true;
+  return wait(0) < 0;
 }
 
 void ServerProcess::kill() {
@@ -108,18 +73,12 @@ void ServerProcess::signal(int sig) { ::kill(pid_, sig); }
 
 int ServerProcess::wait(int seconds) {
   if (status_ >= 0) return status_;
-  int s = waitFor(pid_, seconds);
+  int s = waitProcess(pid_, seconds);
   if (s >= 0) status_ = s;
   return s;
 }
 
 int runTindaro(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                int timeoutSeconds) {
-  int pid = spawn(args, extraEnv);
-  int status = waitFor(pid, timeoutSeconds);
-  if (status < 0) {
-    ::kill(pid, SIGKILL);
-    waitFor(pid, 5);
-  }
-  return status;
+  return runToEnd(commandLine(args), environment(extraEnv), timeoutSeconds);
 }

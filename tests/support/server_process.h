@@ -10,7 +10,7 @@ int freePort();
 class ServerProcess {
  public:
   // Starts `tindaro --serve --port <free> --data <dataDir>` with `extraEnv`
-  // added to the environment (TINDARO_CDN defaults to a closed local port),
+  // added to the environment (TINDARO_CDN and TINDARO_PHOTOS default to a closed local port),
   // and waits until /api/whoami answers.
   explicit ServerProcess(std::string dataDir, std::vector<std::string> extraEnv = {});
   ~ServerProcess();

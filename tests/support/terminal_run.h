@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"  // environmentWith
+
 struct TerminalRun {
   int exitCode = -1;   // -1 when it did not end in time (it is then killed)
   std::string output;  // everything it wrote, the echoed answers included
@@ -14,10 +16,6 @@ struct TerminalRun {
 TerminalRun runInTerminal(const std::string& program, const std::vector<std::string>& args,
                           const std::vector<std::string>& env,
                           const std::vector<std::string>& answers, int timeoutSeconds = 90);
-
-// The current environment with `changes` ("NAME=value") replacing or adding;
-// of two changes to one name the later wins.
-std::vector<std::string> environmentWith(const std::vector<std::string>& changes);
 
 // Runs the program with no terminal at all (its input is empty, it has no
 // controlling terminal) and waits for its exit status; -1 after the time-out.

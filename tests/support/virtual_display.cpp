@@ -1,25 +1,15 @@
 #include "virtual_display.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
-namespace {
-bool onPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-  return false;
-}
+#include "child_process.h"
 
+namespace {
 // Runs a command line through sh with DISPLAY set; gives its output.
 std::string capture(const std::string& display, const std::string& command) {
   std::string out;
@@ -47,20 +37,13 @@ VirtualDisplay::VirtualDisplay() {
     error_ = "no hay número de pantalla libre";
     return;
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, STDOUT_FILENO);
-    dup2(devnull, STDERR_FILENO);
-    std::string display = name();
-    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  pid_ = spawnChild({"Xvfb", name(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                    environmentWith({}), {.quiet = true});
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number_))) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_ || std::chrono::steady_clock::now() > deadline) {
+    // Ended already: its pid is no longer ours to signal.
+    if (pid_ > 0 && waitProcess(pid_, 0) >= 0) pid_ = -1;
+    if (pid_ <= 0 || std::chrono::steady_clock::now() > deadline) {
       error_ = "Xvfb no arrancó en " + name();
       return;
     }
@@ -71,7 +54,7 @@ VirtualDisplay::VirtualDisplay() {
 VirtualDisplay::~VirtualDisplay() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  if (waitProcess(pid_, 20) < 0) killProcess(pid_);
 }
 
 DialogAnswerer::DialogAnswerer(std::string display, std::string title,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"  // waitProcess, killProcess
+
 // Whether `wine` and `wineboot` are on the PATH.
 bool wineInstalled();
 
@@ -40,7 +42,3 @@ class WinePrefix {
   std::filesystem::path folder_;
   std::string error_;
 };
-
-// Waits for the process to end: its exit status, or -1 after the time-out.
-int waitProcess(int pid, int timeoutSeconds);
-void killProcess(int pid);  // SIGKILL, as a power cut would
