@@ -3,8 +3,8 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/log.h"
@@ -44,13 +44,14 @@ struct VendorCache::State {
 
   // Guards the attempt table and every check-and-download.
   std::mutex mu;
-  std::map<std::string, Clock::time_point, std::less<>> lastAttempt;
+  // When each source was last tried, by its index in kVendorSources.
+  std::array<std::optional<Clock::time_point>, kSourceCount> lastAttempt;
 
   // Whether a background thread for the source is queued or running.
   std::array<std::atomic<bool>, kSourceCount> pending{};
 
   Status ensure(std::string_view name, std::string& path);
-  void background(std::string_view name);
+  void background(std::size_t index);
   bool prefetch();
 };
 
@@ -90,16 +91,16 @@ Status VendorCache::State::ensure(std::string_view name, std::string& path) {
   return Status::Ok();
 }
 
-void VendorCache::State::background(std::string_view name) {
-  // Only names of the table reach the attempt table and the log, so clients
-  // cannot grow either with names of their own.
-  if (!isVendorName(name)) return;
+void VendorCache::State::background(std::size_t index) {
+  // Only names of the table get here, by index, so clients cannot grow the
+  // attempt table or the log with names of their own.
+  const std::string_view name = kVendorSources[index].name;
   {
     std::lock_guard lock(mu);
     auto now = Clock::now();
-    auto it = lastAttempt.find(name);
-    if (it != lastAttempt.end() && now - it->second < kVendorRetrySpacing) return;
-    lastAttempt.insert_or_assign(std::string(name), now);
+    auto& last = lastAttempt[index];
+    if (last && now - *last < kVendorRetrySpacing) return;
+    last = now;
   }
   std::string path;
   if (Status s = ensure(name, path); !s.ok()) logError("vendor " + std::string(name) + ":", s);
@@ -129,8 +130,6 @@ Status VendorCache::ensureVendor(std::string_view name, std::string& path) const
   return state_->ensure(name, path);
 }
 
-void VendorCache::backgroundVendor(std::string_view name) const { state_->background(name); }
-
 bool VendorCache::prefetchVendors() const { return state_->prefetch(); }
 
 // The threads below are detached and own a share of the state: a download
@@ -142,7 +141,7 @@ void VendorCache::startBackgroundVendor(std::string_view name) const {
   // recent; a burst of page loads starts one.
   if (state_->pending[index].exchange(true)) return;
   std::thread([state = state_, index] {
-    state->background(kVendorSources[index].name);
+    state->background(index);
     state->pending[index] = false;
   }).detach();
 }

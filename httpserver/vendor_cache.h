@@ -48,14 +48,12 @@ class VendorCache {
   // Makes sure the library is cached, downloading it when needed; gives its
   // path. Holds the lock throughout, so downloads happen one at a time.
   Status ensureVendor(std::string_view name, std::string& path) const;
-  // ensureVendor at most once per kVendorRetrySpacing per name; failures are
-  // logged.
-  void backgroundVendor(std::string_view name) const;
   // ensureVendor for every library, logging failures; true when all are cached.
   bool prefetchVendors() const;
 
-  // backgroundVendor on a thread of its own; returns at once. While one such
-  // thread for a name is waiting or running, further calls do nothing.
+  // ensureVendor on a thread of its own, at most once per kVendorRetrySpacing
+  // per name, logging failures; returns at once. While one such thread for a
+  // name is waiting or running, further calls do nothing.
   void startBackgroundVendor(std::string_view name) const;
   // prefetchVendors on a thread of its own; returns at once.
   void startPrefetch() const;

@@ -1,23 +1,13 @@
 #include "httpserver/vendor_route.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "httpserver/file_reply.h"
 #include "platform/path.h"
+#include "platform/platform.h"
 
 namespace httpserver {
 namespace fs = std::filesystem;
-
-namespace {
-bool readWhole(const fs::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-}  // namespace
 
 Response vendorFile(const VendorCache* cache, std::string_view name, const Request& req) {
   const Response missing = textReply(404, "no disponible todavía");
@@ -26,7 +16,7 @@ Response vendorFile(const VendorCache* cache, std::string_view name, const Reque
   std::error_code ec;
   auto modified = fs::last_write_time(file, ec);
   std::string bytes;
-  if (ec || !readWhole(file, bytes) || bytes.size() < kMinVendorBytes) {
+  if (ec || !platform::readFile(file.string(), bytes).ok() || bytes.size() < kMinVendorBytes) {
     cache->startBackgroundVendor(name);
     return missing;
   }

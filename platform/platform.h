@@ -91,6 +91,9 @@ void releaseFreeMemory();
 
 // std::fopen with a UTF-8 path.
 std::FILE* openFile(const std::string& path, const char* mode);
+// Reads the whole file into `out`. `missing`, when given, tells whether the
+// file did not exist.
+Status readFile(const std::string& path, std::string& out, bool* missing = nullptr);
 // Deletes a file (not a folder).
 Status removeFile(const std::string& path);
 

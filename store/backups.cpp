@@ -24,18 +24,6 @@ std::string backupsDir(const std::string& dataDir) {
   return (platform::fsPath(dataDir) / "backups").string();
 }
 
-bool readWhole(const std::string& path, std::string& out) {
-  std::FILE* f = platform::openFile(path, "rb");
-  if (!f) return false;
-  out.clear();
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
 // The previous version's text comes from a file and goes into a file name:
 // no separators or other odd characters, so it cannot point anywhere else.
 std::string fileNamePart(const std::string& text) {
@@ -106,7 +94,7 @@ void takeDailyBackup(const std::string& dataDir, const std::string& bytes, std::
 
 void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
   std::string previous;
-  readWhole((platform::fsPath(dataDir) / "version.txt").string(), previous);
+  platform::readFile((platform::fsPath(dataDir) / "version.txt").string(), previous);
   previous = trimmed(previous);
   if (previous == build::version) return;
   if (previous.empty()) previous = "anterior";
@@ -114,7 +102,7 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
                      compactStamp(now);
 
   std::string snapshot;
-  if (readWhole((platform::fsPath(dataDir) / "datos.json").string(), snapshot) &&
+  if (platform::readFile((platform::fsPath(dataDir) / "datos.json").string(), snapshot).ok() &&
       snapshot.size() >= kMinCopyBytes) {
     std::string name = base + ".json";
     Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(),
@@ -135,7 +123,7 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
       size_t from = journals.size() > kJournalFilesCopied ? journals.size() - kJournalFilesCopied : 0;
       for (size_t i = from; i < journals.size(); ++i) {
         std::string bytes;
-        if (readWhole(journals[i], bytes))
+        if (platform::readFile(journals[i], bytes).ok())
           platform::writeFile((copyDir / platform::fsPath(journals[i]).filename()).string(), bytes,
                               0644, false);
       }

@@ -4,6 +4,7 @@
 #include "common/time_text.h"
 #include "platform/platform.h"
 #include <boost/json/monotonic_resource.hpp>
+#include <charconv>
 
 #include "store/canonical_json.h"
 #include "store/journal_reader.h"
@@ -18,6 +19,15 @@ namespace {
 const char* const kInvalid = "invalid_argument";
 
 bool hasData(const json::value* data) { return data && !data->is_null(); }
+
+// The N of a line starting {"seq":N, (the form journalLine writes).
+bool leadingSeq(std::string_view line, std::uint64_t& seq) {
+  constexpr std::string_view kHead = "{\"seq\":";
+  if (!line.starts_with(kHead)) return false;
+  const char* end = line.data() + line.size();
+  auto [next, ec] = std::from_chars(line.data() + kHead.size(), end, seq);
+  return ec == std::errc() && next != end && *next == ',';
+}
 }  // namespace
 
 DB::DB(std::string dir, Scheduler scheduler)
@@ -58,38 +68,52 @@ DocMap DB::docs(const std::vector<std::string>& collections) const {
 
 OpResult DB::apply(std::string_view op, std::string_view path, const json::value* data) {
   if (!validPath(path)) return OpError{kInvalid, "Ruta inválida"};
+  if (op != "set" && op != "update" && op != "delete")
+    return OpError{kInvalid, "Operación desconocida"};
+
+  // The caller's data is encoded once, before the lock: the journal line, the
+  // change stream and a set's new document all share this text. Only an
+  // update's merge has to be encoded under the lock (it reads the stored doc).
+  std::string text;
+  if (hasData(data)) text = toJson(*data);
+  std::string_view dataText = text;
+  DocPtr setDoc;
+  if (op == "set") {
+    const bool none = text.empty();
+    setDoc = makeDoc(none ? std::string("null") : std::move(text));
+    dataText = none ? std::string_view() : std::string_view(setDoc->bytes);
+  }
+
   std::lock_guard lock(mu_);
   if (op == "update") {
     DocPtr current = docs_.find(path);
     if (!current || !current->isObject()) return OpError{kInvalid, "El documento no existe"};
-  } else if (op != "set" && op != "delete") {
-    return OpError{kInvalid, "Operación desconocida"};
   }
 
-  std::int64_t now = clock_();
+  // One reading of the local time: the day that names the journal file is the
+  // date part of the line's stamp.
+  const std::string stamp = rfc3339Local(clock_());
+  const std::string_view day = std::string_view(stamp).substr(0, stamp.find('T'));
   std::uint64_t seq = seq_ + 1;
-  Status s = journal_.append(localDay(now), journalLine(seq, rfc3339Local(now), op, path, data));
+  Status s = journal_.append(day, journalLine(seq, stamp, op, path, dataText));
   if (!s.ok()) {
     logError("error escribiendo diario:", s);
     return OpError{"disk",
                    "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."};
   }
   seq_ = seq;
-  applyUnchecked(op, path, data);
-  broadcastLocked(op, path, data);
+  applyLocked(op, path, data, setDoc);
+  broadcastLocked(op, path, dataText);
   dirty_ = true;
   scheduleSaveLocked();
   if (onChange_) onChange_();
   return std::nullopt;
 }
 
-OpResult DB::applyLocked(std::string_view op, std::string_view path, const json::value* data) {
-  return applyUnchecked(op, path, data);
-}
-
-OpResult DB::applyUnchecked(std::string_view op, std::string_view path, const json::value* data) {
+OpResult DB::applyLocked(std::string_view op, std::string_view path, const json::value* data,
+                         DocPtr setDoc) {
   if (op == "set") {
-    docs_.set(path, makeDoc(data ? *data : json::value()));
+    docs_.set(path, setDoc ? std::move(setDoc) : makeDoc(data ? *data : json::value()));
     return std::nullopt;
   }
   if (op == "delete") {
@@ -109,15 +133,17 @@ OpResult DB::applyUnchecked(std::string_view op, std::string_view path, const js
   return OpError{kInvalid, "Operación desconocida"};
 }
 
-void DB::broadcastLocked(std::string_view op, std::string_view path, const json::value* data) {
+void DB::broadcastLocked(std::string_view op, std::string_view path, std::string_view dataText) {
   if (subs_.empty()) return;
-  std::string text = "{\"op\":";
+  std::string text;
+  text.reserve(32 + op.size() + path.size() + dataText.size());
+  text += "{\"op\":";
   appendJsonString(text, op);
   text += ",\"path\":";
   appendJsonString(text, path);
-  if (hasData(data)) {
+  if (!dataText.empty()) {
     text += ",\"data\":";
-    appendJson(text, *data);
+    text += dataText;
   }
   text.push_back('}');
   auto message = std::make_shared<const std::string>(std::move(text));
@@ -174,7 +200,7 @@ void DB::flush() {
     seq = seq_;
     dirty_ = false;
   }
-  std::string bytes = "{\"_seq\":" + std::to_string(seq) + ",\"docs\":" + encodeDocs(view) + "}";
+  std::string bytes = encodeDocs(view, "{\"_seq\":" + std::to_string(seq) + ",\"docs\":", "}");
   view.clear();
   std::string target = snapshotFile();
   std::string tmp = target + ".tmp";
@@ -216,17 +242,15 @@ Status DB::loadSnapshot(std::string_view bytes) {
   return Status::Ok();
 }
 
-void DB::clear() {
-  std::lock_guard lock(mu_);
-  docs_.clear();
-  seq_ = 0;
-}
-
 std::size_t DB::replayJournal() {
   std::lock_guard lock(mu_);
   std::size_t count = 0;
   for (const auto& file : journalFiles(dir_ + "/diario")) {
     forEachLine(file, [&](std::string_view line) {
+      // Journals are kept for good, so most lines are older than the snapshot:
+      // the number at the head of the lines written here is enough to pass
+      // them by. Any other shape takes the full parse below.
+      if (std::uint64_t seq; leadingSeq(line, seq) && seq <= seq_) return;
       json::value v;
       if (!parseJson(line, v).ok() || !v.is_object()) return;
       const json::object& o = v.get_object();
@@ -238,7 +262,7 @@ std::size_t DB::replayJournal() {
         return;
       double seq = seqValue->get_double();
       if (!(seq > static_cast<double>(seq_))) return;
-      applyUnchecked(op->get_string(), path->get_string(), o.if_contains("data"));
+      applyLocked(op->get_string(), path->get_string(), o.if_contains("data"));
       seq_ = static_cast<std::uint64_t>(seq);
       ++count;
     });

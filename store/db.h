@@ -38,8 +38,6 @@ class DB {
 
   // The only way to change the store from outside. `data` may be null (absent).
   OpResult apply(std::string_view op, std::string_view path, const boost::json::value* data);
-  // The change of the map alone; the caller holds the lock or owns the store.
-  OpResult applyLocked(std::string_view op, std::string_view path, const boost::json::value* data);
 
   struct Subscription {
     std::string snapshot;  // JSON object of every document, keyed by path
@@ -57,7 +55,6 @@ class DB {
   // `seq` from snapshot bytes (the {"_seq","docs"} form or a plain object of
   // path -> document); on error nothing changes.
   Status loadSnapshot(std::string_view bytes);
-  void clear();
   // Applies the journal lines newer than `seq`, in order; returns how many.
   std::size_t replayJournal();
 
@@ -74,8 +71,12 @@ class DB {
   std::string snapshotFile() const { return dir_ + "/datos.json"; }
 
  private:
-  OpResult applyUnchecked(std::string_view op, std::string_view path, const boost::json::value* data);
-  void broadcastLocked(std::string_view op, std::string_view path, const boost::json::value* data);
+  // The change of the map alone; the caller holds the lock or owns the store.
+  // A set stores `setDoc` when given (the data already encoded), else encodes `data`.
+  OpResult applyLocked(std::string_view op, std::string_view path, const boost::json::value* data,
+                       DocPtr setDoc = nullptr);
+  // `dataText`: the canonical text of the op's data, empty when absent or null.
+  void broadcastLocked(std::string_view op, std::string_view path, std::string_view dataText);
   void scheduleSaveLocked();
 
   const std::string dir_;

@@ -31,7 +31,6 @@ void ChunkedDocs::set(std::string_view path, DocPtr doc) {
     it->second = std::move(doc);
   } else {
     chunk.emplace(std::string(path), std::move(doc));
-    ++size_;
   }
 }
 
@@ -40,14 +39,10 @@ void ChunkedDocs::erase(std::string_view path) {
   if (chunks_[index]->find(path) == chunks_[index]->end()) return;
   Chunk& chunk = writable(index);
   chunk.erase(chunk.find(path));
-  --size_;
 }
 
-void ChunkedDocs::clear() {
-  for (auto& chunk : chunks_) chunk = std::make_shared<Chunk>();
-  size_ = 0;
-}
-
+namespace {
+// Entries of a view in path order.
 std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const ChunkedDocs::View& v) {
   std::vector<std::pair<const std::string*, const DocPtr*>> entries;
   std::size_t total = 0;
@@ -58,13 +53,16 @@ std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const Ch
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
   return entries;
 }
+}  // namespace
 
-std::string encodeDocs(const ChunkedDocs::View& v) {
+std::string encodeDocs(const ChunkedDocs::View& v, std::string_view before,
+                       std::string_view after) {
   auto entries = sortedEntries(v);
-  std::size_t size = 2;
+  std::size_t size = before.size() + 2 + after.size();
   for (const auto& [path, doc] : entries) size += path->size() + (*doc)->bytes.size() + 4;
   std::string out;
   out.reserve(size);
+  out += before;
   out.push_back('{');
   bool first = true;
   for (const auto& [path, doc] : entries) {
@@ -75,12 +73,15 @@ std::string encodeDocs(const ChunkedDocs::View& v) {
     out += (*doc)->bytes;
   }
   out.push_back('}');
+  out += after;
   return out;
 }
 
-DocPtr makeDoc(const boost::json::value& v) {
+DocPtr makeDoc(const boost::json::value& v) { return makeDoc(toJson(v)); }
+
+DocPtr makeDoc(std::string bytes) {
   auto doc = std::make_shared<Doc>();
-  doc->bytes = toJson(v);
+  doc->bytes = std::move(bytes);
   return doc;
 }
 

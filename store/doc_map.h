@@ -25,6 +25,8 @@ struct Doc {
 };
 using DocPtr = std::shared_ptr<const Doc>;
 DocPtr makeDoc(const boost::json::value& v);
+// From bytes already in the canonical form.
+DocPtr makeDoc(std::string bytes);
 // The documents sorted by path (byte order).
 using DocMap = std::map<std::string, DocPtr, std::less<>>;
 
@@ -41,8 +43,6 @@ class ChunkedDocs {
   DocPtr find(std::string_view path) const;
   void set(std::string_view path, DocPtr doc);
   void erase(std::string_view path);
-  void clear();
-  std::size_t size() const { return size_; }
   // `out` should have room for chunkCount() pointers already, so taking the
   // view under the store's lock allocates nothing.
   void viewInto(View& out) const { out.assign(chunks_.begin(), chunks_.end()); }
@@ -55,13 +55,12 @@ class ChunkedDocs {
   Chunk& writable(std::size_t index);
 
   std::vector<std::shared_ptr<Chunk>> chunks_;
-  std::size_t size_ = 0;
 };
 
-// Entries of a view in path order.
-std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const ChunkedDocs::View& v);
-// {"path":doc,...} with keys in byte order, from the cached bytes.
-std::string encodeDocs(const ChunkedDocs::View& v);
+// before + {"path":doc,...} + after, keys in byte order, from the cached bytes;
+// built in one buffer, since the whole map runs to a hundred MB and more.
+std::string encodeDocs(const ChunkedDocs::View& v, std::string_view before = {},
+                       std::string_view after = {});
 // The documents of the view, or only those of the named collections.
 DocMap sortedMap(const ChunkedDocs::View& v, const std::vector<std::string>& collections = {});
 

@@ -5,16 +5,20 @@
 namespace store {
 
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
-                        std::string_view path, const boost::json::value* data) {
-  std::string line = "{\"seq\":" + std::to_string(seq) + ",\"t\":";
+                        std::string_view path, std::string_view data) {
+  std::string line;
+  line.reserve(64 + t.size() + op.size() + path.size() + data.size());
+  line += "{\"seq\":";
+  line += std::to_string(seq);
+  line += ",\"t\":";
   appendJsonString(line, t);
   line += ",\"op\":";
   appendJsonString(line, op);
   line += ",\"path\":";
   appendJsonString(line, path);
-  if (data && !data->is_null()) {
+  if (!data.empty()) {
     line += ",\"data\":";
-    appendJson(line, *data);
+    line += data;
   }
   line += "}\n";
   return line;

@@ -2,7 +2,6 @@
 // The daily journal: one JSON line per accepted operation, forced to disk
 // before the operation touches memory. Files live in the "diario" folder and
 // are named by the local date of the write ("2025-03-05.jsonl").
-#include <boost/json/value.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,9 +11,10 @@
 
 namespace store {
 
-// {"seq":..,"t":..,"op":..,"path":..,"data":..}\n  ("data" left out when absent or null)
+// {"seq":..,"t":..,"op":..,"path":..,"data":..}\n  where `data` is the data's
+// canonical text; "data" is left out when that is empty (absent or null).
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
-                        std::string_view path, const boost::json::value* data);
+                        std::string_view path, std::string_view data);
 
 class Journal {
  public:

@@ -1,8 +1,5 @@
 #include "store/open_db.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "common/log.h"
@@ -15,31 +12,12 @@ namespace store {
 namespace fs = std::filesystem;
 
 namespace {
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readFile(const std::string& path, std::string& out, std::string& error) {
-  std::FILE* f = platform::openFile(path, "rb");
-  if (!f) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = path + ": " + std::strerror(errno);
-    return ReadResult::Failed;
-  }
-  out.clear();
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool failed = std::ferror(f);
-  if (failed) error = path + ": " + std::strerror(errno);
-  std::fclose(f);
-  return failed ? ReadResult::Failed : ReadResult::Ok;
-}
-
 // Loads the newest daily backup that decodes; gives its name, or "" when none did.
 std::string restoreFromBackups(DB& db, const std::string& dataDir) {
   auto backups = dailyBackups(dataDir);
   for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-    std::string bytes, error;
-    if (readFile(*it, bytes, error) == ReadResult::Ok && db.loadSnapshot(bytes).ok())
+    std::string bytes;
+    if (platform::readFile(*it, bytes).ok() && db.loadSnapshot(bytes).ok())
       return platform::fsPath(*it).filename().string();
   }
   return "";
@@ -56,27 +34,24 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   std::int64_t now = nowUnixMillis();
   backupBeforeUpgrade(dataDir, now);
 
-  std::string bytes, error;
-  switch (readFile(db->snapshotFile(), bytes, error)) {
-    case ReadResult::Missing:
-      if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
-        logError("datos.json no existía: se restauró el respaldo", name);
-      break;
-    case ReadResult::Failed:
-      return Status::Error(error);
-    case ReadResult::Ok:
-      if (db->loadSnapshot(bytes).ok()) {
-        // Only a snapshot that decodes becomes the day's backup: a damaged one
-        // would otherwise be the newest copy the next recovery reaches for.
-        takeDailyBackup(dataDir, bytes, now);
-      } else {
-        std::string aside = db->snapshotFile() + ".dañado-" + compactStamp(now);
-        platform::renameReplace(db->snapshotFile(), aside);
-        db->clear();
-        restoreFromBackups(*db, dataDir);
-        pruneBackups(dataDir, kDailyBackupsKept);
-      }
-      break;
+  std::string bytes;
+  bool missing = false;
+  Status read = platform::readFile(db->snapshotFile(), bytes, &missing);
+  if (missing) {
+    if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
+      logError("datos.json no existía: se restauró el respaldo", name);
+  } else if (!read.ok()) {
+    return read;
+  } else if (db->loadSnapshot(bytes).ok()) {
+    // Only a snapshot that decodes becomes the day's backup: a damaged one
+    // would otherwise be the newest copy the next recovery reaches for.
+    takeDailyBackup(dataDir, bytes, now);
+  } else {
+    // A failed load changes nothing: the store is still empty for the backups.
+    std::string aside = db->snapshotFile() + ".dañado-" + compactStamp(now);
+    platform::renameReplace(db->snapshotFile(), aside);
+    restoreFromBackups(*db, dataDir);
+    pruneBackups(dataDir, kDailyBackupsKept);
   }
 
   if (std::size_t n = db->replayJournal(); n > 0)
@@ -90,9 +65,10 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
 
 Status backupNow(DB& db, const std::string& reason, std::string& fileName) {
   db.flush();
-  std::string bytes, error;
-  if (readFile(db.snapshotFile(), bytes, error) != ReadResult::Ok)
-    return Status::Error(error.empty() ? db.snapshotFile() + ": no existe" : error);
+  std::string bytes;
+  bool missing = false;
+  if (Status s = platform::readFile(db.snapshotFile(), bytes, &missing); !s.ok())
+    return missing ? Status::Error(db.snapshotFile() + ": no existe") : s;
   return writeRequestedBackup(db.dir(), reason, bytes, nowUnixMillis(), fileName);
 }
 

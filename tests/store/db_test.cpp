@@ -183,6 +183,7 @@ TEST_F(DBTest, SubscribersGetTheSnapshotThenEachLaterOperation) {
   EXPECT_EQ(*msgs[0], R"({"op":"update","path":"a/1","data":{"w":2}})");
   EXPECT_EQ(*msgs[1], R"({"op":"delete","path":"a/1"})");
   EXPECT_EQ(*msgs[2], R"({"op":"set","path":"a/2"})");
+  EXPECT_EQ(doc("a/2"), "null");  // a set without data stores null
   db->unsubscribe(sub.queue);
   ASSERT_FALSE(apply("set", "a/3", "1"));
   EXPECT_TRUE(sub.queue->drain(closed).empty());

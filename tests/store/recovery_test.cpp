@@ -109,6 +109,19 @@ TEST(Recovery, MatrixOfDamage) {
          writeFile(d / "datos.json", snapshotOf(6, 6));
        },
        6, 6, "", false},
+      {"journal lines up to the snapshot's seq are passed by whatever their shape",
+       [](const fs::path& d) {
+         writeFile(d / "datos.json", snapshotOf(5, 5));
+         fs::create_directories(d / "diario");
+         writeFile(d / "diario" / "2025-01-01.jsonl",
+                   line(3, "old/3", "3") +
+                       "{\"op\":\"set\",\"path\":\"old/4\",\"seq\":4,\"data\":4}\n"
+                       "{\"seq\":5.0,\"op\":\"set\",\"path\":\"old/5\"}\n"
+                       "{\"seq\":2,\"t\":\"x\",\"op\":\"set\",\"pa\n"
+                       "{\"op\":\"set\",\"path\":\"n/6\",\"seq\":6,\"data\":6}\n" +
+                       line(7, "n/7", "7"));
+       },
+       7, 7, "recuperados 2", false},
       {"bad line in the middle of a journal file",
        [](const fs::path& d) {
          fs::create_directories(d / "diario");
