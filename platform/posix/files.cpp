@@ -89,19 +89,6 @@ std::FILE* openFile(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
-Status readFile(const std::string& path, std::string& out, bool* missing) {
-  out.clear();
-  std::FILE* f = openFile(path, "rb");
-  if (missing) *missing = !f && errno == ENOENT;
-  if (!f) return errnoStatus(path);
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  Status result = std::ferror(f) ? errnoStatus(path) : Status::Ok();
-  std::fclose(f);
-  return result;
-}
-
 Status removeFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return errnoStatus("remove " + path);
   return Status::Ok();

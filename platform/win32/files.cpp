@@ -88,19 +88,6 @@ std::FILE* openFile(const std::string& path, const char* mode) {
   return ::_wfopen(widen(path).c_str(), widen(mode).c_str());
 }
 
-Status readFile(const std::string& path, std::string& out, bool* missing) {
-  out.clear();
-  std::FILE* f = openFile(path, "rb");
-  if (missing) *missing = !f && errno == ENOENT;
-  if (!f) return errnoStatus(path);
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  Status result = std::ferror(f) ? errnoStatus(path) : Status::Ok();
-  std::fclose(f);
-  return result;
-}
-
 Status removeFile(const std::string& path) {
   if (!DeleteFileW(widen(path).c_str())) return win32::lastError("remove " + path);
   return Status::Ok();
