@@ -1,9 +1,11 @@
 // What the browser benches share: the web folder's packages, a server on a
-// copy of a data folder, Debian's Chromium, and bundling a page entry.
-import { spawn } from 'node:child_process';
-import { cpSync, existsSync } from 'node:fs';
+// copy of a data folder, Debian's Chromium, bundling a page entry, the command
+// line and the page set-up.
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -69,4 +71,40 @@ export async function bundle(entry) {
   const code = (await b.generate({ format: 'iife' })).output[0].code;
   await b.close();
   return code;
+}
+
+/**
+ * The command line every page bench takes: `[HISTORY_DIR] [rounds]`. Without a
+ * history folder a year is generated into the scratch folder.
+ */
+export function benchSetup(name, defaultRounds) {
+  const [historyArg, roundsArg = String(defaultRounds)] = process.argv.slice(2);
+  const scratch = mkdtempSync(join(tmpdir(), `norvi-bench-${name}-`));
+  const history = historyArg ?? join(scratch, 'history');
+  if (!historyArg) execFileSync('node', [here('../history/generate.mjs'), history], { stdio: 'inherit' });
+  const emptyDir = join(scratch, 'empty-src');
+  mkdirSync(emptyDir);
+  return { historyArg, rounds: Number(roundsArg), scratch, history, emptyDir };
+}
+
+/** Opens the server's page with the bench's own build of the application in place of the served one. */
+export async function openBenchPage(page, base, script, label) {
+  await page.route('**/app.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
+  await page.goto(`${base}/`);
+  if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log(`  [${label}] ${m.text()}`));
+  await page.addScriptTag({ content: script });
+}
+
+/** Runs `run(page)` on a page of a server started on a copy of `dataDir`. */
+export async function measureOnCopy(browser, { dataDir, scratch, label, script, pageOptions, run }) {
+  const server = await startServerOnCopy(dataDir, scratch, label);
+  try {
+    const page = await browser.newPage(pageOptions);
+    await openBenchPage(page, server.base, script, label);
+    const result = await run(page);
+    await page.close();
+    return result;
+  } finally {
+    await server.stop();
+  }
 }

@@ -7,17 +7,10 @@
 //
 // BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile);
 // BENCH_VERBOSE=1 shows the page's console.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { bundle, here, launchBrowser, startServerOnCopy } from './harness.mjs';
+import { rmSync } from 'node:fs';
+import { benchSetup, bundle, here, launchBrowser, openBenchPage, startServerOnCopy } from './harness.mjs';
 
-const [historyArg, roundsArg = '15'] = process.argv.slice(2);
-const rounds = Number(roundsArg);
-const scratch = mkdtempSync(join(tmpdir(), 'norvi-bench-inventory-'));
-const history = historyArg ?? join(scratch, 'history');
-if (!historyArg) execFileSync('node', [here('../history/generate.mjs'), history], { stdio: 'inherit' });
+const { rounds, scratch, history } = benchSetup('inventory', 15);
 
 const script = await bundle(here('inventory.tsx'));
 const browser = await launchBrowser();
@@ -30,11 +23,7 @@ const devices = [
 async function measure(base, label, options, slowdown) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
-  // The bench's own build of the application replaces the served one.
-  await page.route('**/app.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
-  await page.goto(`${base}/`);
-  if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log(`  [${label}] ${m.text()}`));
-  await page.addScriptTag({ content: script });
+  await openBenchPage(page, base, script, label);
   const cdp = await context.newCDPSession(page);
   // Loading the year is not timed here: the phone's slow CPU starts once the page is ready.
   await page.evaluate(() => window.setupInventoryBench());

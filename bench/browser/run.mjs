@@ -7,44 +7,21 @@
 // HISTORY_DIR holds a datos.json made by bench/history/generate.mjs; without
 // it one is generated into a temporary folder. Needs build/tindaro (or
 // TINDARO_BIN) and Debian's chromium (or CHROMIUM_PATH).
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { bundle, here, launchBrowser, startServerOnCopy } from './harness.mjs';
+import { rmSync } from 'node:fs';
+import { benchSetup, bundle, here, launchBrowser, measureOnCopy } from './harness.mjs';
 
-const [historyArg, roundsArg = '200'] = process.argv.slice(2);
-const rounds = Number(roundsArg);
-
-const scratch = mkdtempSync(join(tmpdir(), 'norvi-bench-browser-'));
-const history = historyArg ?? join(scratch, 'history');
-if (!historyArg) execFileSync('node', [here('../history/generate.mjs'), history], { stdio: 'inherit' });
-
+const { rounds, scratch, history, emptyDir } = benchSetup('browser', 200);
 const script = await bundle(here('page.ts'));
 const browser = await launchBrowser();
 
-async function measure(label, dataDir) {
-  const server = await startServerOnCopy(dataDir, scratch, label);
-  try {
-    const page = await browser.newPage();
-    // The served application would hold a live copy of its own: keep it out of the figures.
-    await page.route('**/app.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
-    await page.goto(`${server.base}/`);
-    await page.addScriptTag({ content: script });
-    const result = await page.evaluate((n) => window.runBench(n), rounds);
-    await page.close();
-    return result;
-  } finally {
-    await server.stop();
-  }
-}
+const measure = (label, dataDir) =>
+  measureOnCopy(browser, {
+    dataDir, scratch, label, script,
+    run: (page) => page.evaluate((n) => window.runBench(n), rounds),
+  });
 
-const emptyDir = join(scratch, 'empty-src');
-execFileSync('mkdir', ['-p', emptyDir]);
-const runs = [
-  ['vacío', await measure('empty', emptyDir)],
-  ['un año', await measure('year', history)],
-];
+const runs = [['vacío', await measure('empty', emptyDir)]];
+runs.push(['un año', await measure('year', history)]);
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
 

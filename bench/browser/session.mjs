@@ -3,44 +3,21 @@
 // on an empty store and on a busy kiosk's year (see README.md).
 //
 //   node bench/browser/session.mjs [HISTORY_DIR] [checkouts=30]
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { bundle, here, launchBrowser, startServerOnCopy } from './harness.mjs';
+import { rmSync } from 'node:fs';
+import { benchSetup, bundle, here, launchBrowser, measureOnCopy } from './harness.mjs';
 
-const [historyArg, roundsArg = '30'] = process.argv.slice(2);
-const rounds = Number(roundsArg);
-const scratch = mkdtempSync(join(tmpdir(), 'norvi-bench-session-'));
-const history = historyArg ?? join(scratch, 'history');
-if (!historyArg) execFileSync('node', [here('../history/generate.mjs'), history], { stdio: 'inherit' });
-
+const { rounds, scratch, history, emptyDir } = benchSetup('session', 30);
 const script = await bundle(here('session.tsx'));
 const browser = await launchBrowser();
 
-async function measure(label, dataDir) {
-  const server = await startServerOnCopy(dataDir, scratch, label);
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    // The bench's own build of the application replaces the served one.
-    await page.route('**/app.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
-    await page.goto(`${server.base}/`);
-    if (process.env.BENCH_VERBOSE) page.on('console', (m) => console.log(`  [${label}] ${m.text()}`));
-    await page.addScriptTag({ content: script });
-    const result = await page.evaluate((n) => window.runSessionBench(n), rounds);
-    await page.close();
-    return result;
-  } finally {
-    await server.stop();
-  }
-}
+const measure = (label, dataDir) =>
+  measureOnCopy(browser, {
+    dataDir, scratch, label, script,
+    run: (page) => page.evaluate((n) => window.runSessionBench(n), rounds),
+  });
 
-const emptyDir = join(scratch, 'empty-src');
-mkdirSync(emptyDir);
-const runs = [
-  ['vacío', await measure('empty', emptyDir)],
-  ['un año', await measure('year', history)],
-];
+const runs = [['vacío', await measure('empty', emptyDir)]];
+runs.push(['un año', await measure('year', history)]);
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
 
