@@ -1,5 +1,7 @@
 #include "export/lower_text.h"
 
+#include "common/utf8.h"
+
 namespace exports {
 namespace {
 char32_t lowerCodePoint(char32_t c) {
@@ -20,18 +22,6 @@ char32_t lowerCodePoint(char32_t c) {
   return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 }  // namespace
 
 std::string lowerText(std::string_view text) {
@@ -49,7 +39,7 @@ std::string lowerText(std::string_view text) {
         (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
       char32_t c = ((b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
       if (c >= 0x80) {
-        appendUtf8(out, lowerCodePoint(c));
+        utf8::append(out, lowerCodePoint(c));
         i += 2;
         continue;
       }

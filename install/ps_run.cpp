@@ -1,5 +1,6 @@
 #include "install/ps_run.h"
 
+#include "common/utf8.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,20 +13,7 @@ std::string utf16le(const std::string& s) {
     out.push_back(static_cast<char>(unit >> 8));
   };
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    char32_t cp = len == 1 ? c : len ? c & (0xFF >> (len + 1)) : 0xFFFD;
-    bool valid = len > 0 && i + len <= s.size();
-    for (int k = 1; valid && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      valid = (cc >> 6) == 2;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!valid) {
-      cp = 0xFFFD;
-      len = 1;
-    }
-    i += len;
+    char32_t cp = utf8::next(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       put(0xD800 + (cp >> 10));
