@@ -1,0 +1,26 @@
+#pragma once
+// The shop PC's time zone as rules a browser can apply to any instant: the
+// offset from UTC at the start of a span and every change of it within the
+// span. The page carries them, so a phone set to another zone still counts
+// days and months by the PC's clock, as the exports and the removal by day do.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ZoneRules {
+  int baseMinutes = 0;  // minutes east of UTC at the start of the span
+  // (Unix milliseconds, minutes east of UTC from that instant on), in time order
+  std::vector<std::pair<std::int64_t, int>> changes;
+};
+
+// The system's local zone between the two instants (Unix seconds). Offsets are
+// sampled once a day and each change is then found to the second, so two
+// changes less than a day apart would be missed; no zone has them.
+ZoneRules zoneRules(std::int64_t fromSeconds, std::int64_t toSeconds);
+
+// From 2000 to 30 years after `nowSeconds`: every record a shop keeps.
+ZoneRules shopZoneRules(std::int64_t nowSeconds);
+
+// {"base":-180,"changes":[[1710054000000,-120],...]}
+std::string zoneRulesJson(const ZoneRules& rules);
