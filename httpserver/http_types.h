@@ -17,6 +17,7 @@ struct Request {
   bool bodyTooLarge = false;  // the body passed kMaxBodyBytes and was not read
   std::string remoteAddress;  // "127.0.0.1", "::1", "192.168.0.20"
   std::string ifNoneMatch;
+  std::string contentType;
   // Headers as the client sent them ("" when absent).
   std::string host;
   std::string range;

@@ -5,6 +5,7 @@
 #include "common/build_info.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/phones_page.h"
+#include "httpserver/purge_route.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_route.h"
 #include "store/canonical_json.h"
@@ -204,6 +205,7 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   if (path == "/api/info") return info(deps);
   if (path == "/api/op") return operation(req, deps);
   if (path == "/api/backup") return backup(req, deps);
+  if (path == "/api/purge") return purgeRoute(deps, req);
   if (path == "/api/quit") return quit(req, deps);
   if (path == "/api/stream") return stream();
   if (path.starts_with("/vendor/"))

@@ -18,6 +18,10 @@ struct RouteDeps {
   std::function<void()> quit;
   // The PC's own network addresses (lanIPs), asked afresh on each use.
   std::function<std::vector<std::string>()> lanIps;
+  // Whether the request comes from an administrator's device, for the routes
+  // that only administrators may use (the removal of a period). Unset: only
+  // the PC itself (a loopback address or one of the PC's own addresses).
+  std::function<bool(const Request&)> isAdministrator;
   // Takes a backup now; on success gives the file name.
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
   // The browser libraries under "/vendor/"; without it they answer 404.

@@ -96,6 +96,7 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
       return it == msg.end() ? std::string() : std::string(it->value());
     };
     req.ifNoneMatch = header(http::field::if_none_match);
+    req.contentType = header(http::field::content_type);
     req.host = header(http::field::host);
     req.range = header(http::field::range);
     req.ifRange = header(http::field::if_range);
