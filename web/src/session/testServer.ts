@@ -18,6 +18,8 @@ export interface TestServer {
   messages: Message[];
   /** Return an error body to refuse a write. */
   refuse: ((op: Op) => { code: string; message: string } | undefined) | undefined;
+  /** Answers the server's other JSON routes (such as /api/purge); undefined answers 404. */
+  route: ((path: string, body: unknown) => Response | undefined) | undefined;
   /** Answer of /api/whoami. */
   isOwner: boolean;
   fetch: typeof fetch;
@@ -36,10 +38,15 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
     ops: [],
     messages: [],
     refuse: undefined,
+    route: undefined,
     isOwner: false,
     docs,
     fetch: (async (url: string, init?: RequestInit) => {
       if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner });
+      if (!url.endsWith('/api/op')) {
+        const path = url.slice(url.indexOf('/api/'));
+        return server.route?.(path, JSON.parse(String(init?.body))) ?? new Response('no encontrado', { status: 404 });
+      }
       const message = JSON.parse(String(init?.body)) as Message;
       const ops = message.op === 'batch' ? message.ops : [message];
       // Checked as a whole against what the earlier members leave, like the server.

@@ -25,7 +25,7 @@ export interface SessionState {
 }
 
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy' | 'request' | 'listen'>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -93,6 +93,7 @@ export class Session {
       setShiftId: (id) => this.setShift(id),
       copy: layer.copy,
       commit: (ops) => layer.commit(ops),
+      request: (route, body) => layer.request(route, body),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
       now: this.deps.now ?? (() => new Date()),
