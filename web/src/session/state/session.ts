@@ -5,6 +5,7 @@
 import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
+import { Periods } from '../../reports/figures/periods';
 import { AppDataBuilder, type AppData } from './appData';
 import { askIsOwner, identify, type Ident } from './identity';
 import { isAdministrator, personOf, phaseOf, type Me, type Phase } from './person';
@@ -22,6 +23,8 @@ export interface SessionState {
   session: { shiftId: string | null };
   sync: SyncStatus;
   act: Actions;
+  /** The figures of any day or month and the records of any range of days (reports/figures). */
+  periods: Periods;
 }
 
 export interface SessionDeps {
@@ -39,6 +42,7 @@ const NO_CONNECTION = 'No se pudo conectar';
 
 export class Session {
   readonly act: Actions;
+  readonly periods: Periods;
   private readonly deps: SessionDeps;
   private readonly local: KeyValue | null;
   private readonly tab: KeyValue | null;
@@ -59,6 +63,11 @@ export class Session {
     this.tab = deps.tab === undefined ? browserStorage('session') : deps.tab;
     this.shiftId = readKey(this.tab, STORAGE_KEYS.shift) || null;
     this.act = makeActions(this.actionEnv());
+    const layer = deps.layer;
+    this.periods = new Periods(layer.copy, {
+      listen: (run) => layer.listen(run),
+      request: (route, body) => layer.request(route, body),
+    });
     this.state = this.compute(undefined);
   }
 
@@ -155,6 +164,7 @@ export class Session {
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       act: this.act,
+      periods: this.periods,
     };
   }
 
