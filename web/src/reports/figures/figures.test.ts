@@ -5,6 +5,7 @@ import { dayOfInstant } from '../../session/records/clock';
 import { normSale, withId } from '../../session/records/normalize';
 import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '../../session/records/types';
 import { fixedZone, setShopZone } from '../../session/records/zone';
+import { cashClosingFigures, monthClosingFigures } from './closingRecords';
 import { DayIndex } from './dayIndex';
 import { periodFigures } from './periodFigures';
 import { Periods, type PeriodSource } from './periods';
@@ -469,5 +470,42 @@ describe('the whole history, not the session window', () => {
     expect(recent.count).toBe(3);
     expect({ ...sums(older), top: older.top, bySeller: older.bySeller }).toEqual({ ...sums(recent), top: recent.top, bySeller: recent.bySeller });
     expect(older.sales.map((s) => s.id)).toEqual(['V-3-old', 'V-2-old', 'V-1-old']);
+  });
+});
+
+describe('closing records', () => {
+  it('the cash closing of the day keeps its figures, the fund, the count and the difference', () => {
+    const day = periodFigures(recordsOf(DAY), '2025-03-05');
+    expect(cashClosingFigures(day, { opening: 10000, counted: 6000, blind: true })).toEqual({
+      sales: 4500,
+      tickets: 3,
+      byMethod: { transferencia: 2500, efectivo: 1800, cuenta: 200 },
+      cogs: 2600,
+      gross: 1900,
+      expTotal: 4500,
+      cashExpenses: 3000,
+      ownCost: 400,
+      drawn: 2000,
+      net: -3000,
+      cashSales: 1800,
+      cashNet: -3900,
+      fiado: 200,
+      cashPaid: 500,
+      opening: 10000,
+      cashFinal: 6100,
+      counted: 6000,
+      diff: -100,
+      blind: true,
+    });
+    expect(cashClosingFigures(day, { opening: 0, counted: null, blind: false })).toMatchObject({ cashFinal: -3900, counted: null, diff: null });
+    expect(monthClosingFigures(periodFigures(recordsOf(DAY), '2025-03'))).toEqual({
+      revenue: 4500,
+      cogs: 2600,
+      gross: 1900,
+      expTotal: 4500,
+      ownCost: 400,
+      net: -3000,
+      count: 3,
+    });
   });
 });
