@@ -1,5 +1,10 @@
 #include "common/zone_rules.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "common/civil_date.h"
 #include "platform/platform.h"
 
 namespace {
@@ -43,4 +48,24 @@ std::string zoneRulesJson(const ZoneRules& rules) {
   }
   out += "]}";
   return out;
+}
+
+int ZoneDays::offsetAt(std::int64_t ms) {
+  if (ms >= from_ && ms < to_) return offset_;
+  const auto& changes = rules_.changes;
+  auto after = std::upper_bound(changes.begin(), changes.end(), ms,
+                                [](std::int64_t t, const auto& c) { return t < c.first; });
+  from_ = after == changes.begin() ? std::numeric_limits<std::int64_t>::min() : (after - 1)->first;
+  to_ = after == changes.end() ? std::numeric_limits<std::int64_t>::max() : after->first;
+  offset_ = after == changes.begin() ? rules_.baseMinutes : (after - 1)->second;
+  return offset_;
+}
+
+std::string ZoneDays::dayOf(std::int64_t ms) {
+  std::int64_t local = civil::floorDiv(ms, 1000) + offsetAt(ms) * std::int64_t{60};
+  int year, month, day;
+  civil::fromDays(civil::floorDiv(local, 86400), year, month, day);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+  return buf;
 }

@@ -24,3 +24,19 @@ ZoneRules shopZoneRules(std::int64_t nowSeconds);
 
 // {"base":-180,"changes":[[1710054000000,-120],...]}
 std::string zoneRulesJson(const ZoneRules& rules);
+
+// Days of instants by the rules, as the browsers count them. Instants come in
+// runs, so the span of the last answer is kept.
+class ZoneDays {
+ public:
+  explicit ZoneDays(ZoneRules rules) : rules_(std::move(rules)) {}
+  // Minutes east of UTC at the instant (Unix milliseconds).
+  int offsetAt(std::int64_t unixMillis);
+  // "2025-03-05": the local day of the instant (Unix milliseconds).
+  std::string dayOf(std::int64_t unixMillis);
+
+ private:
+  ZoneRules rules_;
+  std::int64_t from_ = 0, to_ = -1;  // the span of the last answer: [from_, to_)
+  int offset_ = 0;
+};

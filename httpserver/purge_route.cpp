@@ -6,6 +6,7 @@
 
 #include "common/log.h"
 #include "common/time_text.h"
+#include "common/zone_rules.h"
 #include "httpserver/lan_ips.h"
 #include "store/canonical_json.h"
 #include "store/json_read.h"
@@ -118,7 +119,7 @@ Response purgeRoute(const RouteDeps& deps, const Request& req) {
   const json::object& body = parsed.get_object();
   store::RemovalRange range;
   std::string label;
-  bool preview = false;
+  bool& preview = range.countOnly;
   if (!textField(body, "from", range.from) || !textField(body, "to", range.to) ||
       !boolField(body, "restoreStock", range.restoreStock) ||
       !boolField(body, "alsoProducts", range.alsoProducts) || !textField(body, "label", label) ||
@@ -137,7 +138,9 @@ Response purgeRoute(const RouteDeps& deps, const Request& req) {
                      "No se pudo guardar la copia de seguridad, así que no se borró nada. " + s.message());
     }
   }
-  store::RemovalPlan plan = store::planRemoval(deps.db->docs(store::removalCollections()), range);
+  // Days by the rules the page hands the browsers, so the PC removes the days they show.
+  store::RemovalPlan plan =
+      store::planRemoval(deps.db->docs(store::removalCollections()), range, shopZoneRules(nowUnixMillis() / 1000));
   std::string counts = store::countsJson(plan.counts);
   if (preview) return jsonReply(200, "{\"counts\":" + counts + ",\"ok\":true}\n");
 

@@ -1,5 +1,6 @@
 #include "store/period_removal.h"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <charconv>
 #include <map>
 #include <unordered_map>
@@ -7,13 +8,11 @@
 
 #include "export/local_stamp.h"
 #include "export/numbers.h"
-#include "export/records.h"
 #include "store/json_read.h"
+#include "store/json_scan.h"
 
 namespace store {
 namespace {
-using exports::Record;
-using exports::text;
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -38,20 +37,30 @@ bool wholeMonthInRange(std::string_view ym, const RemovalRange& range) {
   return (range.from.empty() || range.from <= first) && (range.to.empty() || end <= range.to);
 }
 
-// The local day of the PC for the instant field `key`; empty when it is not one.
-class InstantDays {
- public:
-  std::string_view dayOf(const Record& r, std::string_view key) {
-    auto secs = exports::parseRfc3339(text(r, key));
-    if (!secs) return {};
-    day_ = dates_.at(*secs).day;
-    return day_;
+// A stored object parsed into a buffer of its own: most records fit in it, so
+// a year of sales is read without a heap allocation per value.
+struct Parsed {
+  explicit Parsed(const Doc& doc) : arena(buffer, sizeof buffer), value(boost::json::storage_ptr(&arena)) {
+    ok = parseJson(doc.bytes, value, kMaxFileDepth, boost::json::storage_ptr(&arena)).ok() && value.is_object();
   }
-
- private:
-  exports::LocalDates dates_;
-  std::string day_;
+  unsigned char buffer[16384];
+  boost::json::monotonic_resource arena;
+  boost::json::value value;
+  bool ok = false;
 };
+
+// Each object stored directly under "<collection>/", in path order.
+template <typename Fn>
+void forEachChild(const DocMap& docs, std::string_view collection, Fn fn) {
+  std::string prefix = std::string(collection) + "/";
+  for (auto it = docs.lower_bound(prefix); it != docs.end(); ++it) {
+    std::string_view path = it->first;
+    if (!path.starts_with(prefix)) break;
+    std::string_view id = path.substr(prefix.size());
+    if (id.find('/') != std::string_view::npos || !it->second->isObject()) continue;
+    fn(id, *it->second);
+  }
+}
 
 std::string pathOf(std::string_view collection, std::string_view id) {
   std::string path;
@@ -82,7 +91,6 @@ class StockChanges {
   std::vector<std::pair<std::string, double>> list_;
 };
 
-double num(const boost::json::value& v) { return exports::num(v); }
 }  // namespace
 
 const std::vector<std::string>& removalCollections() {
@@ -98,27 +106,41 @@ bool dayInRange(std::string_view day, const RemovalRange& range) {
   return (range.from.empty() || day >= range.from) && (range.to.empty() || day <= range.to);
 }
 
-RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range) {
-  exports::ParsedDocs parsed;
-  InstantDays days;
+RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const ZoneRules& zone) {
+  ZoneDays days(zone);
   RemovalPlan plan;
   StockChanges stock;
-  const bool restore = range.restoreStock && !range.alsoProducts;
-  auto take = [&](std::string_view collection, const Record& r, std::size_t& count) {
-    plan.deletes.push_back(pathOf(collection, r.id));
+  const bool restore = range.restoreStock && !range.alsoProducts && !range.countOnly;
+  // Only what decides is read from each document's bytes; a document is parsed
+  // whole only when its contents move stock.
+  auto dayOfInstant = [&days](const Doc& doc, std::string_view key) -> std::string {
+    RawField f = topField(doc.bytes, key);
+    if (!f.isString) return {};
+    auto secs = exports::parseRfc3339(f.text);
+    return secs ? days.dayOf(*secs * 1000) : std::string();
+  };
+  auto dateOf = [](const Doc& doc) -> std::string_view {
+    RawField f = topField(doc.bytes, "date");
+    return f.isString ? f.text : std::string_view();
+  };
+  auto take = [&](std::string_view collection, std::string_view id, std::size_t& count) {
+    plan.deletes.push_back(pathOf(collection, id));
     ++count;
   };
   auto byDate = [&](std::string_view collection, std::size_t& count) {
-    for (const Record& r : exports::children(docs, collection, parsed))
-      if (dayInRange(text(r, "date"), range)) take(collection, r, count);
+    forEachChild(docs, collection, [&](std::string_view id, const Doc& doc) {
+      if (dayInRange(dateOf(doc), range)) take(collection, id, count);
+    });
   };
 
-  for (const Record& sale : exports::children(docs, "sales", parsed)) {
-    if (!dayInRange(days.dayOf(sale, "at"), range)) continue;
-    take("sales", sale, plan.counts.sales);
-    if (!restore || exports::flag(sale, "voided")) continue;
-    const boost::json::value* items = exports::field(sale, "items");
-    if (!items || !items->is_array()) continue;
+  forEachChild(docs, "sales", [&](std::string_view id, const Doc& doc) {
+    if (!dayInRange(dayOfInstant(doc, "at"), range)) return;
+    take("sales", id, plan.counts.sales);
+    if (!restore || topField(doc.bytes, "voided").text == "true") return;
+    Parsed sale(doc);
+    if (!sale.ok) return;
+    const boost::json::value* items = sale.value.get_object().if_contains("items");
+    if (!items || !items->is_array()) return;
     for (const auto& line : items->get_array()) {
       if (!line.is_object()) continue;
       const boost::json::value* qty = line.get_object().if_contains("qty");
@@ -126,55 +148,64 @@ RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range) {
       if (!parts || !parts->is_array()) continue;
       for (const auto& part : parts->get_array()) {
         if (!part.is_object()) continue;
-        const boost::json::value* id = part.get_object().if_contains("productId");
+        const boost::json::value* product = part.get_object().if_contains("productId");
         const boost::json::value* partQty = part.get_object().if_contains("qty");
-        if (id && id->is_string())
-          stock.add(id->get_string(), (partQty ? num(*partQty) : 0) * (qty ? num(*qty) : 0));
+        if (product && product->is_string())
+          stock.add(product->get_string(), exports::num(partQty) * exports::num(qty));
       }
     }
-  }
+  });
 
   // A withdrawal of goods and its own-use movement are one record: they go
   // together, by the withdrawal's day.
-  std::vector<Record> withdrawals = exports::children(docs, "withdrawals", parsed);
   std::unordered_map<std::string_view, bool> movementOfWithdrawal;
-  for (const Record& w : withdrawals) {
-    std::string_view movement = text(w, "movementId");
-    if (!movement.empty()) movementOfWithdrawal[movement] = dayInRange(text(w, "date"), range);
-  }
-  for (const Record& m : exports::children(docs, "movements", parsed)) {
-    auto owned = movementOfWithdrawal.find(m.id);
-    bool selected = owned != movementOfWithdrawal.end() ? owned->second : dayInRange(days.dayOf(m, "at"), range);
-    if (!selected) continue;
-    take("movements", m, plan.counts.moves);
-    if (!restore) continue;
-    std::string_view type = text(m, "type");
-    double qty = exports::number(m, "qty");
-    if (type == "entrada") stock.add(text(m, "productId"), -qty);
-    else if (type == "baja" || type == "autoconsumo") stock.add(text(m, "productId"), qty);
-  }
+  forEachChild(docs, "withdrawals", [&](std::string_view, const Doc& doc) {
+    RawField movement = topField(doc.bytes, "movementId");
+    if (movement.isString && !movement.text.empty())
+      movementOfWithdrawal[movement.text] = dayInRange(dateOf(doc), range);
+  });
+  forEachChild(docs, "movements", [&](std::string_view id, const Doc& doc) {
+    auto owned = movementOfWithdrawal.find(id);
+    bool selected = owned != movementOfWithdrawal.end() ? owned->second : dayInRange(dayOfInstant(doc, "at"), range);
+    if (!selected) return;
+    take("movements", id, plan.counts.moves);
+    if (!restore) return;
+    Parsed m(doc);
+    if (!m.ok) return;
+    const boost::json::object& o = m.value.get_object();
+    const boost::json::value* type = o.if_contains("type");
+    const boost::json::value* product = o.if_contains("productId");
+    if (!type || !type->is_string() || !product || !product->is_string()) return;
+    double qty = exports::num(o.if_contains("qty"));
+    std::string_view kind = type->get_string();
+    if (kind == "entrada") stock.add(product->get_string(), -qty);
+    else if (kind == "baja" || kind == "autoconsumo") stock.add(product->get_string(), qty);
+  });
 
   byDate("expenses", plan.counts.expenses);
-  for (const Record& w : withdrawals)
-    if (dayInRange(text(w, "date"), range)) take("withdrawals", w, plan.counts.withdrawals);
+  byDate("withdrawals", plan.counts.withdrawals);
   byDate("purchases", plan.counts.purchases);
   byDate("orders", plan.counts.orders);
   byDate("accountMoves", plan.counts.accountMoves);
-  for (const Record& c : exports::children(docs, "cashClosings", parsed))
-    if (dayInRange(c.id, range)) take("cashClosings", c, plan.counts.cashClosings);
-  for (const Record& c : exports::children(docs, "closings", parsed))
-    if (wholeMonthInRange(c.id, range)) take("closings", c, plan.counts.closings);
-  for (const Record& s : exports::children(docs, "shifts", parsed)) {
+  forEachChild(docs, "cashClosings", [&](std::string_view id, const Doc&) {
+    if (dayInRange(id, range)) take("cashClosings", id, plan.counts.cashClosings);
+  });
+  forEachChild(docs, "closings", [&](std::string_view id, const Doc&) {
+    if (wholeMonthInRange(id, range)) take("closings", id, plan.counts.closings);
+  });
+  forEachChild(docs, "shifts", [&](std::string_view id, const Doc& doc) {
     // A shift still open belongs to someone working now: their tab closes it later.
-    if (text(s, "end").empty()) continue;
-    if (dayInRange(days.dayOf(s, "start"), range)) take("shifts", s, plan.counts.shifts);
-  }
-  for (const Record& a : exports::children(docs, "audit", parsed))
-    if (dayInRange(days.dayOf(a, "at"), range)) take("audit", a, plan.counts.audit);
+    RawField end = topField(doc.bytes, "end");
+    if (!end.isString || end.text.empty()) return;
+    if (dayInRange(dayOfInstant(doc, "start"), range)) take("shifts", id, plan.counts.shifts);
+  });
+  forEachChild(docs, "audit", [&](std::string_view id, const Doc& doc) {
+    if (dayInRange(dayOfInstant(doc, "at"), range)) take("audit", id, plan.counts.audit);
+  });
 
   if (range.alsoProducts) {
-    for (const Record& p : exports::children(docs, "products", parsed)) take("products", p, plan.counts.products);
-    for (const Record& p : exports::children(docs, "promos", parsed)) take("promos", p, plan.counts.promos);
+    forEachChild(docs, "products", [&](std::string_view id, const Doc&) { take("products", id, plan.counts.products); });
+    forEachChild(docs, "promos", [&](std::string_view id, const Doc&) { take("promos", id, plan.counts.promos); });
   } else if (restore) {
     plan.stock = stock.take();
   }

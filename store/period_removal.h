@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/zone_rules.h"
 #include "store/db.h"
 #include "store/doc_map.h"
 
@@ -16,6 +17,7 @@ struct RemovalRange {
   std::string from, to;  // days as 2025-03-05, compared as texts; empty: no bound
   bool restoreStock = true;
   bool alsoProducts = false;
+  bool countOnly = false;  // a preview: the counts, without the stock to restore
 };
 
 struct RemovalCounts {
@@ -39,7 +41,8 @@ const std::vector<std::string>& removalCollections();
 bool dayInRange(std::string_view day, const RemovalRange& range);
 
 // What removing the range takes away, from a consistent copy of the store
-// holding at least removalCollections():
+// holding at least removalCollections(), with days of instants by the PC's
+// zone rules (the ones the browsers count by):
 // - sales (voided ones too) and stock movements by the local day of `at`;
 //   expenses, withdrawals, purchases, orders and account moves by `date`;
 //   cash closings by their day; shifts by the local day of `start`, except
@@ -50,7 +53,7 @@ bool dayInRange(std::string_view day, const RemovalRange& range);
 // - with `restoreStock` (and products kept): each removed sale that was not
 //   voided gives its units back, each removed intake takes its units away, and
 //   each removed write-off or own use gives its units back.
-RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range);
+RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const ZoneRules& zone);
 
 // Carries the plan out as one batch (all of it or, after a crash or a
 // refusal, none of it), with `log` set at `logPath` in the same batch. Each

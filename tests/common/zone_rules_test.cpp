@@ -58,3 +58,24 @@ TEST_F(ZoneRulesTest, TheShopSpanReachesDecadesAhead) {
   EXPECT_EQ(rules.changes.back().second, -210);
 }
 }  // namespace
+
+namespace {
+// The days the rules give agree with the system's own clock, through summer
+// time and offsets of part of an hour: the removal of a period and the
+// browsers count the same days as the PC's exports.
+TEST_F(ZoneRulesTest, DaysByTheRulesAgreeWithTheSystemClock) {
+  for (const char* zone : {"<-03>3", "<+0545>-5:45", "CET-1CEST,M3.5.0,M10.5.0/3",
+                           "<-0330>3:30<-0230>,M3.2.0,M11.1.0"}) {
+    useZone(zone);
+    ZoneDays days(shopZoneRules(k2025));
+    for (std::int64_t t = k2025 - 200 * 86400; t < k2025 + 200 * 86400; t += 607) {
+      time_t secs = static_cast<time_t>(t);
+      struct tm tm;
+      localtime_r(&secs, &tm);
+      char want[16];
+      strftime(want, sizeof want, "%Y-%m-%d", &tm);
+      ASSERT_EQ(days.dayOf(t * 1000 + 999), want) << zone << " " << t;
+    }
+  }
+}
+}  // namespace

@@ -1,11 +1,7 @@
 #include "store/period_removal.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
-
 #include <algorithm>
-#include <optional>
 
 #include "store/json_read.h"
 
@@ -20,8 +16,8 @@ store::DocMap docsOf(const char* json) {
   return docs;
 }
 
-// One shop, three hours behind UTC: 10 March runs from 03:00 UTC that day to
-// 03:00 UTC the next.
+// One shop, three hours behind UTC (kZone): 10 March runs from 03:00 UTC that
+// day to 03:00 UTC the next.
 const char* const kShop = R"({
   "sales/V1": {"at": "2025-03-10T15:00:00.000Z", "items": [{"qty": 2, "components": [{"productId": "p1", "qty": 1}]}]},
   "sales/V2": {"at": "2025-03-11T02:30:00.000Z", "items": [{"qty": 1, "components": [{"productId": "p1", "qty": 1}, {"productId": "p2", "qty": 2}]}]},
@@ -54,25 +50,12 @@ const char* const kShop = R"({
   "promos/c1": {"active": true}
 })";
 
-class PeriodRemovalTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* tz = getenv("TZ")) saved_ = tz;
-    setenv("TZ", "<-03>3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
+const ZoneRules kZone{-180, {}};
 
- private:
-  std::optional<std::string> saved_;
-};
+class PeriodRemovalTest : public ::testing::Test {};
 
 TEST_F(PeriodRemovalTest, OneDayBySaleInstantsInThePcZoneAndRecordDays) {
-  store::RemovalPlan plan = store::planRemoval(docsOf(kShop), RemovalRange{"2025-03-10", "2025-03-10"});
+  store::RemovalPlan plan = store::planRemoval(docsOf(kShop), RemovalRange{"2025-03-10", "2025-03-10"}, kZone);
   const std::vector<std::string> want = {
       "sales/V1",     "sales/V2",        "sales/V4",
       "movements/m1", "movements/m2",    "movements/m3",  // m3 goes with its withdrawal, m4 stays with its
@@ -93,7 +76,7 @@ TEST_F(PeriodRemovalTest, OneDayBySaleInstantsInThePcZoneAndRecordDays) {
 TEST_F(PeriodRemovalTest, MonthClosingsGoOnlyWhenTheirWholeMonthIsInRange) {
   auto closings = [](RemovalRange range) {
     std::vector<std::string> out;
-    for (const auto& p : store::planRemoval(docsOf(kShop), range).deletes)
+    for (const auto& p : store::planRemoval(docsOf(kShop), range, kZone).deletes)
       if (p.starts_with("closings/")) out.push_back(p);
     return out;
   };
@@ -107,7 +90,7 @@ TEST_F(PeriodRemovalTest, MonthClosingsGoOnlyWhenTheirWholeMonthIsInRange) {
 }
 
 TEST_F(PeriodRemovalTest, TheWholeHistoryWithProductsLeavesNoStockToRestore) {
-  store::RemovalPlan plan = store::planRemoval(docsOf(kShop), RemovalRange{"", "", true, true});
+  store::RemovalPlan plan = store::planRemoval(docsOf(kShop), RemovalRange{"", "", true, true}, kZone);
   EXPECT_EQ(plan.counts.sales, 4u);  // V5 has no instant, so no day
   EXPECT_EQ(plan.counts.moves, 4u);
   EXPECT_EQ(plan.counts.products, 2u);
@@ -117,7 +100,7 @@ TEST_F(PeriodRemovalTest, TheWholeHistoryWithProductsLeavesNoStockToRestore) {
   EXPECT_NE(std::find(plan.deletes.begin(), plan.deletes.end(), "products/p1"), plan.deletes.end());
   EXPECT_EQ(std::find(plan.deletes.begin(), plan.deletes.end(), "shifts/s2"), plan.deletes.end());
 
-  plan = store::planRemoval(docsOf(kShop), RemovalRange{"", "", false, false});
+  plan = store::planRemoval(docsOf(kShop), RemovalRange{"", "", false, false}, kZone);
   EXPECT_TRUE(plan.stock.empty());
 }
 

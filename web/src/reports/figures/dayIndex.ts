@@ -9,8 +9,8 @@ import { monthOf } from '../../session/records/clock';
 import { normSale, withId } from '../../session/records/normalize';
 import { toNumber } from '../../session/records/num';
 import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '../../session/records/types';
-import { combineDays } from './combine';
-import { addSale, dayTotals, newestFirst, saleDayAndHour, type DayTotals } from './dayTotals';
+import { finish, mergeDays } from './combine';
+import { addSale, dayTotals, newestFirst, saleDayAndHour, type Totals } from './dayTotals';
 import { dayOfDate, paidDayOf } from './periodFigures';
 import type { PeriodFigures, PeriodRecords } from './types';
 
@@ -28,8 +28,9 @@ type Role = 'sales' | 'expenses' | 'withdrawals' | 'accountMoves' | 'bought' | '
 type Filing = readonly (readonly [Role, string])[];
 type Members = Record<Role, Set<string>>;
 
-/** Days whose totals are kept at most; older ones are summed again when asked. */
+/** Days and months whose totals are kept at most; others are summed again when asked. */
 const KEPT_DAYS = 120;
+const KEPT_MONTHS = 6;
 const KEPT_PERIODS = 48;
 
 export class DayIndex {
@@ -37,7 +38,8 @@ export class DayIndex {
   private readonly seen = new Map<Source, number>();
   private readonly filed = new Map<Source, Map<string, Filing>>();
   private readonly members = new Map<string, Members>();
-  private readonly totals = new Map<string, DayTotals>();
+  private readonly totals = new Map<string, Totals>();
+  private readonly months = new Map<string, Totals>();
   private readonly unpaid = new Map<string, number>();
   private owed = 0;
   private owedStale = true;
@@ -81,8 +83,7 @@ export class DayIndex {
       this.periods.set(prefix, kept);
       return kept.figures;
     }
-    const days = [...this.members.keys()].filter((d) => d.startsWith(prefix)).sort().reverse();
-    const figures = combineDays(prefix, days.map((d) => this.dayTotals(d)), this.owedSuppliers());
+    const figures = finish(prefix, this.spanTotals(prefix), this.owedSuppliers());
     // Days and months carry ticks of their own; other prefixes are made afresh.
     if (prefix.length === 10 || prefix.length === 7) {
       this.periods.delete(prefix);
@@ -120,7 +121,23 @@ export class DayIndex {
     return this.owed;
   }
 
-  private dayTotals(day: string): DayTotals {
+  // A day's totals, a month's (kept, and merged from its days when not), or any other prefix's.
+  private spanTotals(prefix: string): Totals {
+    if (prefix.length === 10) return this.members.has(prefix) ? this.dayTotals(prefix) : mergeDays([]);
+    let t = prefix.length === 7 ? this.months.get(prefix) : undefined;
+    if (t) {
+      this.months.delete(prefix);
+    } else {
+      const days = [...this.members.keys()].filter((d) => d.startsWith(prefix)).sort().reverse();
+      t = mergeDays(days.map((d) => this.dayTotals(d)));
+      if (prefix.length !== 7) return t;
+    }
+    this.months.set(prefix, t);
+    if (this.months.size > KEPT_MONTHS) this.months.delete(this.months.keys().next().value as string);
+    return t;
+  }
+
+  private dayTotals(day: string): Totals {
     let t = this.totals.get(day);
     if (t) {
       this.totals.delete(day); // most recently used goes last
@@ -193,10 +210,15 @@ export class DayIndex {
         this.members.set(day, m);
       }
       m[role].add(path);
-      // A new sale joins its day's totals; anything else has the day summed again.
-      const kept = this.totals.get(day);
-      if (kept && role === 'sales' && !wasFiled && doc.voided !== true) {
-        addSale(kept, this.docs<Sale>([path])[0] as WithId<Sale>);
+      // A new sale joins the totals of its day and month; anything else has them summed again.
+      if (role === 'sales' && !wasFiled && doc.voided !== true) {
+        const keptDay = this.totals.get(day);
+        const keptMonth = this.months.get(monthOf(day));
+        if (keptDay || keptMonth) {
+          const sale = this.docs<Sale>([path])[0] as WithId<Sale>;
+          if (keptDay) addSale(keptDay, sale);
+          if (keptMonth) addSale(keptMonth, sale);
+        }
         this.bump(day);
       } else {
         this.changedDay(day);
@@ -210,6 +232,7 @@ export class DayIndex {
 
   private changedDay(day: string): void {
     this.totals.delete(day);
+    this.months.delete(monthOf(day));
     this.bump(day);
   }
 

@@ -1,6 +1,7 @@
-// The figures of one day of the shop, kept as sums that add up across days:
-// a month is the sum of its days, and a new sale is added to its day without
-// going through the day's other sales.
+// The figures of a span of the shop's days (one day, or a month made of its
+// days), kept as sums that add up: a month is the merge of its days, and a
+// new sale is added to its day and its month without going through the
+// others.
 import { dayAndHour, instantMs } from '../../session/records/clock';
 import { toNumber, toText } from '../../session/records/num';
 import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '../../session/records/types';
@@ -62,13 +63,13 @@ export interface DayRecords {
   paid: readonly WithId<Purchase>[];
 }
 
-export interface DayTotals {
-  day: string;
+export interface Totals {
   sales: WithId<Sale>[];
   count: number;
   revenue: number;
   cogs: number;
   byMethod: Map<string, Ranked>;
+  byDay: Map<string, number>;
   byHour: number[];
   byUser: Map<string, Ranked>;
   bySeller: Map<string, SellerTotals>;
@@ -77,6 +78,7 @@ export interface DayTotals {
   expTotal: number;
   cashExpenses: number;
   byCategory: Map<string, number>;
+  expByDay: Map<string, number>;
   own: WithId<Withdrawal>[];
   ownCost: number;
   cashOut: WithId<Withdrawal>[];
@@ -91,37 +93,73 @@ export interface DayTotals {
 
 const isCash = (method: unknown) => method === undefined || method === null || method === '' || method === 'efectivo';
 
-/** The local day and hour of a sale on the shop's clock; null when its `at` is not an instant. */
+// A sale record never changes (a change makes a new record): its day and hour are worked out once.
+const saleTimes = new WeakMap<object, { day: string; hour: number } | null>();
+
+/** The day and hour of a sale on the shop's clock; null when its `at` is not an instant. */
 export function saleDayAndHour(sale: { at: string }): { day: string; hour: number } | null {
-  const ms = instantMs(sale.at);
-  return Number.isNaN(ms) ? null : dayAndHour(ms);
+  let times = saleTimes.get(sale);
+  if (times === undefined) {
+    const ms = instantMs(sale.at);
+    times = Number.isNaN(ms) ? null : dayAndHour(ms);
+    saleTimes.set(sale, times);
+  }
+  return times;
 }
 
-function rank(map: Map<string, Ranked>, key: string, amount: number, place: Place): void {
+function rank(map: Map<string, Ranked>, key: string, amount: number, at: string, id: string, index: number): void {
   const entry = map.get(key);
-  if (!entry) map.set(key, { amount, place });
+  if (!entry) map.set(key, { amount, place: { at, id, index } });
   else {
     entry.amount += amount;
-    if (metBefore(place, entry.place)) entry.place = place;
+    const p = entry.place;
+    if (at > p.at || (at === p.at && (id < p.id || (id === p.id && index < p.index)))) entry.place = { at, id, index };
   }
 }
 
-/** Adds a sale of the day that is not voided. */
-export function addSale(t: DayTotals, sale: WithId<Sale>): void {
-  // Usually the newest: it goes first.
-  let i = 0;
-  while (i < t.sales.length && newestFirst(t.sales[i] as WithId<Sale>, sale) < 0) i++;
-  t.sales.splice(i, 0, sale);
+function mergeRanked(into: Map<string, Ranked>, from: Map<string, Ranked>): void {
+  for (const [key, e] of from) {
+    const entry = into.get(key);
+    if (!entry) into.set(key, { amount: e.amount, place: e.place });
+    else {
+      entry.amount += e.amount;
+      if (metBefore(e.place, entry.place)) entry.place = e.place;
+    }
+  }
+}
+
+function addTo(map: Map<string, number>, key: string, amount: number): void {
+  map.set(key, (map.get(key) ?? 0) + amount);
+}
+
+function append<T>(into: T[], from: readonly T[]): void {
+  for (let i = 0; i < from.length; i++) into.push(from[i] as T);
+}
+
+/** Adds a sale that is not voided, in its place among the newest first. */
+export function addSale(t: Totals, sale: WithId<Sale>): void {
+  // The list is newest first: the sale goes after every sale newer than it.
+  let lo = 0;
+  let hi = t.sales.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >>> 1;
+    if (newestFirst(t.sales[mid] as WithId<Sale>, sale) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  t.sales.splice(lo, 0, sale);
   countSale(t, sale);
 }
 
 // Adds the sale to every sum; its place in the list is the caller's.
-function countSale(t: DayTotals, sale: WithId<Sale>): void {
+function countSale(t: Totals, sale: WithId<Sale>): void {
   t.count++;
   t.revenue += sale.total;
   t.cogs += sale.cost;
-  const hour = saleDayAndHour(sale)?.hour;
-  if (hour !== undefined) t.byHour[hour] = (t.byHour[hour] as number) + sale.total;
+  const times = saleDayAndHour(sale);
+  if (times) {
+    t.byHour[times.hour] = (t.byHour[times.hour] as number) + sale.total;
+    addTo(t.byDay, times.day, sale.total);
+  }
   let seller = t.bySeller.get(sale.userId);
   if (!seller) {
     seller = { count: 0, revenue: 0, cogs: 0, byMethod: new Map() };
@@ -130,32 +168,34 @@ function countSale(t: DayTotals, sale: WithId<Sale>): void {
   seller.count++;
   seller.revenue += sale.total;
   seller.cogs += sale.cost;
-  sale.payments.forEach((part, index) => {
-    const place = { at: sale.at, id: sale.id, index };
-    rank(t.byMethod, part.method, part.amount, place);
-    rank(seller.byMethod, part.method, part.amount, place);
-  });
-  rank(t.byUser, sale.userName, sale.total, { at: sale.at, id: sale.id, index: 0 });
-  sale.items.forEach((line, index) => {
-    const place = { at: sale.at, id: sale.id, index };
+  const { at, id } = sale;
+  for (let index = 0; index < sale.payments.length; index++) {
+    const part = sale.payments[index] as { method: string; amount: number };
+    rank(t.byMethod, part.method, part.amount, at, id, index);
+    rank(seller.byMethod, part.method, part.amount, at, id, index);
+  }
+  rank(t.byUser, sale.userName, sale.total, at, id, 0);
+  for (let index = 0; index < sale.items.length; index++) {
+    const line = sale.items[index] as { name: string; qty: number; price: number };
     const entry = t.products.get(line.name);
-    if (!entry) t.products.set(line.name, { qty: line.qty, revenue: line.price * line.qty, place });
+    if (!entry) t.products.set(line.name, { qty: line.qty, revenue: line.price * line.qty, place: { at, id, index } });
     else {
       entry.qty += line.qty;
       entry.revenue += line.price * line.qty;
-      if (metBefore(place, entry.place)) entry.place = place;
+      const p = entry.place;
+      if (at > p.at || (at === p.at && (id < p.id || (id === p.id && index < p.index)))) entry.place = { at, id, index };
     }
-  });
+  }
 }
 
-export function emptyDay(day: string): DayTotals {
+export function emptyTotals(): Totals {
   return {
-    day,
     sales: [],
     count: 0,
     revenue: 0,
     cogs: 0,
     byMethod: new Map(),
+    byDay: new Map(),
     byHour: new Array<number>(24).fill(0),
     byUser: new Map(),
     bySeller: new Map(),
@@ -164,6 +204,7 @@ export function emptyDay(day: string): DayTotals {
     expTotal: 0,
     cashExpenses: 0,
     byCategory: new Map(),
+    expByDay: new Map(),
     own: [],
     ownCost: 0,
     cashOut: [],
@@ -177,9 +218,9 @@ export function emptyDay(day: string): DayTotals {
   };
 }
 
-/** The day's figures from its records. */
-export function dayTotals(day: string, records: DayRecords): DayTotals {
-  const t = emptyDay(day);
+/** One day's totals from its records. */
+export function dayTotals(day: string, records: DayRecords): Totals {
+  const t = emptyTotals();
   t.sales = records.sales.filter((s) => !s.voided).sort(newestFirst);
   for (const sale of t.sales) countSale(t, sale);
 
@@ -188,9 +229,9 @@ export function dayTotals(day: string, records: DayRecords): DayTotals {
     const amount = toNumber(e.amount);
     t.expTotal += amount;
     if (isCash(e.method)) t.cashExpenses += amount;
-    const category = toText(e.category);
-    t.byCategory.set(category, (t.byCategory.get(category) ?? 0) + amount);
+    addTo(t.byCategory, toText(e.category), amount);
   }
+  if (t.expenses.length > 0) t.expByDay.set(day, t.expTotal);
   for (const w of [...records.withdrawals].sort(newestFirst)) {
     if (w.kind === 'mercaderia') {
       t.own.push(w);
@@ -212,4 +253,48 @@ export function dayTotals(day: string, records: DayRecords): DayTotals {
     if (p.paid === true && isCash(p.paidMethod)) t.cashPurchases += toNumber(p.amount);
   }
   return t;
+}
+
+/** Adds the totals of a span to others; spans must come newest first, so lists stay in order. */
+export function mergeTotals(into: Totals, from: Totals): void {
+  append(into.sales, from.sales);
+  into.count += from.count;
+  into.revenue += from.revenue;
+  into.cogs += from.cogs;
+  mergeRanked(into.byMethod, from.byMethod);
+  for (const [day, amount] of from.byDay) addTo(into.byDay, day, amount);
+  for (let h = 0; h < 24; h++) into.byHour[h] = (into.byHour[h] as number) + (from.byHour[h] as number);
+  mergeRanked(into.byUser, from.byUser);
+  for (const [id, s] of from.bySeller) {
+    let seller = into.bySeller.get(id);
+    if (!seller) into.bySeller.set(id, (seller = { count: 0, revenue: 0, cogs: 0, byMethod: new Map() }));
+    seller.count += s.count;
+    seller.revenue += s.revenue;
+    seller.cogs += s.cogs;
+    mergeRanked(seller.byMethod, s.byMethod);
+  }
+  for (const [name, p] of from.products) {
+    const entry = into.products.get(name);
+    if (!entry) into.products.set(name, { qty: p.qty, revenue: p.revenue, place: p.place });
+    else {
+      entry.qty += p.qty;
+      entry.revenue += p.revenue;
+      if (metBefore(p.place, entry.place)) entry.place = p.place;
+    }
+  }
+  append(into.expenses, from.expenses);
+  into.expTotal += from.expTotal;
+  into.cashExpenses += from.cashExpenses;
+  for (const [category, amount] of from.byCategory) addTo(into.byCategory, category, amount);
+  for (const [day, amount] of from.expByDay) addTo(into.expByDay, day, amount);
+  append(into.own, from.own);
+  into.ownCost += from.ownCost;
+  append(into.cashOut, from.cashOut);
+  into.drawn += from.drawn;
+  append(into.payments, from.payments);
+  into.paidTotal += from.paidTotal;
+  into.cashPaid += from.cashPaid;
+  append(into.purchases, from.purchases);
+  into.buyTotal += from.buyTotal;
+  into.cashPurchases += from.cashPurchases;
 }
