@@ -9,7 +9,8 @@
 
 namespace {
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kYear2000 = 946684800;
+constexpr std::int64_t kStep = 7 * kDay;
+constexpr std::int64_t kYear = 366 * kDay;
 
 int minutesAt(std::int64_t unixSeconds) {
   return static_cast<int>(platform::localTime(unixSeconds).utcOffsetSeconds / 60);
@@ -20,8 +21,8 @@ ZoneRules zoneRules(std::int64_t fromSeconds, std::int64_t toSeconds) {
   ZoneRules rules;
   rules.baseMinutes = minutesAt(fromSeconds);
   int current = rules.baseMinutes;
-  for (std::int64_t t = fromSeconds; t < toSeconds; t += kDay) {
-    std::int64_t next = std::min(t + kDay, toSeconds);
+  for (std::int64_t t = fromSeconds; t < toSeconds; t += kStep) {
+    std::int64_t next = std::min(t + kStep, toSeconds);
     int after = minutesAt(next);
     if (after == current) continue;
     // The first second of the new offset lies in (t, next].
@@ -37,7 +38,7 @@ ZoneRules zoneRules(std::int64_t fromSeconds, std::int64_t toSeconds) {
 }
 
 ZoneRules shopZoneRules(std::int64_t nowSeconds) {
-  return zoneRules(kYear2000, nowSeconds + 30 * 366 * kDay);
+  return zoneRules(nowSeconds - 15 * kYear, nowSeconds + 5 * kYear);
 }
 
 std::string zoneRulesJson(const ZoneRules& rules) {

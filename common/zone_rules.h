@@ -15,11 +15,14 @@ struct ZoneRules {
 };
 
 // The system's local zone between the two instants (Unix seconds). Offsets are
-// sampled once a day and each change is then found to the second, so two
-// changes less than a day apart would be missed; no zone has them.
+// sampled once a week and each change is then found to the second, so two
+// changes less than a week apart would be missed; no zone has them. A few
+// thousand look-ups of the system's clock in all: a server starts at once
+// even where each one is slow (under Wine, on an old PC).
 ZoneRules zoneRules(std::int64_t fromSeconds, std::int64_t toSeconds);
 
-// From 2000 to 30 years after `nowSeconds`: every record a shop keeps.
+// From 15 years before `nowSeconds` to 5 years after: the records a shop keeps
+// and the life of one running server.
 ZoneRules shopZoneRules(std::int64_t nowSeconds);
 
 // {"base":-180,"changes":[[1710054000000,-120],...]}

@@ -49,13 +49,14 @@ TEST_F(ZoneRulesTest, SummerTimeChangesAreFoundToTheSecond) {
   EXPECT_EQ(zoneRulesJson(rules), R"({"base":60,"changes":[[1743296400000,120],[1761440400000,60]]})");
 }
 
-TEST_F(ZoneRulesTest, TheShopSpanReachesDecadesAhead) {
+TEST_F(ZoneRulesTest, TheShopSpanCoversYearsBackAndAhead) {
   useZone("<-0330>3:30<-0230>,M3.2.0,M11.1.0");
   ZoneRules rules = shopZoneRules(k2025);
   EXPECT_EQ(rules.baseMinutes, -210);
-  // Two changes a year from 2000 to 30 years after 2025.
-  EXPECT_GE(rules.changes.size(), 2u * 55);
-  EXPECT_EQ(rules.changes.back().second, -210);
+  // Two changes a year, from 15 years back to 5 ahead.
+  EXPECT_EQ(rules.changes.size(), 2u * 20);
+  EXPECT_LT(rules.changes.front().first, (k2025 - 14 * 365 * 86400) * 1000);
+  EXPECT_GT(rules.changes.back().first, (k2025 + 4 * 365 * 86400) * 1000);
 }
 }  // namespace
 
