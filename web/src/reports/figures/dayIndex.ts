@@ -5,12 +5,12 @@
 // asked. A month is the sum of its days, so the figures of today or of this
 // month cost the same with a year of history as with an empty shop.
 import { isJsonObject, type JsonValue } from '../../data/json';
-import { monthOf } from '../../session/records/clock';
+import { dayOfInstant, monthOf } from '../../session/records/clock';
 import { normSale, withId } from '../../session/records/normalize';
 import { toNumber } from '../../session/records/num';
 import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '../../session/records/types';
 import { finish, mergeDays } from './combine';
-import { addSale, dayTotals, newestFirst, saleDayAndHour, type Totals } from './dayTotals';
+import { addSale, dayTotals, newestFirst, type Totals } from './dayTotals';
 import { dayOfDate, paidDayOf } from './periodFigures';
 import type { PeriodFigures, PeriodRecords } from './types';
 
@@ -175,11 +175,38 @@ export class DayIndex {
     return out;
   }
 
+  // Files the whole collection again (at the start, or after a new snapshot):
+  // in one go, and whatever was kept is dropped.
   private fileAll(source: Source): void {
     const before = this.filed.get(source);
-    if (before) for (const path of [...before.keys()]) this.unfile(source, path);
-    this.filed.set(source, new Map());
-    for (const path of this.copy.children(source).keys()) this.file(source, path);
+    if (before) {
+      for (const [path, filing] of before) for (const [role, day] of filing) this.members.get(day)?.[role].delete(path);
+    }
+    const filed = new Map<string, Filing>();
+    this.filed.set(source, filed);
+    if (source === 'purchases') {
+      this.unpaid.clear();
+      this.owedChanged();
+    }
+    for (const [path, doc] of this.copy.children(source)) {
+      if (!isJsonObject(doc)) continue;
+      const filing = filingOf(source, doc);
+      filed.set(path, filing);
+      for (const [role, day] of filing) this.membersOf(day)[role].add(path);
+      if (source === 'purchases' && doc.paid !== true) this.unpaid.set(path, toNumber(doc.amount));
+    }
+    this.totals.clear();
+    this.months.clear();
+    this.periods.clear();
+  }
+
+  private membersOf(day: string): Members {
+    let m = this.members.get(day);
+    if (!m) {
+      m = { sales: new Set(), expenses: new Set(), withdrawals: new Set(), accountMoves: new Set(), bought: new Set(), paid: new Set() };
+      this.members.set(day, m);
+    }
+    return m;
   }
 
   private unfile(source: Source, path: string): void {
@@ -204,12 +231,7 @@ export class DayIndex {
     if (!map) this.filed.set(source, (map = new Map()));
     map.set(path, filing);
     for (const [role, day] of filing) {
-      let m = this.members.get(day);
-      if (!m) {
-        m = { sales: new Set(), expenses: new Set(), withdrawals: new Set(), accountMoves: new Set(), bought: new Set(), paid: new Set() };
-        this.members.set(day, m);
-      }
-      m[role].add(path);
+      this.membersOf(day)[role].add(path);
       // A new sale joins the totals of its day and month; anything else has them summed again.
       if (role === 'sales' && !wasFiled && doc.voided !== true) {
         const keptDay = this.totals.get(day);
@@ -251,7 +273,7 @@ export class DayIndex {
 /** The days a record counts in, and as what. */
 function filingOf(source: Source, doc: Record<string, JsonValue>): Filing {
   if (source === 'sales') {
-    const day = typeof doc.at === 'string' ? saleDayAndHour({ at: doc.at })?.day : undefined;
+    const day = typeof doc.at === 'string' ? dayOfInstant(doc.at) : '';
     return day ? [['sales', day]] : [];
   }
   if (source === 'purchases') {

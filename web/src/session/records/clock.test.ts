@@ -96,6 +96,19 @@ describe("the shop's clock, not the device's", () => {
     expect(localTime(new Date(instant))).toBe(time);
   });
 
+  it.each([
+    ['2025-03-05T18:14:59.999Z', '2025-03-05'],
+    ['2025-03-05T18:15:00.000Z', '2025-03-06'],
+    ['2025-03-05T17:59:00.000Z', '2025-03-05'],
+    ['2025-03-05T18:75:00.000Z', ''],
+    ['2025-0x-05T18:15:00.000Z', ''],
+    ['2025-03-05T18:15:00+00:00', '2025-03-06'],
+  ])('an hour that spans the shop’s midnight (+05:45): %s is %j', (instant, day) => {
+    setShopZone(fixedZone(345));
+    expect(dayOfInstant('2025-03-05T18:00:00.000Z')).toBe('2025-03-05');
+    expect(dayOfInstant(instant)).toBe(day);
+  });
+
   it('a day starts at its midnight on either side of a change of offset', () => {
     setShopZone(cet);
     expect(dayStart('2025-03-30')).toBe(Date.parse('2025-03-29T23:00:00.000Z'));

@@ -2,7 +2,7 @@
 // 09:05), always on the shop's clock (zone.ts), whatever the zone of the
 // device. Instants are ISO texts in UTC. Day and month texts are calendar
 // values: arithmetic on them involves no zone at all.
-import { offsetAt } from './zone';
+import { hasShopZone, offsetAt, zoneVersion } from './zone';
 
 const pad = (n: number) => String(n).padStart(2, '0');
 const MINUTE = 60_000;
@@ -33,8 +33,52 @@ export function instantMs(instant: string): number {
   return instant === '' ? NaN : Date.parse(instant);
 }
 
+// The day of each UTC hour whose instants all fall on one of the shop's days:
+// a year of sales comes from a few thousand hours, so most instants are read
+// without a date computation. Kept only under the shop's rules (the device's
+// own zone may change under it), and emptied when the rules change.
+let hourDays = new Map<number, string>();
+let hourDaysZone = -1;
+const HOUR_DAYS_KEPT = 100_000;
+
+const digit = (s: string, i: number) => s.charCodeAt(i) - 48;
+const isDigit = (s: string, i: number) => digit(s, i) >= 0 && digit(s, i) <= 9;
+
+// Where each character of 2025-03-05T14:07:09.123Z is a digit (0) or which sign it is.
+const ISO_FORM = '0000-00-00T00:00:00.000Z';
+
+// The form every record is written in, minutes and seconds in range.
+function isIsoInstant(s: string): boolean {
+  if (s.length !== 24) return false;
+  for (let i = 0; i < 24; i++) {
+    const form = ISO_FORM.charCodeAt(i);
+    if (form === 48 ? !isDigit(s, i) : s.charCodeAt(i) !== form) return false;
+  }
+  return digit(s, 14) < 6 && digit(s, 17) < 6;
+}
+
 /** The shop's day of a stored instant; empty when the text is not an instant. */
 export function dayOfInstant(instant: string): string {
+  if (hasShopZone() && isIsoInstant(instant)) {
+    if (hourDaysZone !== zoneVersion()) {
+      hourDays = new Map();
+      hourDaysZone = zoneVersion();
+    }
+    // Year, month, day and hour as one number: no new text per instant.
+    let hour = 0;
+    for (let i = 0; i < 13; i++) if (i !== 4 && i !== 7 && i !== 10) hour = hour * 10 + digit(instant, i);
+    const known = hourDays.get(hour);
+    if (known !== undefined) return known;
+    const start = instantMs(`${instant.slice(0, 13)}:00:00.000Z`);
+    if (!Number.isNaN(start)) {
+      const first = dayText(wall(start));
+      if (first === dayText(wall(start + 3_599_999))) {
+        if (hourDays.size >= HOUR_DAYS_KEPT) hourDays.clear();
+        hourDays.set(hour, first);
+        return first;
+      }
+    }
+  }
   const ms = instantMs(instant);
   return Number.isNaN(ms) ? '' : dayText(wall(ms));
 }

@@ -37,6 +37,7 @@ function pageRules(): ZoneRules | null {
 }
 
 let rules: ZoneRules | null = pageRules();
+let version = 0;
 // The span of the last answer: instants arrive in runs (a day of sales), so
 // most look-ups fall in the same span.
 let span = { from: 0, to: -1, offset: 0 };
@@ -44,7 +45,21 @@ let span = { from: 0, to: -1, offset: 0 };
 /** Uses these rules from now on; null goes back to the device's own zone. For tests. */
 export function setShopZone(next: ZoneRules | null): void {
   rules = next;
+  version++;
   span = { from: 0, to: -1, offset: 0 };
+}
+
+/** The page (or a test) gave the shop's rules. */
+export function hasShopZone(): boolean {
+  return rules !== null;
+}
+
+/**
+ * Changes whenever the rules do, so what was worked out from them can be
+ * dropped. The device's own zone, used without rules, is taken as fixed.
+ */
+export function zoneVersion(): number {
+  return version;
 }
 
 /** A zone always this many minutes east of UTC (-180 for Argentina). */
