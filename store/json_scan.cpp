@@ -1,12 +1,10 @@
 #include "store/json_scan.h"
 
+#include <charconv>
+
 namespace store {
 namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-void skipSpace(std::string_view s, std::size_t& i) {
-  while (i < s.size() && isSpace(s[i])) ++i;
-}
 
 // At an opening quote: moves past the closing one; false when there is none.
 bool skipString(std::string_view s, std::size_t& i) {
@@ -17,7 +15,13 @@ bool skipString(std::string_view s, std::size_t& i) {
   return false;
 }
 
-// At the start of a value: moves past it; false when the text ends first.
+}  // namespace
+
+namespace detail {
+void skipSpace(std::string_view s, std::size_t& i) {
+  while (i < s.size() && isSpace(s[i])) ++i;
+}
+
 bool skipValue(std::string_view s, std::size_t& i) {
   if (i >= s.size()) return false;
   if (s[i] == '"') return skipString(s, i);
@@ -38,7 +42,10 @@ bool skipValue(std::string_view s, std::size_t& i) {
   }
   return depth == 0;
 }
-}  // namespace
+}  // namespace detail
+
+using detail::skipSpace;
+using detail::skipValue;
 
 RawField topField(std::string_view s, std::string_view key) {
   std::size_t i = 0;
@@ -68,6 +75,13 @@ RawField topField(std::string_view s, std::string_view key) {
     if (i >= s.size() || s[i] != ',') return {};
     ++i;
   }
+}
+
+double numberOf(const RawField& field) {
+  if (!field.present || field.text.empty()) return 0;
+  double d = 0;
+  auto [end, err] = std::from_chars(field.text.data(), field.text.data() + field.text.size(), d);
+  return err == std::errc() && end == field.text.data() + field.text.size() ? d : 0;
 }
 
 }  // namespace store

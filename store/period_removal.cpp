@@ -1,10 +1,7 @@
 #include "store/period_removal.h"
 
-#include <boost/json/monotonic_resource.hpp>
 #include <charconv>
-#include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "export/local_stamp.h"
 #include "export/numbers.h"
@@ -36,18 +33,6 @@ bool wholeMonthInRange(std::string_view ym, const RemovalRange& range) {
   std::string end = std::string(ym) + "-" + std::to_string(last);
   return (range.from.empty() || range.from <= first) && (range.to.empty() || end <= range.to);
 }
-
-// A stored object parsed into a buffer of its own: most records fit in it, so
-// a year of sales is read without a heap allocation per value.
-struct Parsed {
-  explicit Parsed(const Doc& doc) : arena(buffer, sizeof buffer), value(boost::json::storage_ptr(&arena)) {
-    ok = parseJson(doc.bytes, value, kMaxFileDepth, boost::json::storage_ptr(&arena)).ok() && value.is_object();
-  }
-  unsigned char buffer[16384];
-  boost::json::monotonic_resource arena;
-  boost::json::value value;
-  bool ok = false;
-};
 
 // Each object stored directly under "<collection>/", in path order.
 template <typename Fn>
@@ -111,8 +96,7 @@ RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const Zon
   RemovalPlan plan;
   StockChanges stock;
   const bool restore = range.restoreStock && !range.alsoProducts && !range.countOnly;
-  // Only what decides is read from each document's bytes; a document is parsed
-  // whole only when its contents move stock.
+  // Only what decides is read, straight from each document's bytes.
   auto dayOfInstant = [&days](const Doc& doc, std::string_view key) -> std::string {
     RawField f = topField(doc.bytes, key);
     if (!f.isString) return {};
@@ -137,23 +121,14 @@ RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const Zon
     if (!dayInRange(dayOfInstant(doc, "at"), range)) return;
     take("sales", id, plan.counts.sales);
     if (!restore || topField(doc.bytes, "voided").text == "true") return;
-    Parsed sale(doc);
-    if (!sale.ok) return;
-    const boost::json::value* items = sale.value.get_object().if_contains("items");
-    if (!items || !items->is_array()) return;
-    for (const auto& line : items->get_array()) {
-      if (!line.is_object()) continue;
-      const boost::json::value* qty = line.get_object().if_contains("qty");
-      const boost::json::value* parts = line.get_object().if_contains("components");
-      if (!parts || !parts->is_array()) continue;
-      for (const auto& part : parts->get_array()) {
-        if (!part.is_object()) continue;
-        const boost::json::value* product = part.get_object().if_contains("productId");
-        const boost::json::value* partQty = part.get_object().if_contains("qty");
-        if (product && product->is_string())
-          stock.add(product->get_string(), exports::num(partQty) * exports::num(qty));
-      }
-    }
+    // Each line's units of each of its components, read from the bytes.
+    forEachElement(topField(doc.bytes, "items").text, [&](std::string_view line) {
+      double qty = numberOf(topField(line, "qty"));
+      forEachElement(topField(line, "components").text, [&](std::string_view part) {
+        RawField product = topField(part, "productId");
+        if (product.isString) stock.add(product.text, numberOf(topField(part, "qty")) * qty);
+      });
+    });
   });
 
   // A withdrawal of goods and its own-use movement are one record: they go
@@ -170,16 +145,12 @@ RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const Zon
     if (!selected) return;
     take("movements", id, plan.counts.moves);
     if (!restore) return;
-    Parsed m(doc);
-    if (!m.ok) return;
-    const boost::json::object& o = m.value.get_object();
-    const boost::json::value* type = o.if_contains("type");
-    const boost::json::value* product = o.if_contains("productId");
-    if (!type || !type->is_string() || !product || !product->is_string()) return;
-    double qty = exports::num(o.if_contains("qty"));
-    std::string_view kind = type->get_string();
-    if (kind == "entrada") stock.add(product->get_string(), -qty);
-    else if (kind == "baja" || kind == "autoconsumo") stock.add(product->get_string(), qty);
+    RawField type = topField(doc.bytes, "type");
+    RawField product = topField(doc.bytes, "productId");
+    if (!type.isString || !product.isString) return;
+    double qty = numberOf(topField(doc.bytes, "qty"));
+    if (type.text == "entrada") stock.add(product.text, -qty);
+    else if (type.text == "baja" || type.text == "autoconsumo") stock.add(product.text, qty);
   });
 
   byDate("expenses", plan.counts.expenses);

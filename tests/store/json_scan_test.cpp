@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 TEST(TopField, ReadsOneMemberOfTheTopLevelObject) {
   const std::string doc =
@@ -32,5 +35,22 @@ TEST(TopField, ReadsOneMemberOfTheTopLevelObject) {
   EXPECT_TRUE(store::topField(R"( { "at" : "x" , "b" : 1 } )", "at").isString);
   for (const char* bad : {"", "[]", "null", R"({"at":)", R"({"at":"x)", R"({at:1})"})
     EXPECT_FALSE(store::topField(bad, "at").present) << bad;
+}
+
+TEST(ForEachElement, GivesEachElementOfAnArray) {
+  std::vector<std::string> seen;
+  auto collect = [&seen](std::string_view e) { seen.emplace_back(e); };
+  EXPECT_TRUE(store::forEachElement(R"([{"qty":2,"c":[1,2]}, "a]", 3 ,null])", collect));
+  EXPECT_EQ(seen, (std::vector<std::string>{R"({"qty":2,"c":[1,2]})", R"("a]")", "3", "null"}));
+  seen.clear();
+  EXPECT_TRUE(store::forEachElement(" [ ] ", collect));
+  EXPECT_TRUE(seen.empty());
+  for (const char* bad : {"", "{}", "[1,", "[1,2"}) EXPECT_FALSE(store::forEachElement(bad, collect)) << bad;
+}
+
+TEST(NumberOf, ReadsNumbersAndNumericTexts) {
+  const std::string doc = R"({"a":2.5,"b":"3","c":"tres","d":true,"e":null,"f":-1e2})";
+  const std::pair<const char*, double> cases[] = {{"a", 2.5}, {"b", 3}, {"c", 0}, {"d", 0}, {"e", 0}, {"f", -100}, {"g", 0}};
+  for (auto [key, want] : cases) EXPECT_EQ(store::numberOf(store::topField(doc, key)), want) << key;
 }
 }  // namespace
