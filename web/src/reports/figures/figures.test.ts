@@ -9,7 +9,7 @@ import { cashClosingFigures, monthClosingFigures } from './closingRecords';
 import { DayIndex } from './dayIndex';
 import { periodFigures } from './periodFigures';
 import { Periods, type PeriodSource } from './periods';
-import { testSession } from '../../session/testServer';
+import { settle, testSession } from '../../session/testServer';
 import type { FigureRecords, PeriodFigures } from './types';
 
 // The shop is three hours behind UTC; the device running the tests is in Tokyo.
@@ -507,5 +507,22 @@ describe('closing records', () => {
       net: -3000,
       count: 3,
     });
+  });
+});
+
+describe('the session keeps the figures live', () => {
+  it('a sale from another device changes the day and the month at once, and tells the screens', async () => {
+    const { server, session } = await testSession(DAY);
+    const { periods } = session.getSnapshot();
+    expect(periods.figures('2025-03')?.revenue).toBe(4500);
+    let told = 0;
+    periods.subscribe(() => told++);
+    server.push({ op: 'set', path: 'sales/V-9', data: sale('2025-03-05T20:00:00.000Z', 700, 100, [{ method: 'qr', amount: 700 }]) });
+    await settle();
+    expect(told).toBeGreaterThan(0);
+    expect([periods.figures('2025-03-05')?.revenue, periods.figures('2025-03')?.byMethod.qr]).toEqual([5200, 700]);
+    server.push({ op: 'update', path: 'sales/V-9', data: { voided: true } });
+    await settle();
+    expect(periods.figures('2025-03')?.revenue).toBe(4500);
   });
 });
