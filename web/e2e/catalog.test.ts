@@ -75,7 +75,7 @@ test('the owner creates products with the editor', async ({ browser }) => {
   await expect(editor.getByLabel('Precio de venta al público ($)')).toHaveValue('1500');
   await editor.getByRole('button', { name: 'Guardar' }).click();
   await expect(editor).toHaveCount(0);
-  await expect(pc.getByText('1 productos')).toBeVisible();
+  await expect(pc.getByText('1 producto', { exact: true })).toBeVisible();
   await expect(row('Galletitas Sol')).toContainText('$ 1.500');
 
   // No barcode: the generator fills both codes.
@@ -202,7 +202,7 @@ test('the editor edits a product, the delete asks first, and the stock filters f
   const confirm = pc.getByRole('dialog', { name: 'Eliminar producto' });
   await expect(confirm).toContainText('¿Eliminar "Pan casero"? Esta acción no se puede deshacer.');
   await confirm.getByRole('button', { name: 'Eliminar' }).click();
-  await expect(pc.getByText('1 productos')).toBeVisible();
+  await expect(pc.getByText('1 producto', { exact: true })).toBeVisible();
   await expect(row('Pan casero')).toHaveCount(0);
 
   // Ten days to expiry: an amber chip, listed under "Por vencer", not under "Stock bajo".

@@ -1,6 +1,6 @@
 // stockOut: a write-off (breakage, loss, expired goods...). Never takes more
 // than the stock on hand.
-import { toNumber, toText } from '../records/num';
+import { roundQty, toNumber, toText } from '../records/num';
 import type { ActionEnv } from './env';
 import { logEntry, MINUS, mergeDoc, newId, nowIso, plain, readProduct, setDoc, stampOf } from './writes';
 
@@ -18,7 +18,7 @@ export function stockOut(env: ActionEnv, args: StockOutArgs): void {
     if (!product) return;
     const n = Math.min(toNumber(args.qty), product.stock);
     const note = toText(args.note);
-    await mergeDoc(env, `products/${product.id}`, { stock: product.stock - n });
+    await mergeDoc(env, `products/${product.id}`, { stock: roundQty(product.stock - n) });
     await setDoc(env, `movements/${newId(env)}`, {
       at: nowIso(env),
       type: 'baja',

@@ -1,6 +1,7 @@
 // voidSale: marks a sale voided, gives its stock back and removes the charge
 // on the customer's account. Promotion units are not given back.
 import { normProduct, normSale } from '../records/normalize';
+import { roundQty } from '../records/num';
 import type { Sale } from '../records/types';
 import type { ActionEnv, LiveCopy } from './env';
 import { deleteDoc, logEntry, mergeDoc, nowIso, plain, readProduct, stampOf } from './writes';
@@ -60,7 +61,7 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
     const back = stockToGiveBack(sale, productByName(env.copy));
     for (const [productId, units] of back.units) {
       const product = readProduct(env, productId);
-      if (product) await mergeDoc(env, `products/${productId}`, { stock: product.stock + units });
+      if (product) await mergeDoc(env, `products/${productId}`, { stock: roundQty(product.stock + units) });
     }
     if (env.copy.has(`accountMoves/${saleId}`)) await deleteDoc(env, `accountMoves/${saleId}`);
     await mergeDoc(env, path, {
