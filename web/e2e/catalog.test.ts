@@ -3,9 +3,8 @@
 // an intake paid in cash and a write-off, the movements they leave, and what
 // an employee's phone is offered.
 import type { Page } from '@playwright/test';
-import { readdir, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { journalWrites as journalWritesOf } from './journal';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
 import { contextOptions, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
@@ -24,20 +23,7 @@ test.afterAll(async () => {
   await stopServer(server);
 });
 
-/** The writes to a collection in the server's journal so far. */
-async function journalWrites(collection: string): Promise<{ path: string; data: Record<string, unknown> }[]> {
-  const dir = join(server.dataDir, 'diario');
-  const found: { path: string; data: Record<string, unknown> }[] = [];
-  for (const name of await readdir(dir)) {
-    for (const line of (await readFile(join(dir, name), 'utf8')).split('\n')) {
-      if (!line.includes(`${collection}/`)) continue;
-      const op = JSON.parse(line) as { path: string; data?: Record<string, unknown> };
-      if (op.data && op.path.startsWith(`${collection}/`)) found.push({ path: op.path, data: op.data });
-    }
-  }
-  return found;
-}
-
+const journalWrites = (collection: string) => journalWritesOf(server.dataDir, collection);
 const journalPurchases = async () => (await journalWrites('purchases')).map((w) => w.data);
 
 const row = (name: string) => pc.getByRole('row').filter({ hasText: name });

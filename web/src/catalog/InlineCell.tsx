@@ -95,7 +95,10 @@ export function InlineCell({ productId, field, value, label, product }: InlineCe
       type="button"
       title="Tocá para editar"
       aria-label={`${label}: ${shown || 'vacío'}`}
-      className="line-clamp-2 w-full rounded px-1 py-1 text-left [overflow-wrap:anywhere] hover:bg-surface-2"
+      className={cn(
+        'w-full rounded px-1 py-1 text-left hover:bg-surface-2',
+        numeric ? 'whitespace-nowrap' : 'line-clamp-2 [overflow-wrap:anywhere]',
+      )}
       onClick={() => {
         done.current = false;
         setNote(null);

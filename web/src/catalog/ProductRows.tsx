@@ -71,9 +71,7 @@ export function ProductRows({ products, isAdmin, wide, actions }: ProductRowsPro
                 <p className="min-w-0 flex-1 truncate font-semibold">{p.name}</p>
                 <strong className="whitespace-nowrap">{money(p.price)}</strong>
               </div>
-              <p className="truncate text-sm text-fg-muted">
-                {p.category} · {p.barcode}
-              </p>
+              <p className="truncate text-sm text-fg-muted">{[p.category, p.barcode].filter((t) => t !== '').join(' · ')}</p>
               <div className="flex items-center gap-2 text-sm">
                 <span>
                   Stock <Stock p={p} withMin={false} />

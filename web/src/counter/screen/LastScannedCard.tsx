@@ -2,6 +2,7 @@
 // sold. A product shown without a picture gets one looked up by its barcode.
 import { ProductPicture } from '../../catalog/ProductPicture';
 import { useAutoPhoto } from '../../catalog/useAutoPhoto';
+import { useWideScreen } from '../../catalog/windowing';
 import { money, qtyText } from '../../session/format';
 import type { Product, WithId } from '../../session/records/types';
 import type { Cart } from '../cart';
@@ -9,19 +10,17 @@ import { lastScanned } from '../lastScanned';
 
 const PICTURE_PX = 132;
 const PHONE_PICTURE_PX = 64;
+/** Where the counter takes two columns. */
+const WIDE_PX = 1024;
 
 export function LastScannedCard({ product, cart }: { product: WithId<Product>; cart: Cart }) {
   useAutoPhoto(product);
+  // A smaller picture on a phone leaves the cart and the total in view.
+  const wide = useWideScreen(WIDE_PX);
   const view = lastScanned(product, cart);
   return (
     <section aria-label="Último escaneado" className="flex gap-3 rounded-xl border border-border bg-surface p-3 lg:gap-4 lg:p-4">
-      {/* A smaller picture on a phone leaves the cart and the total in view. */}
-      <div className="lg:hidden">
-        <ProductPicture product={product} size={PHONE_PICTURE_PX} />
-      </div>
-      <div className="max-lg:hidden">
-        <ProductPicture product={product} size={PICTURE_PX} />
-      </div>
+      <ProductPicture product={product} size={wide ? PICTURE_PX : PHONE_PICTURE_PX} />
       <div className="flex min-w-0 flex-col gap-1">
         <p className="text-xs font-semibold uppercase text-fg-muted">{view.caption}</p>
         <p className="truncate text-lg font-bold">{product.name}</p>

@@ -51,6 +51,7 @@ export function ScanCard(props: ScanCardProps) {
       {flash ? (
         <p
           role="status"
+          data-testid="scan-flash"
           className={cn(
             'flex items-center gap-2 text-sm font-semibold [overflow-wrap:anywhere]',
             flash.kind === 'ok' ? 'text-ok-text' : 'text-danger-text',
