@@ -23,7 +23,7 @@ function modalOpen(): boolean {
 export function useScanFocus(
   box: RefObject<HTMLInputElement | null>,
   dialogOpen: boolean,
-): { onBlur: () => void; inputMode: 'text' | 'none' } {
+): { onBlur: () => void; inputMode: 'text' | 'none'; refocus: (afterMs?: number) => void } {
   const touch = useRef(isTouchDevice()).current;
   const dialogRef = useRef(dialogOpen);
   const retake = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -57,5 +57,16 @@ export function useScanFocus(
     }, RETAKE_AFTER_MS);
   }, [box, touch]);
 
-  return { onBlur, inputMode: touch ? 'text' : 'none' };
+  // Giving the box the focus by itself would pop a phone's keyboard up over the
+  // screen (the done card with the change, for one): on touch devices it waits for a tap.
+  const refocus = useCallback(
+    (afterMs = 0) => {
+      if (touch) return;
+      if (afterMs > 0) setTimeout(() => box.current?.focus(), afterMs);
+      else box.current?.focus();
+    },
+    [box, touch],
+  );
+
+  return { onBlur, inputMode: touch ? 'text' : 'none', refocus };
 }

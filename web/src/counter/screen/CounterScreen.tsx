@@ -3,6 +3,7 @@
 // the same whatever the size of the sales history. The sale in progress is
 // kept in the browser for this tab (see saleDraft.ts), so a reload loses nothing.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useWideScreen } from '../../catalog/windowing';
 import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
 import { SCAN_MAX } from '../../session/records/limits';
@@ -35,6 +36,8 @@ import { ScanCard } from './ScanCard';
 import { TicketDialog } from './TicketDialog';
 
 const REFOCUS_MS = 50;
+/** Where the counter takes two columns. */
+const WIDE_PX = 1024;
 /** How long "Deshacer" stays after "Cancelar venta". */
 const UNDO_MS = 8000;
 
@@ -99,12 +102,13 @@ export function CounterScreen(_props: ScreenProps) {
   }, [cancelled]);
 
   // On a phone the done card sits under the scan box: bring it into view, it holds the change to hand over.
+  // (Asked of the media query, not of the layout: a wide screen does no layout work for it.)
+  const wide = useWideScreen(WIDE_PX);
   useEffect(() => {
-    const card = doneCard.current;
-    if (lastSale && card && card.offsetParent !== null) card.scrollIntoView({ block: 'nearest', behavior: 'smooth' });
-  }, [lastSale]);
+    if (lastSale && !wide) doneCard.current?.scrollIntoView({ block: 'nearest', behavior: 'smooth' });
+  }, [lastSale, wide]);
 
-  const focusBoxSoon = () => setTimeout(() => box.current?.focus(), REFOCUS_MS);
+  const focusBoxSoon = () => focus.refocus(REFOCUS_MS);
 
   const setCart = (next: Cart) => {
     cartRef.current = next;
@@ -177,7 +181,7 @@ export function CounterScreen(_props: ScreenProps) {
     setCart([]);
     setCancelled(before);
     setPay({ ...pay, cash: '', split: {} });
-    box.current?.focus();
+    focus.refocus();
   };
 
   const undoCancel = () => {
@@ -185,7 +189,7 @@ export function CounterScreen(_props: ScreenProps) {
     setCart(cancelled.cart);
     setPay(cancelled.pay);
     setLastSale(null);
-    box.current?.focus();
+    focus.refocus();
   };
 
   const addManual = (line: CartLine) => {
@@ -200,7 +204,8 @@ export function CounterScreen(_props: ScreenProps) {
 
   // Two columns on wide screens. On a phone the columns dissolve into one list
   // ordered for the cashier: scan, the sale just charged, the cart, then how it
-  // is paid, with the total and "Cobrar" held at the bottom of the screen.
+  // is paid, with the total and "Cobrar" held at the bottom of the screen. The
+  // done card is drawn in one place only, chosen by the screen's width.
   return (
     <section>
       <PageHeader title="Caja" subtitle="Escaneá y cobrá" />
@@ -218,12 +223,8 @@ export function CounterScreen(_props: ScreenProps) {
             onPick={onPick}
             onManual={() => setManualOpen(true)}
           />
-          {done && (
-            <div ref={(el) => void (doneCard.current = el)} className="lg:hidden">
-              {done}
-            </div>
-          )}
-          {last && <LastScannedCard product={last} cart={cart} />}
+          {done && !wide && <div ref={(el) => void (doneCard.current = el)}>{done}</div>}
+          {last && <LastScannedCard product={last} cart={cart} wide={wide} />}
           <CartList
             cart={cart}
             onPlus={(key) => applyChange(plusOne(cartRef.current, key, lookup))}
@@ -250,7 +251,7 @@ export function CounterScreen(_props: ScreenProps) {
             onUndo={undoCancel}
             onBackToScan={() => box.current?.focus()}
           />
-          {done && <div className="hidden lg:block">{done}</div>}
+          {done && wide && done}
         </div>
         {cart.length > 0 && <ChargeBar figures={figures} units={units} lines={cart.length} onCharge={charge} />}
       </div>

@@ -2,21 +2,17 @@
 // sold. A product shown without a picture gets one looked up by its barcode.
 import { ProductPicture } from '../../catalog/ProductPicture';
 import { useAutoPhoto } from '../../catalog/useAutoPhoto';
-import { useWideScreen } from '../../catalog/windowing';
 import { money, qtyText } from '../../session/format';
 import type { Product, WithId } from '../../session/records/types';
 import type { Cart } from '../cart';
 import { lastScanned } from '../lastScanned';
 
 const PICTURE_PX = 132;
+/** A smaller picture on a phone leaves the cart and the total in view. */
 const PHONE_PICTURE_PX = 64;
-/** Where the counter takes two columns. */
-const WIDE_PX = 1024;
 
-export function LastScannedCard({ product, cart }: { product: WithId<Product>; cart: Cart }) {
+export function LastScannedCard({ product, cart, wide }: { product: WithId<Product>; cart: Cart; wide: boolean }) {
   useAutoPhoto(product);
-  // A smaller picture on a phone leaves the cart and the total in view.
-  const wide = useWideScreen(WIDE_PX);
   const view = lastScanned(product, cart);
   return (
     <section aria-label="Último escaneado" className="flex gap-3 rounded-xl border border-border bg-surface p-3 lg:gap-4 lg:p-4">
