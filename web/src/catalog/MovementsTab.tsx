@@ -41,8 +41,7 @@ function signed(row: MovementRow): string {
 
 /** What is wrong with a corrected quantity, '' when it can be saved. */
 function correctionError(typed: string): string {
-  if (typed.trim() === '') return NUMBER_RULES.wholeQty.zero;
-  return numberError(NUMBER_RULES.wholeQty, Number(typed));
+  return numberError(NUMBER_RULES.wholeQty, typed.trim() === '' ? 0 : Number(typed));
 }
 
 function firstRows(all: readonly MovementRow[], filter: TypeFilter): MovementRow[] {

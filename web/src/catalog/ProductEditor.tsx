@@ -1,6 +1,6 @@
 // The product editor: every field of a product, the margin calculator with the
 // pack panel, the internal code generator and the product picture.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { money } from '../session/format';
 import { roundCents } from '../session/records/num';
 import type { Product, WithId } from '../session/records/types';
@@ -8,6 +8,7 @@ import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Dialog } from '../session/ui/Dialog';
 import { Field, inputClass } from '../session/ui/Field';
+import { useRevealInvalid } from '../session/ui/useRevealInvalid';
 import { cn } from '../session/ui/cn';
 import { BELOW_COST, editorProblem, formOf, priceBelowCost, savedRecord, type EditorField, type EditorForm, type EditorProblem } from './editorForm';
 import { MarginSteps } from './MarginSteps';
@@ -72,13 +73,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
   const belowCost = priceBelowCost(cost, price);
   const asking = belowCost && warned === pricePair;
 
-  // The message sits next to its field: bring that field to the person, wherever the dialog was scrolled.
-  useEffect(() => {
-    if (!problem) return;
-    const field = document.querySelector<HTMLElement>('[role="dialog"] [aria-invalid="true"]');
-    field?.scrollIntoView({ block: 'center' });
-    field?.focus();
-  }, [problem]);
+  useRevealInvalid(problem);
 
   const save = () => {
     const found = editorProblem(form, data.products, product);

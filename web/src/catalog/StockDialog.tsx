@@ -7,6 +7,7 @@ import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Dialog } from '../session/ui/Dialog';
 import { Field, inputClass } from '../session/ui/Field';
+import { useRevealInvalid } from '../session/ui/useRevealInvalid';
 import { cn } from '../session/ui/cn';
 import { PackPanel } from './PackPanel';
 import { computePack, initialPackPromo, lenient, type PackPromoState } from './pricing';
@@ -60,13 +61,7 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
   const qtyInput = useRef<HTMLInputElement>(null);
   // The dialog focuses its first field; the quantity is what is typed first.
   useEffect(() => qtyInput.current?.focus(), []);
-  // The message sits next to its field: bring that field to the person.
-  useEffect(() => {
-    if (!problem) return;
-    const field = document.querySelector<HTMLElement>('[role="dialog"] [aria-invalid="true"]');
-    field?.scrollIntoView({ block: 'center' });
-    field?.focus();
-  }, [problem]);
+  useRevealInvalid(problem);
   const errorOf = (field: StockField) => (problem?.field === field ? problem.message : undefined);
 
   const sorted = useMemo(() => [...data.products].sort((a, b) => a.name.localeCompare(b.name)), [data.products]);

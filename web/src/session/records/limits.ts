@@ -115,36 +115,27 @@ const stockRule = (what: string): NumberRule => ({
   fraction: `${what} lleva hasta ${QTY_DECIMALS} decimales`,
 });
 
+/** A quantity typed in a form: above 0, up to `max`, with `decimals` at most. */
+function quantityRule(notAboveZero: string, max: number, decimals: number): NumberRule {
+  return {
+    negative: notAboveZero,
+    zero: notAboveZero,
+    max,
+    above: `La cantidad no puede pasar de ${qtyText(max)}`,
+    decimals,
+    fraction: decimals === 0 ? 'Ingresá una cantidad entera' : `La cantidad lleva hasta ${decimals} decimales`,
+  };
+}
+
 export const NUMBER_RULES = {
   price: amountRule('El precio', 'Ingresá un precio mayor que 0'),
   cost: amountRule('El costo'),
   cash: amountRule('El monto'),
   stock: stockRule('El stock'),
   minStock: stockRule('El stock mínimo'),
-  lineQty: {
-    negative: 'La cantidad tiene que ser mayor que 0',
-    zero: 'La cantidad tiene que ser mayor que 0',
-    max: MAX_LINE_QTY,
-    above: `La cantidad no puede pasar de ${qtyText(MAX_LINE_QTY)}`,
-    decimals: QTY_DECIMALS,
-    fraction: `La cantidad lleva hasta ${QTY_DECIMALS} decimales`,
-  },
-  wholeQty: {
-    negative: 'Ingresá una cantidad válida',
-    zero: 'Ingresá una cantidad válida',
-    max: MAX_STOCK,
-    above: `La cantidad no puede pasar de ${qtyText(MAX_STOCK)}`,
-    decimals: 0,
-    fraction: 'Ingresá una cantidad entera',
-  },
-  fractionQty: {
-    negative: 'Ingresá una cantidad válida',
-    zero: 'Ingresá una cantidad válida',
-    max: MAX_STOCK,
-    above: `La cantidad no puede pasar de ${qtyText(MAX_STOCK)}`,
-    decimals: QTY_DECIMALS,
-    fraction: `La cantidad lleva hasta ${QTY_DECIMALS} decimales`,
-  },
+  lineQty: quantityRule('La cantidad tiene que ser mayor que 0', MAX_LINE_QTY, QTY_DECIMALS),
+  wholeQty: quantityRule('Ingresá una cantidad válida', MAX_STOCK, 0),
+  fractionQty: quantityRule('Ingresá una cantidad válida', MAX_STOCK, QTY_DECIMALS),
 } as const satisfies Record<string, NumberRule>;
 
 function decimalsOf(n: number): number {
