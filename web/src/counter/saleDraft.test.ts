@@ -89,7 +89,7 @@ describe('the sale in progress of a tab', () => {
     ['an empty cart', { uid: 'owner', cart: [] }],
     ['a line with a negative price', { uid: 'owner', cart: [{ ...cart[0], price: -1 }] }],
     ['a line of zero units', { uid: 'owner', cart: [{ ...cart[0], qty: 0 }] }],
-    ['a line with a page of a name', { uid: 'owner', cart: [{ ...cart[0], name: 'x'.repeat(10_000) }] }],
+    ['a line with a book for a name', { uid: 'owner', cart: [{ ...cart[0], name: 'x'.repeat(30_000) }] }],
     ['a line of another kind', { uid: 'owner', cart: [{ ...cart[0], kind: 'otro' }] }],
   ])('an unreadable draft brings nothing back: %s', (_name, stored) => {
     expect(readDraft(typeof stored === 'string' ? stored : JSON.stringify(stored))).toBeNull();

@@ -30,6 +30,8 @@ export const DRAFT_MAX_AGE_MS = 24 * 60 * 60 * 1000;
 
 const KINDS: readonly LineKind[] = ['product', 'combo', 'manual'];
 const TEXT_MAX = 200;
+/** Names come from the catalog, where older records may hold very long ones. */
+const NAME_MAX = 20_000;
 
 function text(v: unknown, max = TEXT_MAX): string | null {
   return typeof v === 'string' && v.length <= max ? v : null;
@@ -53,7 +55,7 @@ function line(v: unknown): CartLine | null {
   const key = text(v.key);
   const kind = KINDS.find((k) => k === v.kind);
   const refId = v.refId === null ? null : text(v.refId);
-  const name = text(v.name);
+  const name = text(v.name, NAME_MAX);
   const price = amount(v.price, MAX_AMOUNT, false);
   const cost = amount(v.cost, MAX_AMOUNT, false);
   const qty = amount(v.qty, MAX_LINE_QTY, true);
