@@ -253,7 +253,7 @@ export function CounterScreen(_props: ScreenProps) {
           />
           {done && wide && done}
         </div>
-        {cart.length > 0 && <ChargeBar figures={figures} units={units} lines={cart.length} onCharge={charge} />}
+        {!wide && cart.length > 0 && <ChargeBar figures={figures} units={units} lines={cart.length} onCharge={charge} />}
       </div>
       {manualOpen && (
         <ManualLineDialog
