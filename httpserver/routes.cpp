@@ -95,29 +95,43 @@ Response info(const RouteDeps& deps) {
   return jsonReply(200, std::move(body));
 }
 
+// The op, path and data of one operation object; false when a key has the wrong type.
+bool readOp(const json::object& obj, store::OpIn& out) {
+  for (auto [key, target] : {std::pair{"op", &out.op}, std::pair{"path", &out.path}}) {
+    if (auto* v = obj.if_contains(key)) {
+      if (v->is_string()) *target = v->get_string();
+      else if (!v->is_null()) return false;
+    }
+  }
+  if (auto* v = obj.if_contains("data"); v && !v->is_null()) out.data = v;
+  return true;
+}
+
 Response operation(const Request& req, const RouteDeps& deps) {
   if (req.method != "POST") return textReply(405, "método no permitido");
   const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
   if (req.bodyTooLarge) return bad;
   json::value body;
-  // The document sits one level below the body.
-  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 1).ok()) return bad;
+  // The document sits two levels below the body in a batch.
+  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 3).ok()) return bad;
   if (!body.is_object()) return bad;
   const json::object& obj = body.get_object();
-  std::string op, path;
-  const json::value* data = nullptr;
-  if (auto* v = obj.if_contains("op")) {
-    if (v->is_string()) op = v->get_string();
-    else if (!v->is_null()) return bad;
+  store::OpIn single;
+  if (!readOp(obj, single)) return bad;
+  store::OpResult err;
+  if (single.op == "batch") {
+    const json::value* list = obj.if_contains("ops");
+    if (!list || !list->is_array()) return bad;
+    std::vector<store::OpIn> ops;
+    ops.reserve(list->get_array().size());
+    for (const auto& member : list->get_array()) {
+      if (!member.is_object() || !readOp(member.get_object(), ops.emplace_back())) return bad;
+    }
+    err = deps.db->applyBatch(ops);
+  } else {
+    err = deps.db->apply(single.op, single.path, single.data);
   }
-  if (auto* v = obj.if_contains("path")) {
-    if (v->is_string()) path = v->get_string();
-    else if (!v->is_null()) return bad;
-  }
-  if (auto* v = obj.if_contains("data"); v && !v->is_null()) data = v;
-  if (auto err = deps.db->apply(op, path, data)) {
-    return opReply(400, errorObject(err->code, err->message));
-  }
+  if (err) return opReply(400, errorObject(err->code, err->message));
   return opReply(200, "{\"ok\":true}");
 }
 

@@ -9,13 +9,15 @@ export interface JournalOp {
   data?: Record<string, unknown>;
 }
 
-/** Every operation in the journal of a data folder, in order. */
+/** Every operation in the journal of a data folder, in order, batches opened up. */
 export async function journalOps(dataDir: string): Promise<JournalOp[]> {
   const dir = join(dataDir, 'diario');
   const ops: JournalOp[] = [];
   for (const name of (await readdir(dir)).sort()) {
     for (const line of (await readFile(join(dir, name), 'utf8')).split('\n')) {
-      if (line.trim()) ops.push(JSON.parse(line) as JournalOp);
+      if (!line.trim()) continue;
+      const entry = JSON.parse(line) as JournalOp & { ops?: JournalOp[] };
+      ops.push(...(entry.ops ?? [entry]));
     }
   }
   return ops;

@@ -25,7 +25,7 @@ export interface SessionState {
 }
 
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'sendOp' | 'copy'>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -92,7 +92,7 @@ export class Session {
       shiftId: () => this.shiftId,
       setShiftId: (id) => this.setShift(id),
       copy: layer.copy,
-      write: (op, path, data) => layer.sendOp(op, path, data),
+      commit: (ops) => layer.commit(ops),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
       now: this.deps.now ?? (() => new Date()),
