@@ -8,7 +8,7 @@
 import type { Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { journalOps, journalWrites } from './journal';
-import { contextOptions, saveName } from './shellSteps';
+import { contextOptions, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -59,15 +59,9 @@ async function newPage(browserContext: BrowserContext, url = `${server.baseURL}/
   return page;
 }
 
-/** Starts the shift when the start screen shows (a new window of the same person). */
+/** A new window of the same person: its own shift start and the day's greeting, then the counter. */
 async function intoCounter(page: Page): Promise<void> {
-  const start = page.getByRole('button', { name: 'Iniciar turno' });
-  await expect(start.or(scanBox(page))).toBeVisible();
-  if (await start.isVisible()) {
-    await start.click();
-    const greeting = page.getByRole('dialog', { name: 'Mensaje del día' });
-    if (await greeting.isVisible()) await greeting.getByRole('button', { name: 'Empezar' }).click();
-  }
+  await startShift(page);
   await expect(scanBox(page)).toBeVisible();
 }
 
