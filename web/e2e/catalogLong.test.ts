@@ -36,7 +36,7 @@ test('thousands of products list only what is visible', async ({ browser }) => {
   expect(statuses.every((s) => s === 200)).toBe(true);
 
   await pc.getByRole('button', { name: 'Inventario' }).click();
-  await expect(pc.getByText(`${COUNT} productos`)).toBeVisible();
+  await expect(pc.getByText('2.000 productos')).toBeVisible(); // COUNT, with the thousands dot
   const rows = pc.getByTestId('product-list').getByRole('row').filter({ hasText: /Producto \d/ });
   await expect(rows.first()).toContainText('Producto 0001');
   expect(await rows.count()).toBeLessThan(60);

@@ -29,12 +29,18 @@ export async function saveName(page: Page, name: string, shopName?: string): Pro
   await expect(page.getByText(`Hola, ${name}`)).toBeVisible();
 }
 
-/** Starts the shift; closes the day's greeting and the tour when they open. */
-export async function startShift(page: Page, { greeting = true, tour = true } = {}): Promise<void> {
+/** Starts the shift; closes the day's greeting when it opens (until the guided tour exists, nothing else opens). */
+export async function startShift(page: Page, { greeting = true } = {}): Promise<void> {
   await page.getByRole('button', { name: 'Iniciar turno' }).click();
   if (greeting) await page.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
-  if (tour) await page.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Terminar' }).click();
   await expect(page.getByRole('dialog')).toHaveCount(0);
+}
+
+/** Closes the shift from the side bar or the phone's header, answering its question. */
+export async function endShift(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Cerrar turno' }).first().click();
+  await page.getByRole('dialog', { name: 'Cerrar turno' }).getByRole('button', { name: 'Cerrar turno' }).click();
+  await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
 }
 
 /** The labels of the visible menu (side bar or phone bar). */

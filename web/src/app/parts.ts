@@ -24,6 +24,8 @@ export const parts: ShellParts = {
   screens,
   Greeting: GreetingPlaceholder,
   Tour: TourPlaceholder,
+  // The placeholder answers "Ver tutorial de ayuda"; it never opens by itself.
+  tourReady: false,
   PromoNotice: NoPromoNotice,
   Catalog: CatalogPlaceholder,
 };

@@ -8,8 +8,8 @@ import { APP_NAME } from './appText';
 import { SaveDot } from './SaveStatus';
 import { ThemeToggle } from './ThemeToggle';
 
-export function PhoneHeader({ openTour }: { openTour: () => void }) {
-  const { me, sync, data, act } = useSession();
+export function PhoneHeader({ openTour, endShift }: { openTour: () => void; endShift: () => void }) {
+  const { me, sync, data } = useSession();
   const shopName = data.settings.shopName.trim();
   return (
     <header className="sticky top-0 z-30 flex items-center gap-2 border-b border-border bg-surface px-3 py-1 lg:hidden">
@@ -19,7 +19,7 @@ export function PhoneHeader({ openTour }: { openTour: () => void }) {
       <span className="max-w-[7rem] truncate text-sm text-fg-muted">{me?.name}</span>
       <ThemeToggle className="border-transparent" />
       <IconButton icon={CircleHelp} label="Ver tutorial de ayuda" onClick={openTour} className="border-transparent" />
-      <IconButton icon={Power} label="Cerrar turno" onClick={act.endShift} className="border-transparent" />
+      <IconButton icon={Power} label="Cerrar turno" onClick={endShift} className="border-transparent" />
     </header>
   );
 }

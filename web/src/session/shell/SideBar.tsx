@@ -17,12 +17,14 @@ interface SideBarProps {
   shiftStart: string;
   go: (page: PageId) => void;
   openTour: () => void;
+  /** Asks before the shift ends. */
+  endShift: () => void;
 }
 
 const railButton =
   'flex w-full items-center gap-3 rounded-md px-3 text-left text-sm font-semibold transition-colors duration-(--dur-fast)';
 
-export function SideBar({ pages, current, shiftStart, go, openTour }: SideBarProps) {
+export function SideBar({ pages, current, shiftStart, go, openTour, endShift }: SideBarProps) {
   const { me, isAdmin, sync, data, act } = useSession();
   return (
     <aside className="hidden w-64 shrink-0 flex-col overflow-y-auto bg-rail text-rail-fg lg:flex">
@@ -54,7 +56,7 @@ export function SideBar({ pages, current, shiftStart, go, openTour }: SideBarPro
         <SaveLine sync={sync} onDismiss={act.dismissError} />
         <button
           type="button"
-          onClick={act.endShift}
+          onClick={endShift}
           className={cn(railButton, 'border border-rail-border text-rail-fg hover:bg-white/10')}
         >
           <Icon icon={LogOut} size={18} />

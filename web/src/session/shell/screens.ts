@@ -26,6 +26,8 @@ export interface ShellParts {
   screens: Record<PageId, ComponentType<ScreenProps>>;
   Greeting: ComponentType<GreetingProps>;
   Tour: ComponentType<TourProps>;
+  /** The guided tour is there to give: it opens by itself on a person's first shift. */
+  tourReady: boolean;
   /** Always present over the pages; hidden while the tour or the greeting is open. */
   PromoNotice: ComponentType;
   /** The public price catalog ("#catalogo"). */
