@@ -3,8 +3,12 @@
 #include <boost/json/value.hpp>
 
 #include "common/build_info.h"
+#include "httpserver/device_cookie.h"
+#include "httpserver/device_routes.h"
+#include "httpserver/json_reply.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/phones_page.h"
+#include "httpserver/request_gate.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_route.h"
 #include "store/canonical_json.h"
@@ -38,22 +42,23 @@ std::string percentDecode(std::string_view s, bool plusIsSpace) {
   return out;
 }
 
-Response jsonReply(int status, std::string body) {
-  Response r;
-  r.status = status;
-  r.set("Content-Type", "application/json; charset=utf-8");
-  r.body = std::move(body);
-  return r;
-}
+const char* const kNotApproved =
+    "Este dispositivo todavía no está aprobado. Pedile al dueño que lo apruebe en la PC.";
+const char* const kOwnerOnly =
+    "Solo el dueño puede cambiar los administradores, desde la PC del local.";
 
-std::string errorObject(const std::string& code, const std::string& message) {
-  std::string out = "{\"code\":";
-  store::appendJsonString(out, code);
-  out += ",\"message\":";
-  store::appendJsonString(out, message);
-  out += "}\n";
-  return out;
-}
+// Who sent a request: the PC itself (the owner), or a device in its standing.
+struct Caller {
+  bool owner = false;
+  std::string_view secret;  // the device's cookie value
+  DeviceStatus status(const RouteDeps& deps) const {
+    return owner || !deps.devices ? DeviceStatus{} : deps.devices->status(secret);
+  }
+  // The owner, or an approved device (whose use is noted).
+  bool mayUseData(const RouteDeps& deps) const {
+    return owner || status(deps).access == DeviceAccess::Approved;
+  }
+};
 
 Response opReply(int status, std::string body) {
   Response r;  // no content type, as browsers of older builds expect
@@ -62,14 +67,13 @@ Response opReply(int status, std::string body) {
   return r;
 }
 
-Response whoami(const Request& req, const RouteDeps& deps) {
-  // The PC's own browser is usually on loopback: no need to list the interfaces.
-  bool owner = isLoopback(req.remoteAddress) || isLocalAddress(req.remoteAddress, deps.lanIps());
+Response whoami(const Caller& caller, const RouteDeps& deps) {
   std::string body = "{\"brand\":";
   store::appendJsonString(body, build::appName);
-  body += owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
+  body += caller.owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
   body += ",\"version\":";
   store::appendJsonString(body, build::version);
+  body += accessMembers(caller.owner, caller.status(deps));
   body += "}\n";
   Response r = jsonReply(200, std::move(body));
   r.set("Cache-Control", "no-store");
@@ -95,8 +99,8 @@ Response info(const RouteDeps& deps) {
   return jsonReply(200, std::move(body));
 }
 
-Response operation(const Request& req, const RouteDeps& deps) {
-  if (req.method != "POST") return textReply(405, "método no permitido");
+Response operation(const Request& req, const RouteDeps& deps, const Caller& caller) {
+  if (!caller.mayUseData(deps)) return opReply(403, errorObject("not_approved", kNotApproved));
   const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
   if (req.bodyTooLarge) return bad;
   json::value body;
@@ -115,6 +119,7 @@ Response operation(const Request& req, const RouteDeps& deps) {
     else if (!v->is_null()) return bad;
   }
   if (auto* v = obj.if_contains("data"); v && !v->is_null()) data = v;
+  if (!caller.owner && isOwnerOnlyPath(path)) return opReply(403, errorObject("forbidden", kOwnerOnly));
   if (auto err = deps.db->apply(op, path, data)) {
     return opReply(400, errorObject(err->code, err->message));
   }
@@ -122,7 +127,6 @@ Response operation(const Request& req, const RouteDeps& deps) {
 }
 
 Response backup(const Request& req, const RouteDeps& deps) {
-  if (req.method != "POST") return textReply(405, "método no permitido");
   std::string fileName;
   Status s = deps.backupNow ? deps.backupNow(queryParam(req.target, "motivo"), fileName)
                             : Status::Error("respaldos no disponibles");
@@ -142,8 +146,13 @@ Response quit(const Request& req, const RouteDeps& deps) {
   return r;
 }
 
-Response stream() {
+Response stream(const RouteDeps& deps, const Caller& caller) {
   Response r;
+  if (!caller.owner) {
+    // A device's stream ends at once when the owner removes its access.
+    r.streamTicket = deps.devices ? deps.devices->openStream(caller.secret) : nullptr;
+    if (!r.streamTicket) return textReply(403, kNotApproved);
+  }
   r.eventStream = true;
   return r;
 }
@@ -184,14 +193,33 @@ std::string queryParam(std::string_view target, std::string_view name) {
   return "";
 }
 
+bool isOwnerOnlyPath(std::string_view path) { return path == "config/admins"; }
+
 Response handleRequest(const RouteDeps& deps, const Request& req) {
   std::string path = requestPath(req.target);
-  if (path == "/api/whoami") return whoami(req, deps);
-  if (path == "/api/info") return info(deps);
-  if (path == "/api/op") return operation(req, deps);
-  if (path == "/api/backup") return backup(req, deps);
+  const std::vector<std::string> ips = deps.lanIps();
+  if (auto refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName}))
+    return std::move(*refused);
+  Caller caller;
+  caller.owner = isLocalAddress(req.remoteAddress, ips);
+  if (!caller.owner) caller.secret = cookieValue(req.cookie, kDeviceCookie);
+
+  if (path == "/api/op") return operation(req, deps, caller);
+  if (path == "/api/stream") return stream(deps, caller);
+  if (path == "/api/whoami") return whoami(caller, deps);
   if (path == "/api/quit") return quit(req, deps);
-  if (path == "/api/stream") return stream();
+  if (path == "/api/catalog" || path.starts_with("/api/catalog/")) {
+    if (!deps.catalog) return textReply(404, "404 no encontrado");
+    return deps.catalog->handle(*deps.db, std::string_view(path).substr(12), req);
+  }
+  if (path == "/api/devices" || path.starts_with("/api/devices/")) {
+    if (!deps.devices) return textReply(404, "404 no encontrado");
+    return deviceRoute(path, req, *deps.devices, caller.owner);
+  }
+  if (path == "/api/info" || path == "/api/backup") {
+    if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);
+    return path == "/api/info" ? info(deps) : backup(req, deps);
+  }
   if (path.starts_with("/vendor/"))
     return vendorFile(deps.vendors, std::string_view(path).substr(8), req);
   return site(path, req, deps);

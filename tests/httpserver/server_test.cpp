@@ -131,7 +131,7 @@ TEST_F(ServerTest, BadBodiesAreRefusedAndTheServerKeepsServing) {
 
 TEST_F(ServerTest, QuitFromThePCSavesTheSnapshotAndEnds) {
   ASSERT_EQ(post("/api/op", R"({"op":"set","path":"a/1","data":{"v":1}})").status, 200);
-  HttpReply r = get("/api/quit");
+  HttpReply r = post("/api/quit", "{}");
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "ok");
   EXPECT_EQ(server.wait(), 0);

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,7 +56,12 @@ HttpReply httpRequest(int port, const std::string& method, const std::string& ta
   int fd = connectTo(host, port);
   if (fd < 0) return reply;
   std::string req = method + " " + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n";
-  for (const auto& [k, v] : headers) req += k + ": " + v + "\r\n";
+  bool typed = false;
+  for (const auto& [k, v] : headers) {
+    req += k + ": " + v + "\r\n";
+    typed = typed || strcasecmp(k.c_str(), "content-type") == 0;
+  }
+  if (method == "POST" && !typed) req += "Content-Type: application/json\r\n";
   if (!body.empty() || method == "POST") req += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   req += "\r\n" + body;
   sendAll(fd, req);  // the server may answer before reading it all
