@@ -80,8 +80,7 @@ Response whoami(const Caller& caller, const RouteDeps& deps) {
   return r;
 }
 
-Response info(const RouteDeps& deps) {
-  auto ips = deps.lanIps();
+Response info(const std::vector<std::string>& ips) {
   std::string body = "{\"ips\":";
   if (ips.empty()) {
     body += "null";
@@ -157,10 +156,11 @@ Response stream(const RouteDeps& deps, const Caller& caller) {
   return r;
 }
 
-Response site(std::string_view path, const Request& req, const RouteDeps& deps) {
+Response site(std::string_view path, const Request& req, const RouteDeps& deps,
+              const std::vector<std::string>& ips) {
   Response r;
   if (path == "/celulares") {
-    r = phonesPage(req, deps.lanIps(), deps.port);
+    r = phonesPage(req, ips, deps.port);
   } else {
     // Every page address of the application is the same page; only names
     // with a dot are files.
@@ -197,7 +197,7 @@ bool isOwnerOnlyPath(std::string_view path) { return path == "config/admins"; }
 
 Response handleRequest(const RouteDeps& deps, const Request& req) {
   std::string path = requestPath(req.target);
-  const std::vector<std::string> ips = deps.lanIps();
+  const std::vector<std::string> ips = deps.lanIps ? deps.lanIps() : std::vector<std::string>();
   if (auto refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName}))
     return std::move(*refused);
   Caller caller;
@@ -218,11 +218,11 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   }
   if (path == "/api/info" || path == "/api/backup") {
     if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);
-    return path == "/api/info" ? info(deps) : backup(req, deps);
+    return path == "/api/info" ? info(ips) : backup(req, deps);
   }
   if (path.starts_with("/vendor/"))
     return vendorFile(deps.vendors, std::string_view(path).substr(8), req);
-  return site(path, req, deps);
+  return site(path, req, deps, ips);
 }
 
 }  // namespace httpserver

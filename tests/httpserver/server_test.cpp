@@ -29,7 +29,7 @@ class ServerTest : public ::testing::Test {
 TEST_F(ServerTest, ApiRoutesReplyByteForByte) {
   HttpReply who = get("/api/whoami");
   EXPECT_EQ(who.status, 200);
-  EXPECT_EQ(who.body, "{\"brand\":\"Norvi Administración\",\"isOwner\":true,\"version\":\"2.0.0\"}\n");
+  EXPECT_EQ(who.body, "{\"brand\":\"Norvi Administración\",\"isOwner\":true,\"version\":\"2.0.0\",\"access\":\"owner\"}\n");
   EXPECT_EQ(who.header("cache-control"), "no-store");
 
   HttpReply info = get("/api/info");

@@ -80,6 +80,7 @@ class VendorRouteTest : public ::testing::Test {
     Request req;
     req.method = "GET";
     req.target = target;
+    req.host = "localhost";
     return httpserver::handleRequest(deps, req);
   }
   TempDir dir;
