@@ -47,10 +47,18 @@ export function Shell({ parts }: { parts: ShellParts }) {
   const shift = session.data.shifts.find((s) => s.id === session.session.shiftId);
   const Screen = parts.screens[page];
   const overlayOpen = overlays.greetingOpen || overlays.tourOpen;
+  const openTeam = () => setRequested('equipo');
   return (
     <div className="flex h-dvh flex-col bg-bg text-fg lg:flex-row">
-      <SideBar pages={pages} current={page} shiftStart={dayTimeText(shift?.start)} go={setRequested} openTour={overlays.openTour} />
-      <PhoneHeader openTour={overlays.openTour} />
+      <SideBar
+        pages={pages}
+        current={page}
+        shiftStart={dayTimeText(shift?.start)}
+        go={setRequested}
+        openTour={overlays.openTour}
+        notice={<parts.DeviceNotice open={openTeam} />}
+      />
+      <PhoneHeader openTour={overlays.openTour} notice={<parts.DeviceNotice open={openTeam} compact />} />
       <main className="min-h-0 flex-1 overflow-y-auto p-4 pb-24 lg:p-6 lg:pb-6">
         <Screen key={page} go={setRequested} openTour={overlays.openTour} openGreeting={overlays.openGreeting} />
       </main>

@@ -2,6 +2,7 @@
 // greeting with "Iniciar turno", depending on the session's phase.
 import { useState, type FormEvent } from 'react';
 import { LoaderCircle, TriangleAlert } from 'lucide';
+import { AccessRequest } from '../access/AccessRequest';
 import { roleLabel } from '../records/lists';
 import { useSession } from '../SessionContext';
 import { Button } from '../ui/Button';
@@ -23,6 +24,7 @@ export function StartShift() {
           <p className="text-sm text-accent-text">{TAGLINE}</p>
         </header>
         <div className="px-6 pb-6">
+          {phase === 'access' && <AccessRequest />}
           {phase === 'loading' && <Connecting error={sync.error} />}
           {phase === 'nodb' && <NoConnection error={sync.error} />}
           {phase === 'name' && <NameForm />}

@@ -39,7 +39,7 @@ export function placeholderScreen(id: PageId) {
 }
 
 // Until the team screen exists, its page shows the newest change-log entries.
-function RecentChanges() {
+export function RecentChanges() {
   const { data } = useSession();
   return (
     <section aria-labelledby="recent-changes" className="mx-auto max-w-2xl">
