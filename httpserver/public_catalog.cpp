@@ -121,6 +121,7 @@ PublicCatalog::PublicCatalog(Clock clock) : clock_(std::move(clock)) {}
 Response PublicCatalog::handle(const store::DB& db, std::string_view rest, const Request& req) {
   if (rest.empty()) return list(db, req);
   if (rest == "/logo") return picture(db, "", true, req);
+  if (rest == "/shop") return shop(db);
   if (rest.starts_with("/photo/")) {
     std::string_view id = rest.substr(7);
     if (!id.empty() && id.find('/') == std::string_view::npos) return picture(db, id, false, req);
@@ -198,7 +199,8 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq, const 
                     {"shopPhone", settingText(s, "shopPhone", "")}};
   if (std::string logo = settingText(s, "logo", ""); !logo.empty()) shop["logo"] = versionOf(logo);
 
-  body_ = "{\"combos\":" + combos + ",\"products\":" + list + ",\"shop\":" + store::toJson(shop) + "}";
+  shop_ = store::toJson(shop);
+  body_ = "{\"combos\":" + combos + ",\"products\":" + list + ",\"shop\":" + shop_ + "}";
   Sha256Digest d = sha256(body_);
   etag_ = "\"" + hexText(d.data(), 16) + "\"";
   builtSeq_ = seq;
@@ -206,14 +208,28 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq, const 
   built_ = true;
 }
 
-Response PublicCatalog::list(const store::DB& db, const Request& req) {
-  Response r;
-  std::lock_guard lock(mu_);
+void PublicCatalog::refreshLocked(const store::DB& db) {
   // The number is read before the documents: a change in between only makes
   // the next request build again.
   const std::uint64_t seq = db.seq();
   const std::string today = localDay(clock_());
   if (!built_ || seq != builtSeq_ || today != builtDay_) rebuildLocked(db, seq, today);
+}
+
+Response PublicCatalog::shop(const store::DB& db) {
+  std::lock_guard lock(mu_);
+  refreshLocked(db);
+  Response r;
+  r.set("Cache-Control", "no-cache");
+  r.set("Content-Type", "application/json; charset=utf-8");
+  r.body = shop_;
+  return r;
+}
+
+Response PublicCatalog::list(const store::DB& db, const Request& req) {
+  Response r;
+  std::lock_guard lock(mu_);
+  refreshLocked(db);
   r.set("Cache-Control", "no-cache");
   r.set("ETag", etag_);
   if (req.ifNoneMatch == etag_) {

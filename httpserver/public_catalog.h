@@ -21,14 +21,17 @@
 //   counter offers them): `name`, `price` (the combo price) and `list` (the
 //   sum of the separate prices). No cost, components or expiry.
 // - shop: the settings the view reads, over their defaults: `shopName`,
-//   `shopPhone` (the WhatsApp number), `deliveryFee` (a number, 0 when not
-//   numeric), `deliveryZone` and `logo` (the logo's version, when there is one).
+//   `shopPhone` (the WhatsApp number), `deliveryFee` (a number; 3000 when
+//   missing or not numeric, as the records read it), `deliveryZone` and
+//   `logo` (the logo's version, when there is one).
 // GET /api/catalog/photo/<product id>?v=<photo>: the picture of a shown
 //   product: the bytes of a stored JPEG/PNG/WebP/GIF data address, or a
 //   redirect (302) to a stored http(s) picture address; 404 otherwise. With
 //   the current version in "v" it may be cached for good (the address changes
 //   with the picture); an ETag answers revalidations with 304.
 // GET /api/catalog/logo?v=<logo>: the shop's logo, the same way.
+// GET /api/catalog/shop: the "shop" object alone (for the start screen of a
+//   device that waits for the owner's approval), with Cache-Control "no-cache".
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -61,6 +64,9 @@ class PublicCatalog {
   };
 
   Response list(const store::DB& db, const Request& req);
+  Response shop(const store::DB& db);
+  // Builds again when the store or the day changed since the last build.
+  void refreshLocked(const store::DB& db);
   Response picture(const store::DB& db, std::string_view path, bool logo, const Request& req);
   void rebuildLocked(const store::DB& db, std::uint64_t seq, const std::string& today);
 
@@ -71,6 +77,7 @@ class PublicCatalog {
   bool built_ = false;
   std::unordered_map<std::string, ProductEntry> products_;
   std::string body_;
+  std::string shop_;  // the "shop" object of body_
   std::string etag_;
 };
 

@@ -93,6 +93,7 @@ TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
                 R"(","shopName":"Kiosco Sol","shopPhone":"543757123456"}})");
   for (const char* secret : {"cost", "stock", "barcode", "expiry", "Juan", "Marta", "dev-1", "90000", "1700"})
     EXPECT_EQ(r.body.find(secret), std::string::npos) << secret;
+  EXPECT_EQ(get("/shop").body, r.body.substr(r.body.find(",\"shop\":") + 8, r.body.size() - r.body.find(",\"shop\":") - 9));
 
   // Unchanged: 304 with the same ETag; a change of a product: a new one.
   const std::string etag = header(r, "ETag");

@@ -12,13 +12,15 @@ import { ShopLogo } from '../ui/ShopLogo';
 import { APP_NAME, NOTICE, TAGLINE } from './appText';
 
 export function StartShift() {
-  const { phase, data, sync } = useSession();
-  const shopName = data.settings.shopName.trim();
+  const { phase, data, sync, publicShop } = useSession();
+  // A device waiting for approval has no records yet: the public catalog names the shop.
+  const shopName = (data.settings.shopName || publicShop.shopName).trim();
+  const logo = data.settings.logo || publicShop.logo;
   return (
     <main className="flex min-h-dvh items-center justify-center bg-[radial-gradient(ellipse_at_top,var(--accent-soft),var(--bg)_70%)] p-4">
       <section className="w-full max-w-md rounded-xl border border-border bg-surface shadow-lg">
         <header className="flex flex-col items-center gap-1 px-6 pt-8 pb-4 text-center">
-          <ShopLogo name={shopName} logo={data.settings.logo} size={74} className="mb-3" />
+          <ShopLogo name={shopName} logo={logo} size={74} className="mb-3" />
           <h1 className="text-2xl font-bold tracking-tight">{shopName || APP_NAME}</h1>
           {shopName && <p className="font-semibold text-fg-muted">{APP_NAME}</p>}
           <p className="text-sm text-accent-text">{TAGLINE}</p>

@@ -27,6 +27,24 @@ export interface AccessState {
 
 export const NO_ACCESS: AccessState = { status: 'unknown', code: '', name: '', uid: '', error: '', refused: false };
 
+/** The shop's name and logo as the public catalog gives them, for the start screen of a waiting device. */
+export interface PublicShop {
+  shopName: string;
+  /** An address of the logo picture; "" when the shop has none. */
+  logo: string;
+}
+
+export async function askPublicShop(fetchFn: typeof fetch, baseUrl = ''): Promise<PublicShop> {
+  try {
+    const res = await fetchFn(`${baseUrl}/api/catalog/shop`, { cache: 'no-store' });
+    const body = (await res.json()) as { shopName?: unknown; logo?: unknown };
+    const logo = typeof body.logo === 'string' && body.logo ? `${baseUrl}/api/catalog/logo?v=${encodeURIComponent(body.logo)}` : '';
+    return { shopName: typeof body.shopName === 'string' ? body.shopName : '', logo };
+  } catch {
+    return { shopName: '', logo: '' };
+  }
+}
+
 /** The device must ask (or wait) before it may read or write. */
 export function needsApproval(access: AccessState): boolean {
   return access.status === 'none' || access.status === 'pending';

@@ -5,7 +5,7 @@
 import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
-import { askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState } from './access';
+import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
 import { isAdministrator, personOf, phaseOf, type Me, type Phase } from './person';
@@ -22,6 +22,8 @@ export interface SessionState {
   ident: Ident | null;
   /** Whether this device may use the data, or must ask the owner first. */
   access: AccessState;
+  /** The shop as the public catalog shows it, while the device waits for approval. */
+  publicShop: PublicShop;
   session: { shiftId: string | null };
   sync: SyncStatus;
   act: Actions;
@@ -59,6 +61,7 @@ export class Session {
   private failed = false;
   private ident: Ident | null = null;
   private access: AccessState = NO_ACCESS;
+  private publicShop: PublicShop = { shopName: '', logo: '' };
   private connecting = false;
   private namedAfterApproval = false;
   private shiftId: string | null;
@@ -130,7 +133,12 @@ export class Session {
     this.access = who.access;
     this.publish();
     if (this.access.status === 'pending') this.waitForOwner();
-    if (!needsApproval(this.access)) await this.connect();
+    if (!needsApproval(this.access)) {
+      await this.connect();
+      return;
+    }
+    this.publicShop = await askPublicShop(this.fetchFn(), this.deps.baseUrl);
+    this.publish();
   }
 
   private async connect(): Promise<void> {
@@ -234,6 +242,7 @@ export class Session {
       isOwner,
       ident,
       access: this.access,
+      publicShop: this.publicShop,
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       act: this.act,
