@@ -68,7 +68,7 @@ function Waiting({ onEdit }: { onEdit: () => void }) {
   const { access } = useSession();
   return (
     <div className="flex flex-col items-center gap-3 py-2 text-center">
-      <p className="text-xl">
+      <p className="w-full text-xl wrap-anywhere">
         Hola, <strong>{access.name}</strong>
       </p>
       <p className="font-semibold">Pedile al dueño que apruebe este dispositivo en la PC.</p>

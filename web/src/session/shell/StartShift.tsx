@@ -122,7 +122,7 @@ function Greeting() {
   const { me, isAdmin, act } = useSession();
   return (
     <div className="flex flex-col items-center gap-2 py-2 text-center">
-      <p className="text-xl">
+      <p className="w-full text-xl wrap-anywhere">
         Hola, <strong>{me?.name}</strong>
       </p>
       <p className="text-fg-muted">Perfil: {roleLabel(isAdmin)}</p>

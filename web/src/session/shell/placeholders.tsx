@@ -48,7 +48,7 @@ export function RecentChanges() {
       </h2>
       <ul className="divide-y divide-border rounded-lg border border-border bg-surface">
         {data.audit.slice(0, 20).map((a) => (
-          <li key={a.id} className="px-3 py-2 text-sm">
+          <li key={a.id} className="px-3 py-2 text-sm wrap-anywhere">
             <span className="font-semibold">{auditLabel(a.action)}</span>
             {a.detail && ` · ${a.detail}`}
             <span className="text-fg-muted">{` · ${a.userName} · ${dayTimeText(a.at)}`}</span>

@@ -48,7 +48,7 @@ function OwnerNotice({ open, compact = false }: DeviceNoticeProps) {
             <Icon icon={BellRing} size={20} />
             <span>
               {waitingText(waiting)}
-              <span className="block text-xs font-normal">Revisalo en Equipo</span>
+              <span className="block text-xs font-normal">Tocá para aprobar o rechazar</span>
             </span>
           </button>
         ))}

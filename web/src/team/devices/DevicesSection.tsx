@@ -79,7 +79,11 @@ function OwnerLists() {
       {removing && (
         <Confirm
           title="Quitar acceso"
-          text={`${removing.name} deja de ver y cargar datos ahora mismo. Para volver a entrar tiene que pedir acceso otra vez.`}
+          text={
+            <p className="wrap-anywhere">
+              {`${removing.name} deja de ver y cargar datos ahora mismo. Para volver a entrar tiene que pedir acceso otra vez.`}
+            </p>
+          }
           confirmLabel="Quitar acceso"
           danger
           onConfirm={() => void answer('revoke', removing.id)}
