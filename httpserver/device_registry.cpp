@@ -329,36 +329,15 @@ std::optional<DeviceRefusal> DeviceRegistry::revoke(std::string_view id) {
 std::string DeviceRegistry::listJson() {
   std::lock_guard lock(mu_);
   dropExpiredLocked(clock_());
-  std::string out = "{\"approved\":[";
-  for (std::size_t i = 0; i < approved_.size(); ++i) {
-    const Approved& d = approved_[i];
-    if (i) out.push_back(',');
-    out += "{\"id\":";
-    store::appendJsonString(out, d.id);
-    out += ",\"lastUsed\":";
-    store::appendJsonString(out, isoUtc(d.lastUsed / kMinute * kMinute));
-    out += ",\"name\":";
-    store::appendJsonString(out, d.name);
-    out += ",\"since\":";
-    store::appendJsonString(out, isoUtc(d.since));
-    out.push_back('}');
-  }
-  out += "],\"pending\":[";
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    const Pending& p = pending_[i];
-    if (i) out.push_back(',');
-    out += "{\"at\":";
-    store::appendJsonString(out, isoUtc(p.at));
-    out += ",\"code\":";
-    store::appendJsonString(out, p.code);
-    out += ",\"id\":";
-    store::appendJsonString(out, p.id);
-    out += ",\"name\":";
-    store::appendJsonString(out, p.name);
-    out.push_back('}');
-  }
-  out += "]}";
-  return out;
+  json::array approved, pending;
+  for (const Approved& d : approved_)
+    approved.push_back(json::object{{"id", d.id},
+                                    {"lastUsed", isoUtc(d.lastUsed / kMinute * kMinute)},
+                                    {"name", d.name},
+                                    {"since", isoUtc(d.since)}});
+  for (const Pending& p : pending_)
+    pending.push_back(json::object{{"at", isoUtc(p.at)}, {"code", p.code}, {"id", p.id}, {"name", p.name}});
+  return store::toJson(json::object{{"approved", std::move(approved)}, {"pending", std::move(pending)}});
 }
 
 DeviceRegistry::StreamTicketPtr DeviceRegistry::openStream(std::string_view secret) {

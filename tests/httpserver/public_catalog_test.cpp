@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "../support/response_header.h"
 #include "../support/temp_dir.h"
 #include "httpserver/sha256.h"
 #include "store/json_read.h"
@@ -15,12 +16,6 @@ namespace json = boost::json;
 using httpserver::PublicCatalog;
 using httpserver::Request;
 using httpserver::Response;
-
-std::string header(const Response& r, const std::string& name) {
-  for (const auto& [n, v] : r.headers)
-    if (n == name) return v;
-  return "<none>";
-}
 
 // A JPEG's first bytes are enough to tell the decoding.
 const std::string kJpegBase64 = "/9j/4AAQSkZJRgABAQ==";

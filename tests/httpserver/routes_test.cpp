@@ -5,20 +5,16 @@
 #include <filesystem>
 #include <regex>
 
+#include "../support/response_header.h"
 #include "../support/temp_dir.h"
 #include "httpserver/device_cookie.h"
+#include "httpserver/request_gate.h"
 #include "httpserver/stream_ticket.h"
 #include "platform/platform.h"
 
 namespace {
 using httpserver::Request;
 using httpserver::Response;
-
-std::string header(const Response& r, const std::string& name) {
-  for (const auto& [n, v] : r.headers)
-    if (n == name) return v;
-  return "<none>";
-}
 
 class RoutesTest : public ::testing::Test {
  protected:
@@ -160,33 +156,32 @@ TEST_F(RoutesTest, QueryParametersAreDecoded) {
 // before any route runs, so nothing changes.
 TEST_F(RoutesTest, RequestsFromOtherSitesAreRefusedAndChangeNothing) {
   const std::string admins = R"({"op":"set","path":"config/admins","data":{"ids":["dev-x"]}})";
+  const std::string host = std::string(httpserver::kForeignHost) + "\n";
+  const std::string origin = std::string(httpserver::kForeignOrigin) + "\n";
+  const std::string json = std::string(httpserver::kNotJson) + "\n";
   struct Case {
     const char* what;
     std::string method, target, host, origin, contentType;
     int status;
     std::string body;
   } cases[] = {
-      {"a name of another site (DNS rebinding)", "GET", "/api/stream", "evil.example:8787", "", "", 403,
-       "dirección desconocida: entrá con la dirección de la PC del local\n"},
-      {"the page under another name", "GET", "/", "evil.example", "", "", 403,
-       "dirección desconocida: entrá con la dirección de la PC del local\n"},
-      {"another port", "GET", "/api/whoami", "127.0.0.1:9999", "", "", 403,
-       "dirección desconocida: entrá con la dirección de la PC del local\n"},
-      {"no Host at all", "GET", "/api/whoami", "", "", "", 403,
-       "dirección desconocida: entrá con la dirección de la PC del local\n"},
+      {"a name of another site (DNS rebinding)", "GET", "/api/stream", "evil.example:8787", "", "", 403, host},
+      {"the page under another name", "GET", "/", "evil.example", "", "", 403, host},
+      {"another port", "GET", "/api/whoami", "127.0.0.1:9999", "", "", 403, host},
+      {"no Host at all", "GET", "/api/whoami", "", "", "", 403, host},
       {"a fetch of another site", "POST", "/api/op", "127.0.0.1:8787", "http://evil.example", "application/json",
-       403, "pedido rechazado: viene de otro sitio\n"},
+       403, origin},
       {"a read of another site", "GET", "/api/whoami", "localhost:8787", "http://localhost:9999", "", 403,
-       "pedido rechazado: viene de otro sitio\n"},
+       origin},
       {"a page opened from a file", "POST", "/api/op", "localhost:8787", "null", "application/json", 403,
-       "pedido rechazado: viene de otro sitio\n"},
+       origin},
       {"a form of another site", "POST", "/api/op", "127.0.0.1:8787", "", "text/plain", 415,
-       "el pedido tiene que ser JSON (Content-Type: application/json)\n"},
+       json},
       {"a form without a type", "POST", "/api/op", "127.0.0.1:8787", "", "", 415,
-       "el pedido tiene que ser JSON (Content-Type: application/json)\n"},
+       json},
       {"a url-encoded form", "POST", "/api/devices/approve", "127.0.0.1:8787", "",
        "application/x-www-form-urlencoded", 415,
-       "el pedido tiene que ser JSON (Content-Type: application/json)\n"},
+       json},
       {"a preflight", "OPTIONS", "/api/op", "127.0.0.1:8787", "", "", 405, "método no permitido\n"},
       {"a GET that would change", "GET", "/api/op", "127.0.0.1:8787", "", "", 405, "método no permitido\n"},
       {"a backup by GET", "GET", "/api/backup", "127.0.0.1:8787", "", "", 405, "método no permitido\n"},

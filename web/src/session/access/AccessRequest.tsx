@@ -5,8 +5,8 @@ import { useState, type FormEvent } from 'react';
 import { LoaderCircle } from 'lucide';
 import { useSession } from '../SessionContext';
 import { Button } from '../ui/Button';
-import { Field, inputClass } from '../ui/Field';
 import { Icon } from '../ui/Icon';
+import { NameField, WelcomeLine } from '../ui/NameField';
 
 /** As many letters as the server accepts in a device's name. */
 export const MAX_NAME = 60;
@@ -32,31 +32,22 @@ function AskForm({ initial, onSent }: { initial: string; onSent: () => void }) {
   const error = sent ? access.error : '';
   return (
     <form onSubmit={submit} className="flex flex-col gap-4">
-      <p className="text-fg-muted">
-        ¡Bienvenido/a! Contanos cómo te llamás. Tu nombre va a figurar en cada venta y cambio que hagas.
-      </p>
+      <WelcomeLine />
       {access.refused && (
         <p role="alert" className="rounded-md border border-warn-line bg-warn-soft p-3 text-sm text-warn-text">
           El dueño no aprobó este dispositivo, o el pedido venció. Podés pedirlo de nuevo.
         </p>
       )}
-      <Field label="Tu nombre" error={error} hint="El dueño lo va a ver en la PC para aprobar este dispositivo.">
-        {(control) => (
-          <input
-            {...control}
-            className={inputClass}
-            value={name}
-            placeholder="Ej: Ana"
-            autoComplete="name"
-            maxLength={MAX_NAME}
-            autoFocus
-            onChange={(e) => {
-              setName(e.target.value);
-              setSent(false);
-            }}
-          />
-        )}
-      </Field>
+      <NameField
+        value={name}
+        error={error}
+        hint="El dueño lo va a ver en la PC para aprobar este dispositivo."
+        maxLength={MAX_NAME}
+        onChange={(value) => {
+          setName(value);
+          setSent(false);
+        }}
+      />
       <Button type="submit" size="large" disabled={!name.trim()}>
         Continuar
       </Button>

@@ -8,6 +8,7 @@ import { useSession } from '../SessionContext';
 import { Button } from '../ui/Button';
 import { Field, inputClass } from '../ui/Field';
 import { Icon } from '../ui/Icon';
+import { NameField, WelcomeLine } from '../ui/NameField';
 import { ShopLogo } from '../ui/ShopLogo';
 import { APP_NAME, NOTICE, TAGLINE } from './appText';
 
@@ -78,22 +79,8 @@ function NameForm() {
   };
   return (
     <form onSubmit={submit} className="flex flex-col gap-4">
-      <p className="text-fg-muted">
-        ¡Bienvenido/a! Contanos cómo te llamás. Tu nombre va a figurar en cada venta y cambio que hagas.
-      </p>
-      <Field label="Tu nombre">
-        {(control) => (
-          <input
-            {...control}
-            className={inputClass}
-            value={name}
-            placeholder="Ej: Ana"
-            autoComplete="name"
-            autoFocus
-            onChange={(e) => setName(e.target.value)}
-          />
-        )}
-      </Field>
+      <WelcomeLine />
+      <NameField value={name} onChange={setName} />
       {askShop && (
         <Field
           label="Nombre de tu negocio"
