@@ -54,7 +54,8 @@ std::optional<DeviceRefusal> checkName(std::string_view raw, std::string& name) 
     std::size_t at = i;
     char32_t cp = utf8::next(text, i);
     bool replacement = cp == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD";
-    if (replacement || cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return DeviceRefusal{400, kBadRequest};
+    if (replacement || cp < 0x20 || (cp >= 0x7F && cp < 0xA0))
+      return DeviceRefusal{400, kBadRequest};
     ++chars;
   }
   if (chars > DeviceRegistry::kMaxNameChars)
@@ -229,9 +230,10 @@ DeviceStatus DeviceRegistry::status(std::string_view secret) {
   return out;
 }
 
-std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret, std::string_view rawName,
-                                                     std::string_view uid, std::string_view address,
-                                                     DeviceStatus& result, std::string& newSecret) {
+std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret,
+                                                     std::string_view rawName, std::string_view uid,
+                                                     std::string_view address, DeviceStatus& result,
+                                                     std::string& newSecret) {
   newSecret.clear();
   std::string name;
   if (auto refused = checkName(rawName, name)) return refused;
@@ -270,8 +272,8 @@ std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret, st
   auto code = newCodeLocked();
   if (!fresh || !id || !code)
     return DeviceRefusal{500, "No se pudo crear la clave del dispositivo. Probá de nuevo."};
-  pending_.push_back(Pending{*id, name, *code, std::string(uid), sha256Hex(*fresh),
-                             std::string(address), now});
+  pending_.push_back(
+      Pending{*id, name, *code, std::string(uid), sha256Hex(*fresh), std::string(address), now});
   newSecret = std::move(*fresh);
   result = DeviceStatus{DeviceAccess::Pending, name, *code, std::string(uid)};
   return std::nullopt;
@@ -281,7 +283,8 @@ std::optional<DeviceRefusal> DeviceRegistry::approve(std::string_view id) {
   std::lock_guard lock(mu_);
   const std::int64_t now = clock_();
   dropExpiredLocked(now);
-  auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
+  auto it =
+      std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
   if (it == pending_.end()) return DeviceRefusal{404, "Ese pedido ya no está esperando."};
   Approved d;
   d.id = it->id;
@@ -300,7 +303,8 @@ std::optional<DeviceRefusal> DeviceRegistry::approve(std::string_view id) {
 
 std::optional<DeviceRefusal> DeviceRegistry::reject(std::string_view id) {
   std::lock_guard lock(mu_);
-  auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
+  auto it =
+      std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
   if (it == pending_.end()) return DeviceRefusal{404, "Ese pedido ya no está esperando."};
   pending_.erase(it);
   return std::nullopt;
@@ -311,7 +315,8 @@ std::optional<DeviceRefusal> DeviceRegistry::revoke(std::string_view id) {
   bool saved = true;
   {
     std::lock_guard lock(mu_);
-    auto it = std::find_if(approved_.begin(), approved_.end(), [&](const Approved& d) { return d.id == id; });
+    auto it = std::find_if(approved_.begin(), approved_.end(),
+                           [&](const Approved& d) { return d.id == id; });
     if (it == approved_.end()) return DeviceRefusal{404, "Ese dispositivo ya no tiene acceso."};
     streams = std::move(it->streams);
     approved_.erase(it);
@@ -336,8 +341,10 @@ std::string DeviceRegistry::listJson() {
                                     {"name", d.name},
                                     {"since", isoUtc(d.since)}});
   for (const Pending& p : pending_)
-    pending.push_back(json::object{{"at", isoUtc(p.at)}, {"code", p.code}, {"id", p.id}, {"name", p.name}});
-  return store::toJson(json::object{{"approved", std::move(approved)}, {"pending", std::move(pending)}});
+    pending.push_back(
+        json::object{{"at", isoUtc(p.at)}, {"code", p.code}, {"id", p.id}, {"name", p.name}});
+  return store::toJson(
+      json::object{{"approved", std::move(approved)}, {"pending", std::move(pending)}});
 }
 
 DeviceRegistry::StreamTicketPtr DeviceRegistry::openStream(std::string_view secret) {

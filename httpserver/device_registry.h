@@ -37,8 +37,8 @@ struct DeviceRefusal {
 
 class DeviceRegistry {
  public:
-  using Clock = std::function<std::int64_t()>;                   // Unix milliseconds
-  using Random = std::function<Status(void*, std::size_t)>;      // secure random bytes
+  using Clock = std::function<std::int64_t()>;               // Unix milliseconds
+  using Random = std::function<Status(void*, std::size_t)>;  // secure random bytes
   using StreamTicketPtr = std::shared_ptr<StreamTicket>;
 
   static constexpr std::size_t kMaxNameChars = 60;

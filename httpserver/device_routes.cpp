@@ -25,7 +25,8 @@ Response refusalReply(const DeviceRefusal& r) {
 // The text members of a small JSON body; false when it is not an object.
 bool readBody(const Request& req, json::object& out) {
   json::value v;
-  if (req.bodyTooLarge || !store::parseFirstJson(req.body, v, 4).ok() || !v.is_object()) return false;
+  if (req.bodyTooLarge || !store::parseFirstJson(req.body, v, 4).ok() || !v.is_object())
+    return false;
   out = std::move(v.get_object());
   return true;
 }
@@ -67,7 +68,7 @@ Response answer(std::string_view action, const Request& req, DeviceRegistry& dev
   json::object body;
   if (!readBody(req, body)) return errorReply(400, "invalid_argument", "Pedido inválido");
   const std::string id = member(body, "id");
-  std::optional<DeviceRefusal> refused = action == "approve" ? devices.approve(id)
+  std::optional<DeviceRefusal> refused = action == "approve"  ? devices.approve(id)
                                          : action == "reject" ? devices.reject(id)
                                                               : devices.revoke(id);
   if (refused) return refusalReply(*refused);
@@ -76,7 +77,7 @@ Response answer(std::string_view action, const Request& req, DeviceRegistry& dev
 }  // namespace
 
 std::string accessMembers(bool owner, const DeviceStatus& device) {
-  const char* access = owner ? "owner"
+  const char* access = owner                                     ? "owner"
                        : device.access == DeviceAccess::Approved ? "approved"
                        : device.access == DeviceAccess::Pending  ? "pending"
                                                                  : "none";
@@ -96,7 +97,8 @@ std::string accessMembers(bool owner, const DeviceStatus& device) {
   return out;
 }
 
-Response deviceRoute(std::string_view path, const Request& req, DeviceRegistry& devices, bool owner) {
+Response deviceRoute(std::string_view path, const Request& req, DeviceRegistry& devices,
+                     bool owner) {
   if (path == "/api/devices/request") {
     if (owner) return errorReply(400, "invalid_argument", "Esta PC no necesita aprobación.");
     return requestAccess(req, devices);
@@ -105,7 +107,8 @@ Response deviceRoute(std::string_view path, const Request& req, DeviceRegistry& 
   if (path == "/api/devices") return list(req, devices);
   constexpr std::string_view kPrefix = "/api/devices/";
   std::string_view action = path.starts_with(kPrefix) ? path.substr(kPrefix.size()) : "";
-  if (action == "approve" || action == "reject" || action == "revoke") return answer(action, req, devices);
+  if (action == "approve" || action == "reject" || action == "revoke")
+    return answer(action, req, devices);
   return textReply(404, "404 no encontrado");
 }
 

@@ -15,7 +15,8 @@
 namespace httpserver {
 
 // `owner`: the request comes from the PC itself.
-Response deviceRoute(std::string_view path, const Request& req, DeviceRegistry& devices, bool owner);
+Response deviceRoute(std::string_view path, const Request& req, DeviceRegistry& devices,
+                     bool owner);
 
 // The device's standing as JSON members: ,"access":"..." and, when known, the
 // code, name and user id ("" for the owner's own).

@@ -9,7 +9,8 @@ namespace {
 bool equalsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -30,7 +31,8 @@ bool isOwnName(std::string_view name, const ServerNames& names, bool bracketed) 
   if (equalsNoCase(name, "localhost")) return true;
   if (!names.hostName.empty()) {
     if (equalsNoCase(name, names.hostName)) return true;
-    if (name.size() == names.hostName.size() + 6 && equalsNoCase(name.substr(name.size() - 6), ".local") &&
+    if (name.size() == names.hostName.size() + 6 &&
+        equalsNoCase(name.substr(name.size() - 6), ".local") &&
         equalsNoCase(name.substr(0, names.hostName.size()), names.hostName))
       return true;
   }

@@ -24,7 +24,8 @@ bool isLoopback(std::string_view host);
 // its Host against the list, and listing the interfaces costs a system call.
 class LanIpsCache {
  public:
-  explicit LanIpsCache(std::chrono::milliseconds maxAge = std::chrono::seconds(3)) : maxAge_(maxAge) {}
+  explicit LanIpsCache(std::chrono::milliseconds maxAge = std::chrono::seconds(3))
+      : maxAge_(maxAge) {}
   std::vector<std::string> get();
 
  private:

@@ -86,7 +86,8 @@ std::string settingText(const json::object& s, std::string_view key, std::string
 }  // namespace
 
 bool decodeImageDataUrl(std::string_view url, std::string& bytes, std::string& type) {
-  static constexpr std::string_view kTypes[] = {"image/jpeg", "image/png", "image/webp", "image/gif"};
+  static constexpr std::string_view kTypes[] = {"image/jpeg", "image/png", "image/webp",
+                                                "image/gif"};
   if (!url.starts_with("data:")) return false;
   std::size_t comma = url.find(',');
   if (comma == std::string_view::npos) return false;
@@ -129,11 +130,13 @@ Response PublicCatalog::handle(const store::DB& db, std::string_view rest, const
   return textReply(404, "404 no encontrado");
 }
 
-void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq, const std::string& today) {
+void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq,
+                                  const std::string& today) {
   const store::DocMap docs = db.docs({"products", "promos", "shop"});
   std::unordered_map<std::string, ProductEntry> products;
   std::string list = "[";
-  for (auto it = docs.lower_bound(kProducts); it != docs.end() && it->first.starts_with(kProducts); ++it) {
+  for (auto it = docs.lower_bound(kProducts); it != docs.end() && it->first.starts_with(kProducts);
+       ++it) {
     std::string id = it->first.substr(kProducts.size());
     if (id.find('/') != std::string::npos) continue;
     ProductEntry entry;
@@ -146,7 +149,8 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq, const 
       entry.stock = numberOf(field(p, "stock"));
       entry.expiry = textOf(field(p, "expiry"));
       std::string name = textOf(field(p, "name"));
-      json::object out{{"id", id}, {"name", name.empty() ? "Sin nombre" : name},
+      json::object out{{"id", id},
+                       {"name", name.empty() ? "Sin nombre" : name},
                        {"price", numberOf(field(p, "price"))}};
       if (std::string v = textOf(field(p, "category")); !v.empty()) out["category"] = v;
       if (std::string v = textOf(field(p, "brand")); !v.empty()) out["brand"] = v;
@@ -163,7 +167,8 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq, const 
   products_ = std::move(products);
 
   std::string combos = "[";
-  for (auto it = docs.lower_bound("promos/"); it != docs.end() && it->first.starts_with("promos/"); ++it) {
+  for (auto it = docs.lower_bound("promos/"); it != docs.end() && it->first.starts_with("promos/");
+       ++it) {
     std::string id = it->first.substr(7);
     if (id.find('/') != std::string::npos) continue;
     const json::object c = objectOf(it->second);
@@ -241,7 +246,8 @@ Response PublicCatalog::list(const store::DB& db, const Request& req) {
   return r;
 }
 
-Response PublicCatalog::picture(const store::DB& db, std::string_view id, bool logo, const Request& req) {
+Response PublicCatalog::picture(const store::DB& db, std::string_view id, bool logo,
+                                const Request& req) {
   const Response missing = textReply(404, "404 no encontrado");
   std::string image;
   if (logo) {
@@ -266,8 +272,9 @@ Response PublicCatalog::picture(const store::DB& db, std::string_view id, bool l
   const std::string etag = "\"" + version + "\"";
   r.set("ETag", etag);
   // The address names the version: while it is current the picture never changes.
-  r.set("Cache-Control", queryParam(req.target, "v") == version ? "public, max-age=31536000, immutable"
-                                                                : "no-cache");
+  r.set("Cache-Control", queryParam(req.target, "v") == version
+                             ? "public, max-age=31536000, immutable"
+                             : "no-cache");
   if (req.ifNoneMatch == etag) {
     r.status = 304;
     return r;

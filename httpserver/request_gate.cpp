@@ -3,9 +3,13 @@
 namespace httpserver {
 
 bool isChangeRoute(std::string_view path) {
-  static constexpr std::string_view kChanges[] = {
-      "/api/op",          "/api/backup",        "/api/quit",          "/api/devices/request",
-      "/api/devices/approve", "/api/devices/reject", "/api/devices/revoke"};
+  static constexpr std::string_view kChanges[] = {"/api/op",
+                                                  "/api/backup",
+                                                  "/api/quit",
+                                                  "/api/devices/request",
+                                                  "/api/devices/approve",
+                                                  "/api/devices/reject",
+                                                  "/api/devices/revoke"};
   for (std::string_view c : kChanges)
     if (path == c) return true;
   return false;

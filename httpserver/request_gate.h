@@ -21,7 +21,8 @@ std::optional<Response> refuseForeign(const Request& req, std::string_view path,
 inline constexpr const char* kForeignHost =
     "dirección desconocida: entrá con la dirección de la PC del local";
 inline constexpr const char* kForeignOrigin = "pedido rechazado: viene de otro sitio";
-inline constexpr const char* kNotJson = "el pedido tiene que ser JSON (Content-Type: application/json)";
+inline constexpr const char* kNotJson =
+    "el pedido tiene que ser JSON (Content-Type: application/json)";
 inline constexpr const char* kMethodNotAllowed = "método no permitido";
 
 }  // namespace httpserver

@@ -98,6 +98,19 @@ Response info(const std::vector<std::string>& ips) {
   return jsonReply(200, std::move(body));
 }
 
+// The operation's path, or any member's of a batch (several operations sent
+// as one, each with its own "path").
+bool touchesOwnerOnlyPath(std::string_view path, const json::object& body) {
+  if (isOwnerOnlyPath(path)) return true;
+  const json::value* ops = body.if_contains("ops");
+  if (!ops || !ops->is_array()) return false;
+  for (const json::value& member : ops->get_array()) {
+    const json::value* p = member.is_object() ? member.get_object().if_contains("path") : nullptr;
+    if (p && p->is_string() && isOwnerOnlyPath(p->get_string())) return true;
+  }
+  return false;
+}
+
 Response operation(const Request& req, const RouteDeps& deps, const Caller& caller) {
   if (!caller.mayUseData(deps)) return opReply(403, errorObject("not_approved", kNotApproved));
   const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
@@ -118,7 +131,8 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
     else if (!v->is_null()) return bad;
   }
   if (auto* v = obj.if_contains("data"); v && !v->is_null()) data = v;
-  if (!caller.owner && isOwnerOnlyPath(path)) return opReply(403, errorObject("forbidden", kOwnerOnly));
+  if (!caller.owner && touchesOwnerOnlyPath(path, obj))
+    return opReply(403, errorObject("forbidden", kOwnerOnly));
   if (auto err = deps.db->apply(op, path, data)) {
     return opReply(400, errorObject(err->code, err->message));
   }

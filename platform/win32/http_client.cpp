@@ -96,7 +96,7 @@ Status perform(HINTERNET request, const std::string* post, std::size_t maxBytes,
 }
 
 Status exchange(const std::string& url, const std::string* post, std::chrono::milliseconds timeout,
-               std::size_t maxBytes, HttpResult& result) {
+                std::size_t maxBytes, HttpResult& result) {
   result = HttpResult{};
   std::wstring wurl = win32::widen(url);
   URL_COMPONENTS parts{};
@@ -120,9 +120,10 @@ Status exchange(const std::string& url, const std::string* post, std::chrono::mi
   WinHttpSetTimeouts(session.h, ms, ms, ms, ms);
   Handle connection{WinHttpConnect(session.h, host.c_str(), parts.nPort, 0)};
   if (!connection.h) return httpError("conectar");
-  HINTERNET request = WinHttpOpenRequest(
-      connection.h, post ? L"POST" : L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-      WINHTTP_DEFAULT_ACCEPT_TYPES, parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+  HINTERNET request =
+      WinHttpOpenRequest(connection.h, post ? L"POST" : L"GET", path.c_str(), nullptr,
+                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                         parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
   if (!request) return httpError("pedido");
 
   Watchdog watchdog(request, timeout);

@@ -16,7 +16,7 @@ Status randomBytes(void* out, std::size_t size) {
   auto* p = static_cast<unsigned char*>(out);
   while (size > 0) {
     ULONG chunk = size > std::numeric_limits<ULONG>::max() ? std::numeric_limits<ULONG>::max()
-                                                            : static_cast<ULONG>(size);
+                                                           : static_cast<ULONG>(size);
     NTSTATUS rc = BCryptGenRandom(nullptr, p, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
     if (rc < 0) return Status::Error("BCryptGenRandom falló (" + std::to_string(rc) + ")");
     p += chunk;

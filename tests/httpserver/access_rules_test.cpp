@@ -15,15 +15,32 @@ const ServerNames kNames{8787, {"192.168.0.10", "10.0.0.5"}, "Kiosco-PC"};
 
 TEST(HostOrigin, HostMustNameThisServer) {
   const std::pair<const char*, bool> cases[] = {
-      {"localhost:8787", true},     {"LOCALHOST", true},          {"127.0.0.1:8787", true},
-      {"127.0.0.2:8787", true},     {"[::1]:8787", true},         {"[::1]", true},
-      {"[::ffff:127.0.0.1]:8787", true}, {"192.168.0.10:8787", true}, {"10.0.0.5", true},
-      {"kiosco-pc:8787", true},     {"kiosco-pc.local:8787", true},
-      {"", false},                  {"evil.example:8787", false}, {"localhost.evil.example", false},
-      {"kiosco-pc.evil:8787", false}, {"192.168.0.11:8787", false}, {"0.0.0.0:8787", false},
-      {"localhost:8788", false},    {"localhost:", false},        {"localhost:87a7", false},
-      {"localhost:08787x", false},  {"::1", false},               {"[::1", false},
-      {"[::1]x", false},            {"[evil.example]:8787", false}, {"127.1:8787", false},
+      {"localhost:8787", true},
+      {"LOCALHOST", true},
+      {"127.0.0.1:8787", true},
+      {"127.0.0.2:8787", true},
+      {"[::1]:8787", true},
+      {"[::1]", true},
+      {"[::ffff:127.0.0.1]:8787", true},
+      {"192.168.0.10:8787", true},
+      {"10.0.0.5", true},
+      {"kiosco-pc:8787", true},
+      {"kiosco-pc.local:8787", true},
+      {"", false},
+      {"evil.example:8787", false},
+      {"localhost.evil.example", false},
+      {"kiosco-pc.evil:8787", false},
+      {"192.168.0.11:8787", false},
+      {"0.0.0.0:8787", false},
+      {"localhost:8788", false},
+      {"localhost:", false},
+      {"localhost:87a7", false},
+      {"localhost:08787x", false},
+      {"::1", false},
+      {"[::1", false},
+      {"[::1]x", false},
+      {"[evil.example]:8787", false},
+      {"127.1:8787", false},
       {"localhost:8787:8787", false},
   };
   for (auto [host, own] : cases) EXPECT_EQ(isOwnHost(host, kNames), own) << host;
@@ -32,12 +49,18 @@ TEST(HostOrigin, HostMustNameThisServer) {
 
 TEST(HostOrigin, OriginMustBeThisServersOwnPage) {
   const std::pair<const char*, bool> cases[] = {
-      {"http://localhost:8787", true},     {"http://192.168.0.10:8787", true},
-      {"HTTP://Kiosco-PC:8787", true},     {"http://[::1]:8787", true},
-      {"http://localhost", false},         {"https://localhost:8787", false},
-      {"http://evil.example", false},      {"http://localhost:8788", false},
-      {"null", false},                     {"http://", false},
-      {"http://localhost:8787/", false},   {"file://", false},
+      {"http://localhost:8787", true},
+      {"http://192.168.0.10:8787", true},
+      {"HTTP://Kiosco-PC:8787", true},
+      {"http://[::1]:8787", true},
+      {"http://localhost", false},
+      {"https://localhost:8787", false},
+      {"http://evil.example", false},
+      {"http://localhost:8788", false},
+      {"null", false},
+      {"http://", false},
+      {"http://localhost:8787/", false},
+      {"file://", false},
   };
   for (auto [origin, own] : cases) EXPECT_EQ(isOwnOrigin(origin, kNames), own) << origin;
   // On port 80 the browser leaves the port out.
@@ -48,8 +71,9 @@ TEST(HostOrigin, OnlyJsonIsJson) {
   for (const char* yes : {"application/json", "application/json; charset=utf-8", "Application/JSON",
                           " application/json ;charset=UTF-8"})
     EXPECT_TRUE(isJsonContentType(yes)) << yes;
-  for (const char* no : {"", "text/plain", "text/plain;charset=UTF-8", "application/x-www-form-urlencoded",
-                         "multipart/form-data; boundary=x", "application/jsonx", "application/json+x"})
+  for (const char* no :
+       {"", "text/plain", "text/plain;charset=UTF-8", "application/x-www-form-urlencoded",
+        "multipart/form-data; boundary=x", "application/jsonx", "application/json+x"})
     EXPECT_FALSE(isJsonContentType(no)) << no;
 }
 
@@ -69,9 +93,12 @@ TEST(Sha256, MatchesTheStandardsVectors) {
   EXPECT_EQ(sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
   // Lengths around the padding's edges (55, 56, 64 bytes) and several blocks.
-  EXPECT_EQ(sha256Hex(std::string(55, 'a')), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
-  EXPECT_EQ(sha256Hex(std::string(56, 'a')), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
-  EXPECT_EQ(sha256Hex(std::string(64, 'a')), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
+  EXPECT_EQ(sha256Hex(std::string(55, 'a')),
+            "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
+  EXPECT_EQ(sha256Hex(std::string(56, 'a')),
+            "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
+  EXPECT_EQ(sha256Hex(std::string(64, 'a')),
+            "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
   EXPECT_EQ(sha256Hex(std::string(1000000, 'a')),
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }

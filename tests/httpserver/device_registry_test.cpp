@@ -27,19 +27,20 @@ std::string readAll(const std::filesystem::path& p) {
 class DeviceRegistryTest : public ::testing::Test {
  protected:
   std::unique_ptr<DeviceRegistry> open() {
-    auto r = std::make_unique<DeviceRegistry>(file(), [this] { return now; },
-                                              [this](void* out, std::size_t n) {
-                                                if (randomFails) return Status::Error("sin azar");
-                                                return platform::randomBytes(out, n);
-                                              });
+    auto r = std::make_unique<DeviceRegistry>(
+        file(), [this] { return now; },
+        [this](void* out, std::size_t n) {
+          if (randomFails) return Status::Error("sin azar");
+          return platform::randomBytes(out, n);
+        });
     EXPECT_TRUE(r->load().ok());
     return r;
   }
   std::string file() const { return (dir.path() / "dispositivos.json").string(); }
 
   // A new device's request: its secret, or "" when refused (the refusal in `refusal`).
-  std::string ask(DeviceRegistry& r, const std::string& name, const std::string& address = "10.0.0.2",
-                  const std::string& secret = "") {
+  std::string ask(DeviceRegistry& r, const std::string& name,
+                  const std::string& address = "10.0.0.2", const std::string& secret = "") {
     DeviceStatus status;
     std::string fresh;
     auto refused = r.request(secret, name, "dev-abc123", address, status, fresh);
@@ -104,7 +105,8 @@ TEST_F(DeviceRegistryTest, ASecondRequestOfTheSameDeviceKeepsItsCode) {
 TEST_F(DeviceRegistryTest, AFloodOfRequestsStaysBounded) {
   auto r = open();
   // One address keeps only its newest requests.
-  for (int i = 0; i < 10; ++i) ASSERT_FALSE(ask(*r, "Flood" + std::to_string(i), "10.0.0.9").empty());
+  for (int i = 0; i < 10; ++i)
+    ASSERT_FALSE(ask(*r, "Flood" + std::to_string(i), "10.0.0.9").empty());
   std::string list = r->listJson();
   EXPECT_EQ(std::count(list.begin(), list.end(), '{') - 1, 3);
   EXPECT_NE(list.find("Flood9"), std::string::npos);
@@ -113,7 +115,8 @@ TEST_F(DeviceRegistryTest, AFloodOfRequestsStaysBounded) {
   for (int i = 0; i < 27; ++i)
     ASSERT_FALSE(ask(*r, "Otro" + std::to_string(i), "10.1.0." + std::to_string(i)).empty()) << i;
   EXPECT_EQ(ask(*r, "Uno más", "10.2.0.1"), "");
-  EXPECT_EQ(refusal, "Hay demasiados pedidos de acceso esperando. Pedile al dueño que los revise en la PC.");
+  EXPECT_EQ(refusal,
+            "Hay demasiados pedidos de acceso esperando. Pedile al dueño que los revise en la PC.");
   EXPECT_FALSE(r->reject(pendingId(*r, "Otro0")).has_value());
   EXPECT_FALSE(ask(*r, "Uno más", "10.2.0.1").empty());
   // Requests nobody answered go away after half a day.
@@ -137,8 +140,10 @@ TEST_F(DeviceRegistryTest, ApprovalKeepsOnlyTheHashInTheFileAndSurvivesARestart)
   now += 90 * 60 * 1000;
   auto again = open();
   EXPECT_EQ(again->status(secret).access, DeviceAccess::Approved);
-  EXPECT_TRUE(std::regex_match(again->listJson(),
-                               std::regex(R"re(\{"approved":\[\{"id":"[0-9a-f]{16}","lastUsed":"2025-03-05T18:37:00\.000Z","name":"Ana \\"la cajera\\"","since":"2025-03-05T17:07:09\.000Z"\}\],"pending":\[\]\})re")))
+  EXPECT_TRUE(std::regex_match(
+      again->listJson(),
+      std::regex(
+          R"re(\{"approved":\[\{"id":"[0-9a-f]{16}","lastUsed":"2025-03-05T18:37:00\.000Z","name":"Ana \\"la cajera\\"","since":"2025-03-05T17:07:09\.000Z"\}\],"pending":\[\]\})re")))
       << again->listJson();
   // The last use reaches the file now and then, not at every request.
   EXPECT_NE(readAll(file()).find(std::to_string(now)), std::string::npos);
@@ -187,7 +192,8 @@ TEST_F(DeviceRegistryTest, FailuresRefuseAndChangeNothing) {
 
 TEST_F(DeviceRegistryTest, AnUnreadableFileLeavesNoDeviceApproved) {
   std::ofstream(file()) << "{no es json";
-  DeviceRegistry r(file(), [this] { return now; }, platform::randomBytes);
+  DeviceRegistry r(
+      file(), [this] { return now; }, platform::randomBytes);
   EXPECT_FALSE(r.load().ok());
   EXPECT_EQ(r.listJson(), R"({"approved":[],"pending":[]})");
 }

@@ -56,20 +56,28 @@ class PublicCatalogTest : public ::testing::Test {
 };
 
 TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
-  set("products/p1", R"({"name":"Yerba","price":1500,"cost":900,"stock":3,"minStock":5,"barcode":"779",
-      "category":"Almacén","brand":"Playadito","expiry":"","image":"data:image/jpeg;base64,)" + kJpegBase64 + R"(",
+  set("products/p1",
+      R"({"name":"Yerba","price":1500,"cost":900,"stock":3,"minStock":5,"barcode":"779",
+      "category":"Almacén","brand":"Playadito","expiry":"","image":"data:image/jpeg;base64,)" +
+          kJpegBase64 + R"(",
       "regularPrice":1700,"promoQty":2})");
   set("products/p2", R"({"name":"","price":"800","stock":"2","expiry":"2025-03-05"})");
   set("products/p3", R"({"name":"Leche","price":900,"stock":0})");
   set("products/p4", R"({"name":"Queso","price":900,"stock":4,"expiry":"2025-03-04"})");
-  set("products/p5", R"({"name":"Pan","price":"caro","stock":1,"image":"https://fotos.example/pan.jpg"})");
-  set("promos/c1", R"({"name":"Yerba + Pan","list":2300,"price":2000,"cost":1200,"validUntil":"2025-03-20",
+  set("products/p5",
+      R"({"name":"Pan","price":"caro","stock":1,"image":"https://fotos.example/pan.jpg"})");
+  set("promos/c1",
+      R"({"name":"Yerba + Pan","list":2300,"price":2000,"cost":1200,"validUntil":"2025-03-20",
       "active":true,"components":[{"productId":"p1","qty":1},{"productId":"p5","qty":1}],"createdAt":"x"})");
-  set("promos/c2", R"({"name":"Pausado","list":1,"price":1,"active":false,"components":[{"productId":"p1","qty":1}]})");
-  set("promos/c3", R"({"name":"Sin stock","list":1,"price":1,"active":true,"components":[{"productId":"p1","qty":4}]})");
-  set("promos/c4", R"({"name":"Vencido","list":1,"price":1,"active":true,"components":[{"productId":"p4","qty":1}]})");
+  set("promos/c2",
+      R"({"name":"Pausado","list":1,"price":1,"active":false,"components":[{"productId":"p1","qty":1}]})");
+  set("promos/c3",
+      R"({"name":"Sin stock","list":1,"price":1,"active":true,"components":[{"productId":"p1","qty":4}]})");
+  set("promos/c4",
+      R"({"name":"Vencido","list":1,"price":1,"active":true,"components":[{"productId":"p4","qty":1}]})");
   set("shop/settings", R"({"shopName":"Kiosco Sol","shopPhone":"543757123456","deliveryFee":2500,
-      "logo":"data:image/jpeg;base64,)" + kJpegBase64 + R"(","dailyGoal":90000,"blindCount":false})");
+      "logo":"data:image/jpeg;base64,)" +
+                           kJpegBase64 + R"(","dailyGoal":90000,"blindCount":false})");
   set("sales/V-1", R"({"total":1500,"cost":900})");
   set("customers/c1", R"({"name":"Juan","phone":"11"})");
   set("staff/owner-pc", R"({"name":"Marta"})");
@@ -79,16 +87,19 @@ TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
   ASSERT_EQ(r.status, 200);
   EXPECT_EQ(header(r, "Content-Type"), "application/json; charset=utf-8");
   EXPECT_EQ(header(r, "Cache-Control"), "no-cache");
-  EXPECT_EQ(r.body,
-            R"({"combos":[{"id":"c1","list":2300,"name":"Yerba + Pan","price":2000}],)"
-            R"("products":[{"brand":"Playadito","category":"Almacén","id":"p1","name":"Yerba","photo":")" +
-                versionOf(kJpeg) + R"(","price":1500},{"id":"p2","name":"Sin nombre","price":800},)" +
-                R"({"id":"p5","name":"Pan","photo":")" + versionOf(kPan) + R"(","price":0}],)" +
-                R"("shop":{"deliveryFee":2500,"deliveryZone":"Wanda, Misiones","logo":")" + versionOf(kJpeg) +
-                R"(","shopName":"Kiosco Sol","shopPhone":"543757123456"}})");
-  for (const char* secret : {"cost", "stock", "barcode", "expiry", "Juan", "Marta", "dev-1", "90000", "1700"})
+  EXPECT_EQ(
+      r.body,
+      R"({"combos":[{"id":"c1","list":2300,"name":"Yerba + Pan","price":2000}],)"
+      R"("products":[{"brand":"Playadito","category":"Almacén","id":"p1","name":"Yerba","photo":")" +
+          versionOf(kJpeg) + R"(","price":1500},{"id":"p2","name":"Sin nombre","price":800},)" +
+          R"({"id":"p5","name":"Pan","photo":")" + versionOf(kPan) + R"(","price":0}],)" +
+          R"("shop":{"deliveryFee":2500,"deliveryZone":"Wanda, Misiones","logo":")" +
+          versionOf(kJpeg) + R"(","shopName":"Kiosco Sol","shopPhone":"543757123456"}})");
+  for (const char* secret :
+       {"cost", "stock", "barcode", "expiry", "Juan", "Marta", "dev-1", "90000", "1700"})
     EXPECT_EQ(r.body.find(secret), std::string::npos) << secret;
-  EXPECT_EQ(get("/shop").body, r.body.substr(r.body.find(",\"shop\":") + 8, r.body.size() - r.body.find(",\"shop\":") - 9));
+  EXPECT_EQ(get("/shop").body, r.body.substr(r.body.find(",\"shop\":") + 8,
+                                             r.body.size() - r.body.find(",\"shop\":") - 9));
 
   // Unchanged: 304 with the same ETag; a change of a product: a new one.
   const std::string etag = header(r, "ETag");
@@ -105,9 +116,11 @@ TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
 }
 
 TEST_F(PublicCatalogTest, PicturesOfShownProductsOnly) {
-  set("products/p1", R"({"name":"Yerba","stock":3,"image":"data:image/jpeg;base64,)" + kJpegBase64 + R"("})");
+  set("products/p1",
+      R"({"name":"Yerba","stock":3,"image":"data:image/jpeg;base64,)" + kJpegBase64 + R"("})");
   set("products/p2", R"({"name":"Pan","stock":1,"image":"https://fotos.example/pan.jpg"})");
-  set("products/p3", R"({"name":"Leche","stock":0,"image":"data:image/jpeg;base64,)" + kJpegBase64 + R"("})");
+  set("products/p3",
+      R"({"name":"Leche","stock":0,"image":"data:image/jpeg;base64,)" + kJpegBase64 + R"("})");
   set("products/p4", R"({"name":"Raro","stock":1,"image":"data:text/html;base64,PHNjcmlwdD4="})");
   set("products/p5", R"j({"name":"Roto","stock":1,"image":"javascript:alert(1)"})j");
   set("shop/settings", R"({"logo":"data:image/png;base64,iVBORw0KGgo="})");
@@ -119,13 +132,15 @@ TEST_F(PublicCatalogTest, PicturesOfShownProductsOnly) {
   EXPECT_EQ(header(pic, "Content-Type"), "image/jpeg");
   EXPECT_EQ(header(pic, "Cache-Control"), "public, max-age=31536000, immutable");
   EXPECT_EQ(header(pic, "ETag"), "\"" + version + "\"");
-  EXPECT_EQ(header(get("/photo/p1"), "Cache-Control"), "no-cache");  // no version: asked again each time
+  EXPECT_EQ(header(get("/photo/p1"), "Cache-Control"),
+            "no-cache");  // no version: asked again each time
   EXPECT_EQ(get("/photo/p1", "\"" + version + "\"").status, 304);
 
   Response away = get("/photo/p2");
   EXPECT_EQ(away.status, 302);
   EXPECT_EQ(header(away, "Location"), "https://fotos.example/pan.jpg");
-  for (const char* hidden : {"/photo/p3", "/photo/p4", "/photo/p5", "/photo/nada", "/photo/", "/photo/a/b", "/otra"})
+  for (const char* hidden :
+       {"/photo/p3", "/photo/p4", "/photo/p5", "/photo/nada", "/photo/", "/photo/a/b", "/otra"})
     EXPECT_EQ(get(hidden).status, 404) << hidden;
 
   Response logo = get("/logo");
@@ -139,8 +154,9 @@ TEST(ImageDataUrl, DecodesOnlyBase64Pictures) {
   EXPECT_TRUE(httpserver::decodeImageDataUrl("data:image/gif;base64,R0lGODlh", bytes, type));
   EXPECT_EQ(bytes, "GIF89a");
   EXPECT_EQ(type, "image/gif");
-  for (const char* bad : {"data:image/jpeg,abc", "data:image/svg+xml;base64,PHN2Zz4=", "data:image/jpeg;base64,a*b",
-                          "data:image/jpeg;base64,", "image/jpeg;base64,abcd", "data:;base64,abcd"})
+  for (const char* bad :
+       {"data:image/jpeg,abc", "data:image/svg+xml;base64,PHN2Zz4=", "data:image/jpeg;base64,a*b",
+        "data:image/jpeg;base64,", "image/jpeg;base64,abcd", "data:;base64,abcd"})
     EXPECT_FALSE(httpserver::decodeImageDataUrl(bad, bytes, type)) << bad;
 }
 }  // namespace

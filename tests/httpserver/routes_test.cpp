@@ -270,6 +270,10 @@ TEST_F(RoutesTest, ADeviceUsesTheDataOnlyWhileTheOwnerApprovesIt) {
   EXPECT_EQ(admins.body,
             "{\"code\":\"forbidden\",\"message\":\"Solo el dueño puede cambiar los administradores, desde la PC del local.\"}\n");
   EXPECT_EQ(call("POST", "/api/op", R"({"op":"delete","path":"config/admins"})", phone, secret).status, 403);
+  EXPECT_EQ(call("POST", "/api/op", R"({"op":"batch","ops":[{"op":"set","path":"sales/V-2","data":{}},{"op":"delete","path":"config/admins"}]})",
+                 phone, secret)
+                .status,
+            403);
   EXPECT_EQ(call("POST", "/api/op", R"({"op":"set","path":"config/admins","data":{"ids":["dev-abc123"]}})").status, 200);
   EXPECT_EQ(call("GET", "/api/info", "", phone, secret).status, 200);
   Response stream = call("GET", "/api/stream", "", phone, secret);
