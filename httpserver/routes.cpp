@@ -1,5 +1,6 @@
 #include "httpserver/routes.h"
 
+#include <algorithm>
 #include <boost/json/value.hpp>
 
 #include "common/build_info.h"
@@ -98,17 +99,16 @@ Response info(const std::vector<std::string>& ips) {
   return jsonReply(200, std::move(body));
 }
 
-// The operation's path, or any member's of a batch (several operations sent
-// as one, each with its own "path").
-bool touchesOwnerOnlyPath(std::string_view path, const json::object& body) {
-  if (isOwnerOnlyPath(path)) return true;
-  const json::value* ops = body.if_contains("ops");
-  if (!ops || !ops->is_array()) return false;
-  for (const json::value& member : ops->get_array()) {
-    const json::value* p = member.is_object() ? member.get_object().if_contains("path") : nullptr;
-    if (p && p->is_string() && isOwnerOnlyPath(p->get_string())) return true;
+// The op, path and data of one operation object; false when a key has the wrong type.
+bool readOp(const json::object& obj, store::OpIn& out) {
+  for (auto [key, target] : {std::pair{"op", &out.op}, std::pair{"path", &out.path}}) {
+    if (auto* v = obj.if_contains(key)) {
+      if (v->is_string()) *target = v->get_string();
+      else if (!v->is_null()) return false;
+    }
   }
-  return false;
+  if (auto* v = obj.if_contains("data"); v && !v->is_null()) out.data = v;
+  return true;
 }
 
 Response operation(const Request& req, const RouteDeps& deps, const Caller& caller) {
@@ -116,26 +116,28 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
   const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
   if (req.bodyTooLarge) return bad;
   json::value body;
-  // The document sits one level below the body.
-  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 1).ok()) return bad;
+  // The document sits two levels below the body in a batch.
+  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 3).ok()) return bad;
   if (!body.is_object()) return bad;
   const json::object& obj = body.get_object();
-  std::string op, path;
-  const json::value* data = nullptr;
-  if (auto* v = obj.if_contains("op")) {
-    if (v->is_string()) op = v->get_string();
-    else if (!v->is_null()) return bad;
+  store::OpIn single;
+  if (!readOp(obj, single)) return bad;
+  std::vector<store::OpIn> ops;
+  if (single.op == "batch") {
+    const json::value* list = obj.if_contains("ops");
+    if (!list || !list->is_array()) return bad;
+    ops.reserve(list->get_array().size());
+    for (const auto& member : list->get_array()) {
+      if (!member.is_object() || !readOp(member.get_object(), ops.emplace_back())) return bad;
+    }
   }
-  if (auto* v = obj.if_contains("path")) {
-    if (v->is_string()) path = v->get_string();
-    else if (!v->is_null()) return bad;
-  }
-  if (auto* v = obj.if_contains("data"); v && !v->is_null()) data = v;
-  if (!caller.owner && touchesOwnerOnlyPath(path, obj))
+  // A device may not touch the administrators, alone or inside a batch.
+  auto ownerOnly = [](const store::OpIn& o) { return isOwnerOnlyPath(o.path); };
+  if (!caller.owner && (ownerOnly(single) || std::any_of(ops.begin(), ops.end(), ownerOnly)))
     return opReply(403, errorObject("forbidden", kOwnerOnly));
-  if (auto err = deps.db->apply(op, path, data)) {
-    return opReply(400, errorObject(err->code, err->message));
-  }
+  store::OpResult err = single.op == "batch" ? deps.db->applyBatch(ops)
+                                             : deps.db->apply(single.op, single.path, single.data);
+  if (err) return opReply(400, errorObject(err->code, err->message));
   return opReply(200, "{\"ok\":true}");
 }
 

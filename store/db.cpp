@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include <boost/json/monotonic_resource.hpp>
 #include <charconv>
+#include <unordered_map>
 
 #include "store/canonical_json.h"
 #include "store/journal_reader.h"
@@ -19,6 +20,18 @@ namespace {
 const char* const kInvalid = "invalid_argument";
 
 bool hasData(const json::value* data) { return data && !data->is_null(); }
+
+// The "op" and "path" texts of a journalled operation; a batch has no path.
+bool opAndPath(const json::object& o, std::string_view& op, std::string_view& path) {
+  const json::value* opValue = o.if_contains("op");
+  if (!opValue || !opValue->is_string()) return false;
+  op = opValue->get_string();
+  if (op == "batch") return true;
+  const json::value* pathValue = o.if_contains("path");
+  if (!pathValue || !pathValue->is_string()) return false;
+  path = pathValue->get_string();
+  return true;
+}
 
 // The N of a line starting {"seq":N, (the form journalLine writes).
 bool leadingSeq(std::string_view line, std::uint64_t& seq) {
@@ -67,27 +80,98 @@ DocMap DB::docs(const std::vector<std::string>& collections) const {
 }
 
 OpResult DB::apply(std::string_view op, std::string_view path, const json::value* data) {
-  if (!validPath(path)) return OpError{kInvalid, "Ruta inválida"};
-  if (op != "set" && op != "update" && op != "delete")
-    return OpError{kInvalid, "Operación desconocida"};
+  return commit({OpIn{op, path, data}}, false);
+}
 
-  // The caller's data is encoded once, before the lock: the journal line, the
-  // change stream and a set's new document all share this text. Only an
-  // update's merge has to be encoded under the lock (it reads the stored doc).
-  std::string text;
-  if (hasData(data)) text = toJson(*data);
-  std::string_view dataText = text;
-  DocPtr setDoc;
-  if (op == "set") {
-    const bool none = text.empty();
-    setDoc = makeDoc(none ? std::string("null") : std::move(text));
-    dataText = none ? std::string_view() : std::string_view(setDoc->bytes);
+OpResult DB::applyBatch(const std::vector<OpIn>& ops) {
+  if (ops.empty()) return OpError{kInvalid, "Pedido inválido"};
+  return commit(ops, true);
+}
+
+namespace {
+// One member, ready before the lock: checked, its data encoded once (the
+// journal line, the change stream and a set's new document share that text).
+struct Prepared {
+  std::string_view op;
+  std::string_view path;
+  const json::value* data;
+  std::string dataText;  // canonical text of the data; empty when absent or null
+  DocPtr setDoc;         // a set's new document
+};
+
+OpResult prepare(const OpIn& in, Prepared& out) {
+  if (!validPath(in.path)) return OpError{kInvalid, "Ruta inválida"};
+  if (in.op != "set" && in.op != "update" && in.op != "delete")
+    return OpError{kInvalid, "Operación desconocida"};
+  out.op = in.op;
+  out.path = in.path;
+  out.data = in.data;
+  if (hasData(in.data)) out.dataText = toJson(*in.data);
+  if (in.op == "set") {
+    const bool none = out.dataText.empty();
+    out.setDoc = makeDoc(none ? std::string("null") : std::move(out.dataText));
+    out.dataText = none ? std::string() : out.setDoc->bytes;
+  }
+  return std::nullopt;
+}
+
+// An update of an object with an object merges; any other data leaves the
+// document as it is (the operation still counts).
+DocPtr merged(const DocPtr& current, const json::value* data) {
+  if (!data || !data->is_object()) return current;
+  json::value old;
+  if (!parseJson(current->bytes, old).ok() || !old.is_object()) return current;
+  return makeDoc(merge(old.get_object(), data->get_object()));
+}
+}  // namespace
+
+OpResult DB::commit(const std::vector<OpIn>& ops, bool batch) {
+  std::vector<Prepared> prepared(ops.size());
+  for (std::size_t i = 0; i < ops.size(); ++i)
+    if (auto err = prepare(ops[i], prepared[i])) return err;
+
+  // The change stream's message; a batch journals the same member list.
+  std::string members;
+  if (batch) {
+    std::size_t size = 2;
+    for (const auto& p : prepared) size += 40 + p.path.size() + p.dataText.size();
+    members.reserve(size);
+    members.push_back('[');
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+      if (i) members.push_back(',');
+      appendOpJson(members, prepared[i].op, prepared[i].path, prepared[i].dataText);
+    }
+    members.push_back(']');
+  }
+  std::string message;
+  if (batch) {
+    message = "{\"op\":\"batch\",\"ops\":" + members + "}";
+  } else {
+    const Prepared& p = prepared.front();
+    message.reserve(32 + p.path.size() + p.dataText.size());
+    appendOpJson(message, p.op, p.path, p.dataText);
   }
 
   std::lock_guard lock(mu_);
-  if (op == "update") {
-    DocPtr current = docs_.find(path);
-    if (!current || !current->isObject()) return OpError{kInvalid, "El documento no existe"};
+  // Every member's resulting document, worked out before anything is written:
+  // an update sees what the earlier members of its batch did, and a refusal
+  // leaves the journal and the map untouched. Null means deleted.
+  std::vector<DocPtr> results(prepared.size());
+  std::unordered_map<std::string_view, DocPtr> pending;
+  auto current = [&](std::string_view path) {
+    if (auto it = pending.find(path); it != pending.end()) return it->second;
+    return docs_.find(path);
+  };
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    const Prepared& p = prepared[i];
+    if (p.op == "set") {
+      results[i] = p.setDoc;
+    } else if (p.op == "update") {
+      DocPtr doc = current(p.path);
+      if (!doc || !doc->isObject()) return OpError{kInvalid, "El documento no existe"};
+      results[i] = merged(doc, p.data);
+    }
+    if (batch) pending[p.path] = results[i];
   }
 
   // One reading of the local time: the day that names the journal file is the
@@ -95,57 +179,40 @@ OpResult DB::apply(std::string_view op, std::string_view path, const json::value
   const std::string stamp = rfc3339Local(clock_());
   const std::string_view day = std::string_view(stamp).substr(0, stamp.find('T'));
   std::uint64_t seq = seq_ + 1;
-  Status s = journal_.append(day, journalLine(seq, stamp, op, path, dataText));
+  const Prepared& first = prepared.front();
+  Status s = journal_.append(day, batch ? batchJournalLine(seq, stamp, members)
+                                        : journalLine(seq, stamp, first.op, first.path, first.dataText));
   if (!s.ok()) {
     logError("error escribiendo diario:", s);
     return OpError{"disk",
                    "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."};
   }
   seq_ = seq;
-  applyLocked(op, path, data, setDoc);
-  broadcastLocked(op, path, dataText);
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    if (results[i]) docs_.set(prepared[i].path, std::move(results[i]));
+    else docs_.erase(prepared[i].path);
+  }
+  broadcastLocked(std::move(message));
   dirty_ = true;
   scheduleSaveLocked();
   if (onChange_) onChange_();
   return std::nullopt;
 }
 
-OpResult DB::applyLocked(std::string_view op, std::string_view path, const json::value* data,
-                         DocPtr setDoc) {
+void DB::replayLocked(std::string_view op, std::string_view path, const json::value* data) {
   if (op == "set") {
-    docs_.set(path, setDoc ? std::move(setDoc) : makeDoc(data ? *data : json::value()));
-    return std::nullopt;
-  }
-  if (op == "delete") {
+    docs_.set(path, makeDoc(hasData(data) ? *data : json::value()));
+  } else if (op == "delete") {
     docs_.erase(path);
-    return std::nullopt;
+  } else if (op == "update") {
+    // Journalled operations were checked before they were written; a line that
+    // names no object (a journal edited by hand) is passed by.
+    if (DocPtr doc = docs_.find(path); doc && doc->isObject()) docs_.set(path, merged(doc, data));
   }
-  if (op == "update") {
-    DocPtr current = docs_.find(path);
-    json::value old;
-    if (!current || !current->isObject() || !parseJson(current->bytes, old).ok())
-      return OpError{kInvalid, "El documento no existe"};
-    static const json::object empty;
-    const json::object& add = data && data->is_object() ? data->get_object() : empty;
-    docs_.set(path, makeDoc(merge(old.get_object(), add)));
-    return std::nullopt;
-  }
-  return OpError{kInvalid, "Operación desconocida"};
 }
 
-void DB::broadcastLocked(std::string_view op, std::string_view path, std::string_view dataText) {
+void DB::broadcastLocked(std::string text) {
   if (subs_.empty()) return;
-  std::string text;
-  text.reserve(32 + op.size() + path.size() + dataText.size());
-  text += "{\"op\":";
-  appendJsonString(text, op);
-  text += ",\"path\":";
-  appendJsonString(text, path);
-  if (!dataText.empty()) {
-    text += ",\"data\":";
-    text += dataText;
-  }
-  text.push_back('}');
   auto message = std::make_shared<const std::string>(std::move(text));
   for (auto it = subs_.begin(); it != subs_.end();) {
     if ((*it)->tryPush(message)) {
@@ -255,15 +322,22 @@ std::size_t DB::replayJournal() {
       if (!parseJson(line, v).ok() || !v.is_object()) return;
       const json::object& o = v.get_object();
       const json::value* seqValue = o.if_contains("seq");
-      const json::value* op = o.if_contains("op");
-      const json::value* path = o.if_contains("path");
-      if (!seqValue || !seqValue->is_double() || !op || !op->is_string() || !path ||
-          !path->is_string())
+      if (!seqValue || !seqValue->is_double() || !(seqValue->get_double() > static_cast<double>(seq_)))
         return;
-      double seq = seqValue->get_double();
-      if (!(seq > static_cast<double>(seq_))) return;
-      applyLocked(op->get_string(), path->get_string(), o.if_contains("data"));
-      seq_ = static_cast<std::uint64_t>(seq);
+      std::string_view op, path;
+      if (!opAndPath(o, op, path)) return;
+      if (op == "batch") {
+        const json::value* members = o.if_contains("ops");
+        if (!members || !members->is_array()) return;
+        for (const auto& m : members->get_array()) {
+          std::string_view memberOp, memberPath;
+          if (m.is_object() && opAndPath(m.get_object(), memberOp, memberPath))
+            replayLocked(memberOp, memberPath, m.get_object().if_contains("data"));
+        }
+      } else {
+        replayLocked(op, path, o.if_contains("data"));
+      }
+      seq_ = static_cast<std::uint64_t>(seqValue->get_double());
       ++count;
     });
   }

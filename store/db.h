@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/doc_map.h"
 #include "store/journal.h"
@@ -25,6 +26,13 @@ struct OpError {
 };
 using OpResult = std::optional<OpError>;
 
+// One set, update or delete as a caller hands it over; `data` may be null (absent).
+struct OpIn {
+  std::string_view op;
+  std::string_view path;
+  const boost::json::value* data = nullptr;
+};
+
 class DB {
  public:
   // Runs `task` once after `delay` on a thread of its own choosing.
@@ -36,8 +44,12 @@ class DB {
   DB(const DB&) = delete;
   DB& operator=(const DB&) = delete;
 
-  // The only way to change the store from outside. `data` may be null (absent).
+  // The only ways to change the store from outside. `data` may be null (absent).
   OpResult apply(std::string_view op, std::string_view path, const boost::json::value* data);
+  // Several operations as one: checked as a whole (an update may name a document
+  // that an earlier member sets), journalled as one line under one number,
+  // applied under one lock and streamed as one message; refused whole.
+  OpResult applyBatch(const std::vector<OpIn>& ops);
 
   struct Subscription {
     std::string snapshot;  // JSON object of every document, keyed by path
@@ -71,12 +83,11 @@ class DB {
   std::string snapshotFile() const { return dir_ + "/datos.json"; }
 
  private:
-  // The change of the map alone; the caller holds the lock or owns the store.
-  // A set stores `setDoc` when given (the data already encoded), else encodes `data`.
-  OpResult applyLocked(std::string_view op, std::string_view path, const boost::json::value* data,
-                       DocPtr setDoc = nullptr);
-  // `dataText`: the canonical text of the op's data, empty when absent or null.
-  void broadcastLocked(std::string_view op, std::string_view path, std::string_view dataText);
+  // Replays one journalled set, update or delete at start.
+  void replayLocked(std::string_view op, std::string_view path, const boost::json::value* data);
+  // Checks, journals, applies and streams `ops`; a batch when `batch` is set.
+  OpResult commit(const std::vector<OpIn>& ops, bool batch);
+  void broadcastLocked(std::string message);
   void scheduleSaveLocked();
 
   const std::string dir_;

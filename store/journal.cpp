@@ -24,6 +24,31 @@ std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view 
   return line;
 }
 
+void appendOpJson(std::string& out, std::string_view op, std::string_view path, std::string_view data) {
+  out += "{\"op\":";
+  appendJsonString(out, op);
+  out += ",\"path\":";
+  appendJsonString(out, path);
+  if (!data.empty()) {
+    out += ",\"data\":";
+    out += data;
+  }
+  out.push_back('}');
+}
+
+std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops) {
+  std::string line;
+  line.reserve(48 + t.size() + ops.size());
+  line += "{\"seq\":";
+  line += std::to_string(seq);
+  line += ",\"t\":";
+  appendJsonString(line, t);
+  line += ",\"op\":\"batch\",\"ops\":";
+  line += ops;
+  line += "}\n";
+  return line;
+}
+
 Status Journal::append(std::string_view day, const std::string& line) {
   if (!file_.isOpen() || day_ != day) {
     file_.close();

@@ -15,6 +15,12 @@ namespace store {
 // canonical text; "data" is left out when that is empty (absent or null).
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
                         std::string_view path, std::string_view data);
+// {"op":..,"path":..,"data":..}: one operation as the change stream sends it and
+// as a batch lists its members; "data" left out as in journalLine.
+void appendOpJson(std::string& out, std::string_view op, std::string_view path, std::string_view data);
+// {"seq":..,"t":..,"op":"batch","ops":[..]}\n  where `ops` is the text of the
+// members' JSON array.
+std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops);
 
 class Journal {
  public:

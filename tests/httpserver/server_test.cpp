@@ -165,6 +165,34 @@ TEST_F(ServerTest, ChangeStreamSendsTheSnapshotThenOperations) {
   EXPECT_NE(got.find("event: op\ndata: {\"op\":\"delete\",\"path\":\"a/1\"}\n\n"), std::string::npos) << got;
 }
 
+TEST_F(ServerTest, ABatchLandsWholeOrNotAtAll) {
+  ASSERT_EQ(post("/api/op", R"({"op":"set","path":"products/p1","data":{"stock":5}})").status, 200);
+  EventStreamReader stream(server.port());
+  ASSERT_EQ(stream.readEvents(1).size(), 1u);
+  HttpReply refused = post("/api/op", R"({"op":"batch","ops":[{"op":"update","path":"products/p1","data":{"stock":4}},)"
+                                      R"({"op":"update","path":"sales/none","data":{"x":1}}]})");
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(refused.body, "{\"code\":\"invalid_argument\",\"message\":\"El documento no existe\"}\n");
+  for (const char* body : {R"({"op":"batch"})", R"({"op":"batch","ops":{}})", R"({"op":"batch","ops":[1]})",
+                           R"({"op":"batch","ops":[{"op":"set","path":7}]})"})
+    EXPECT_EQ(post("/api/op", body).body, "{\"code\":\"invalid_argument\",\"message\":\"Pedido inválido\"}\n") << body;
+
+  const std::string members = R"([{"op":"set","path":"sales/V1","data":{"total":10}},)"
+                              R"({"op":"update","path":"products/p1","data":{"stock":4}}])";
+  HttpReply ok = post("/api/op", R"({"op":"batch","ops":)" + members + "}");
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.body, "{\"ok\":true}");
+  auto events = stream.readEvents(2);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].event, "op");
+  EXPECT_EQ(events[1].data, R"({"op":"batch","ops":)" + members + "}");
+
+  server.signal(SIGTERM);
+  ASSERT_EQ(server.wait(), 0);
+  EXPECT_EQ(readFile(dir.path() / "datos.json"),
+            R"({"_seq":2,"docs":{"products/p1":{"stock":4},"sales/V1":{"total":10}}})");
+}
+
 TEST(ServerStart, ASecondServerOnATakenPortFailsAtOnce) {
   TempDir first, second;
   ServerProcess server(first.str());

@@ -67,6 +67,17 @@ class DBTest : public ::testing::Test {
     json::value v = parsed(data);
     return db->apply(op, path, &v);
   }
+  store::OpResult batch(const char* members) {
+    json::value v = parsed(members);
+    std::vector<store::OpIn> ops;
+    for (const auto& m : v.get_array()) {
+      const auto& o = m.get_object();
+      store::OpIn in{o.at("op").get_string(), o.at("path").get_string()};
+      if (auto* d = o.if_contains("data")) in.data = d;
+      ops.push_back(in);
+    }
+    return db->applyBatch(ops);
+  }
   std::string doc(const std::string& path) {
     auto d = db->get(path);
     return d ? d->bytes : "<absent>";
@@ -188,6 +199,61 @@ TEST_F(DBTest, SubscribersGetTheSnapshotThenEachLaterOperation) {
   ASSERT_FALSE(apply("set", "a/3", "1"));
   EXPECT_TRUE(sub.queue->drain(closed).empty());
   EXPECT_TRUE(closed);
+}
+
+TEST_F(DBTest, ABatchIsOneJournalLineOneNumberAndOneMessage) {
+  ASSERT_FALSE(apply("set", "products/p1", R"({"stock":5})"));
+  auto q = db->subscribe().queue;
+  // The update sees the set before it in the same batch.
+  ASSERT_FALSE(batch(R"([{"op":"set","path":"sales/V1","data":{"total":10}},
+                         {"op":"update","path":"sales/V1","data":{"paid":true}},
+                         {"op":"update","path":"products/p1","data":{"stock":4}},
+                         {"op":"delete","path":"orders/o1"},
+                         {"op":"set","path":"x/1","data":null}])"));
+  EXPECT_EQ(db->seq(), 2u);
+  EXPECT_EQ(doc("sales/V1"), R"({"paid":true,"total":10})");
+  EXPECT_EQ(doc("products/p1"), R"({"stock":4})");
+  EXPECT_EQ(doc("x/1"), "null");
+  const std::string members =
+      R"([{"op":"set","path":"sales/V1","data":{"total":10}},{"op":"update","path":"sales/V1","data":{"paid":true}},)"
+      R"({"op":"update","path":"products/p1","data":{"stock":4}},{"op":"delete","path":"orders/o1"},)"
+      R"({"op":"set","path":"x/1"}])";
+  std::string journal = journalText();
+  EXPECT_NE(journal.find(R"(,"op":"batch","ops":)" + members + "}\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find(R"({"seq":2,"t":)"), std::string::npos);
+  bool closed = false;
+  auto msgs = q->drain(closed);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(*msgs[0], R"({"op":"batch","ops":)" + members + "}");
+  EXPECT_EQ(scheduled.size(), 1u);
+}
+
+TEST_F(DBTest, ABatchWithOneBadMemberIsRefusedWhole) {
+  ASSERT_FALSE(apply("set", "products/p1", R"({"stock":5})"));
+  struct Case {
+    const char* members;
+    const char* message;
+  } cases[] = {
+      {R"([{"op":"update","path":"products/p1","data":{"stock":4}},{"op":"set","path":"","data":{}}])", "Ruta inválida"},
+      {R"([{"op":"update","path":"products/p1","data":{"stock":4}},{"op":"batch","path":"a/1"}])", "Operación desconocida"},
+      {R"([{"op":"update","path":"products/p1","data":{"stock":4}},{"op":"update","path":"a/missing","data":{}}])",
+       "El documento no existe"},
+      {R"([{"op":"delete","path":"products/p1"},{"op":"update","path":"products/p1","data":{"stock":4}}])",
+       "El documento no existe"},
+      {"[]", "Pedido inválido"},
+  };
+  auto q = db->subscribe().queue;
+  for (const auto& c : cases) {
+    auto err = batch(c.members);
+    ASSERT_TRUE(err) << c.members;
+    EXPECT_EQ(err->code, "invalid_argument");
+    EXPECT_EQ(err->message, c.message) << c.members;
+  }
+  EXPECT_EQ(db->seq(), 1u);
+  EXPECT_EQ(doc("products/p1"), R"({"stock":5})");
+  EXPECT_EQ(journalText().find("batch"), std::string::npos);
+  bool closed = false;
+  EXPECT_TRUE(q->drain(closed).empty());
 }
 
 TEST_F(DBTest, ASubscriberThatFallsBehindIsDroppedNotWaitedFor) {

@@ -64,6 +64,25 @@ TEST(Recovery, SnapshotPlusNewerJournalLines) {
   EXPECT_EQ(readFile(dir.path() / "datos.json").substr(0, 12), "{\"_seq\":125,");
 }
 
+TEST(Recovery, BatchLinesReplayEveryMemberUnderOneNumber) {
+  TempDir dir;
+  writeJournal(dir.path(), 1, 2, 30);
+  std::string day = readFile(dir.path() / "diario" / "2025-01-01.jsonl");
+  day += "{\"seq\":3,\"t\":\"2025-01-01T10:00:00-03:00\",\"op\":\"batch\",\"ops\":["
+         "{\"op\":\"update\",\"path\":\"n/1\",\"data\":{\"x\":1}},"
+         "{\"op\":\"set\",\"path\":\"s/1\",\"data\":{\"a\":1}},"
+         "{\"op\":\"update\",\"path\":\"s/1\",\"data\":{\"b\":2}},"
+         "{\"op\":\"delete\",\"path\":\"n/2\"}]}\n";
+  day += line(4, "n/4", "4");
+  writeFile(dir.path() / "diario" / "2025-01-01.jsonl", day);
+  Opened o = open(dir);
+  EXPECT_EQ(o.db->seq(), 4u);
+  EXPECT_EQ(o.db->get("s/1")->bytes, R"({"a":1,"b":2})");
+  EXPECT_EQ(o.db->get("n/1")->bytes, "1");  // an update of a number leaves it as it is
+  EXPECT_EQ(o.db->get("n/2"), nullptr);
+  EXPECT_EQ(count(*o.db), 3);
+}
+
 TEST(Recovery, MatrixOfDamage) {
   struct Case {
     const char* name;

@@ -24,15 +24,18 @@ test.afterAll(async () => {
   await stopServer(server);
 });
 
-/** The writes to a collection in the server's journal so far. */
+/** The writes to a collection in the server's journal so far, batches opened up. */
 async function journalWrites(collection: string): Promise<{ path: string; data: Record<string, unknown> }[]> {
   const dir = join(server.dataDir, 'diario');
   const found: { path: string; data: Record<string, unknown> }[] = [];
   for (const name of await readdir(dir)) {
     for (const line of (await readFile(join(dir, name), 'utf8')).split('\n')) {
       if (!line.includes(`${collection}/`)) continue;
-      const op = JSON.parse(line) as { path: string; data?: Record<string, unknown> };
-      if (op.data && op.path.startsWith(`${collection}/`)) found.push({ path: op.path, data: op.data });
+      type Written = { path: string; data?: Record<string, unknown> };
+      const entry = JSON.parse(line) as Written & { ops?: Written[] };
+      for (const op of entry.ops ?? [entry]) {
+        if (op.data && op.path.startsWith(`${collection}/`)) found.push({ path: op.path, data: op.data });
+      }
     }
   }
   return found;

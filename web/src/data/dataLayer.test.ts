@@ -223,6 +223,54 @@ describe('own writes and the stream', () => {
     expect(layer.copy.get('p/1')).toEqual({ stock: 3, name: 'Yerba' }); // the server's state
   });
 
+  it('a batch is one request, applied whole after the reply, and not again when the stream brought it first', async () => {
+    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
+    const runs = vi.fn();
+    store.collection('p').onSnapshot(runs);
+    await settle();
+    const members = [
+      { op: 'set', path: 's/1', data: { total: 10 } },
+      { op: 'update', path: 'p/1', data: { stock: 4 } },
+      { op: 'delete', path: 'p/9', data: undefined },
+    ] as const;
+    const write = layer.commit(members);
+    await settle();
+    expect(fetcher.requests).toHaveLength(1);
+    expect(fetcher.body(0)).toEqual({ op: 'batch', ops: [members[0], members[1], { op: 'delete', path: 'p/9' }] });
+    // Ours as the stream sends it, then another device's change.
+    stream().emit('op', {
+      op: 'batch',
+      ops: [
+        { op: 'set', path: 's/1', data: { total: 10 } },
+        { op: 'update', path: 'p/1', data: { stock: 4 } },
+        { op: 'delete', path: 'p/9' },
+      ],
+    });
+    expect(runs).toHaveBeenCalledTimes(2); // one change for the whole batch
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 3 } });
+    fetcher.ok(0);
+    await write;
+    expect(layer.copy.get('p/1')).toEqual({ stock: 3 });
+    expect(layer.copy.get('s/1')).toEqual({ total: 10 });
+  });
+
+  it('a batch from another device is applied member by member in order; a malformed one is ignored', async () => {
+    const { layer, stream } = await connectedWith({ 'p/1': { stock: 5 } });
+    stream().emit('op', {
+      op: 'batch',
+      ops: [
+        { op: 'set', path: 'p/2', data: { a: 1 } },
+        { op: 'update', path: 'p/2', data: { b: 2 } },
+        { op: 'delete', path: 'p/1' },
+      ],
+    });
+    expect(layer.copy.get('p/2')).toEqual({ a: 1, b: 2 });
+    expect(layer.copy.has('p/1')).toBe(false);
+    stream().emit('op', { op: 'batch', ops: [{ op: 'set', path: 'p/3' }, 7] });
+    stream().emit('op', { op: 'batch' });
+    expect(layer.copy.has('p/3')).toBe(false);
+  });
+
   it('a snapshot that came during the write stands', async () => {
     const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
     const write = store.doc('p/1').update({ stock: 4 });

@@ -9,7 +9,7 @@ import { CONNECT_MESSAGE, type OpError } from './opError';
 import { PendingWrites } from './pendingWrites';
 import { makeStore, type Store } from './refs';
 import { postOp } from './sendOp';
-import type { Op, OpKind } from './types';
+import type { Message, Op, OpKind } from './types';
 
 /** No snapshot this long after the first stream error at start: give up. */
 export const CONNECT_TIMEOUT_MS = 8000;
@@ -96,10 +96,21 @@ export class DataLayer {
   }
 
   /** One write; throws an OpError when it was not accepted. */
-  async sendOp(op: OpKind, path: string, data?: unknown): Promise<void> {
-    const body = JSON.stringify(data === undefined ? { op, path } : { op, path, data });
+  sendOp(op: OpKind, path: string, data?: unknown): Promise<void> {
+    return this.commit([{ op, path, data }]);
+  }
+
+  /**
+   * Several writes as one: a batch that the server accepts or refuses whole,
+   * and that every device receives as one change. Throws an OpError when it
+   * was not accepted; nothing is sent for an empty list.
+   */
+  async commit(ops: readonly { op: OpKind; path: string; data?: unknown }[]): Promise<void> {
+    if (ops.length === 0) return;
+    const message = ops.length === 1 ? ops[0] : { op: 'batch', ops };
+    const body = JSON.stringify(message);
     // What the server receives (undefined fields dropped), for the local copy.
-    const sent = JSON.parse(body) as Op;
+    const sent = JSON.parse(body) as Message;
     const write = this.pending.begin(sent);
     let delivered: boolean;
     try {
@@ -108,7 +119,7 @@ export class DataLayer {
       delivered = this.pending.end(write);
     }
     if (delivered) return; // see pendingWrites.ts
-    this.applyOp(sent);
+    this.apply(sent);
     this.listeners.runAll();
   }
 
@@ -125,6 +136,11 @@ export class DataLayer {
     }
   }
 
+  private apply(message: Message): void {
+    if (message.op === 'batch') for (const member of message.ops) this.applyOp(member);
+    else this.applyOp(message);
+  }
+
   private receiveSnapshot(text: string): void {
     const all = parseMessage(text);
     if (all === undefined) return;
@@ -134,13 +150,26 @@ export class DataLayer {
   }
 
   private receiveOp(text: string): void {
-    const op = parseMessage(text);
-    if (!isJsonObject(op) || typeof op.path !== 'string' || typeof op.op !== 'string') return;
-    const operation = op as unknown as Op;
-    this.pending.streamed(operation);
-    this.applyOp(operation);
+    const message = readMessage(parseMessage(text));
+    if (!message) return;
+    this.pending.streamed(message);
+    this.apply(message);
     this.listeners.runAll();
   }
+}
+
+function isOp(v: unknown): v is Op {
+  return isJsonObject(v) && typeof v.path === 'string' && typeof v.op === 'string';
+}
+
+/** A stream message as an operation or a batch of them; undefined when unreadable. */
+function readMessage(v: JsonValue | undefined): Message | undefined {
+  if (!isJsonObject(v)) return undefined;
+  if (v.op === 'batch') {
+    const ops = v.ops;
+    return Array.isArray(ops) && ops.every(isOp) ? { op: 'batch', ops: ops as unknown as Op[] } : undefined;
+  }
+  return isOp(v) ? v : undefined;
 }
 
 function parseMessage(text: string): JsonValue | undefined {
@@ -161,6 +190,10 @@ export function connectServer(): Promise<Store> {
 
 export function sendOp(op: OpKind, path: string, data?: unknown): Promise<void> {
   return pageLayer.sendOp(op, path, data);
+}
+
+export function commit(ops: readonly { op: OpKind; path: string; data?: unknown }[]): Promise<void> {
+  return pageLayer.commit(ops);
 }
 
 export function applyOp(operation: Op): void {

@@ -13,30 +13,31 @@
 //
 // Operations carry no number, so "delivered" is recognised by content: the
 // first write in flight with the same op, path and data (same JSON value, "data"
-// absent counting as null) takes the match. A look-alike from another device
+// absent counting as null; a batch: the same members in the same order) takes
+// the match. A look-alike from another device
 // can only make us skip a local application whose result the stream brings
 // moments later anyway. A snapshot arriving while a write is in flight either
 // holds it or precedes it, and then the new stream delivers it; either way the
 // stream carries it, so those writes are not applied again either.
 import { jsonEqual } from './json';
-import type { Op } from './types';
+import type { Message, Op } from './types';
 
 export interface PendingWrite {
-  readonly op: Op;
+  readonly op: Message;
   delivered: boolean;
 }
 
 export class PendingWrites {
   private inFlight: PendingWrite[] = [];
 
-  begin(op: Op): PendingWrite {
+  begin(op: Message): PendingWrite {
     const w: PendingWrite = { op, delivered: false };
     this.inFlight.push(w);
     return w;
   }
 
   /** The stream delivered `op`. */
-  streamed(op: Op): void {
+  streamed(op: Message): void {
     for (const w of this.inFlight) {
       if (!w.delivered && sameOp(w.op, op)) {
         w.delivered = true;
@@ -57,6 +58,14 @@ export class PendingWrites {
   }
 }
 
-function sameOp(a: Op, b: Op): boolean {
+function sameOp(a: Message, b: Message): boolean {
+  if (a.op === 'batch' || b.op === 'batch') {
+    if (a.op !== 'batch' || b.op !== 'batch' || a.ops.length !== b.ops.length) return false;
+    return a.ops.every((m, i) => sameMember(m, b.ops[i] as Op));
+  }
+  return sameMember(a, b);
+}
+
+function sameMember(a: Op, b: Op): boolean {
   return a.op === b.op && a.path === b.path && jsonEqual(a.data ?? null, b.data ?? null);
 }

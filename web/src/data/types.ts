@@ -9,3 +9,12 @@ export interface Op {
   /** Absent for a delete and whenever the data is null. */
   data?: JsonValue;
 }
+
+/** Several operations that land together or not at all: one number, one journal line, one stream message. */
+export interface Batch {
+  op: 'batch';
+  ops: Op[];
+}
+
+/** What one write sends and one stream message carries. */
+export type Message = Op | Batch;

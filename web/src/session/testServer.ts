@@ -5,15 +5,17 @@
 import { DataLayer } from '../data/dataLayer';
 import type { JsonValue } from '../data/json';
 import { FakeStream, settle } from '../data/testDoubles';
-import type { Op } from '../data/types';
+import type { Message, Op } from '../data/types';
 import { Session, type SessionDeps } from './state/session';
 import { memoryStorage, type KeyValue } from './state/storage';
 
 export interface TestServer {
   layer: DataLayer;
   stream: () => FakeStream;
-  /** Every accepted write, in order. */
+  /** Every accepted write, in order; the members of a batch one by one. */
   ops: Op[];
+  /** Every accepted request as sent: an operation or a batch. */
+  messages: Message[];
   /** Return an error body to refuse a write. */
   refuse: ((op: Op) => { code: string; message: string } | undefined) | undefined;
   /** Answer of /api/whoami. */
@@ -38,6 +40,7 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
     layer: undefined as unknown as DataLayer,
     stream: () => stream as FakeStream,
     ops: [],
+    messages: [],
     refuse: undefined,
     isOwner: false,
     whoami: {},
@@ -48,11 +51,18 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
       if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner, ...server.whoami });
       const route = server.routes[url];
       if (route) return route(init);
-      const op = JSON.parse(String(init?.body)) as Op;
-      const refusal = server.refuse?.(op) ?? (op.op === 'update' && !docs.has(op.path) ? missing : undefined);
-      if (refusal) return new Response(JSON.stringify(refusal), { status: 400 });
-      server.ops.push(op);
-      store(docs, op);
+      const message = JSON.parse(String(init?.body)) as Message;
+      const ops = message.op === 'batch' ? message.ops : [message];
+      // Checked as a whole against what the earlier members leave, like the server.
+      const staged = new Map(docs);
+      for (const op of ops) {
+        const refusal = server.refuse?.(op) ?? (op.op === 'update' && !staged.has(op.path) ? missing : undefined);
+        if (refusal) return new Response(JSON.stringify(refusal), { status: 400 });
+        store(staged, op);
+      }
+      for (const op of ops) store(docs, op);
+      server.ops.push(...ops);
+      server.messages.push(message);
       return Response.json({ ok: true });
     }) as unknown as typeof fetch,
     push: (op) => {

@@ -164,12 +164,17 @@ describe('checkout', () => {
     expect(doc('sales/V-250314-000')).toEqual({ total: 1 });
   });
 
-  it('a refused write stops the rest of the sale and shows the error', async () => {
+  it('is one change: a refusal of any part leaves nothing of the sale and shows the error', async () => {
     const { act, server, done, writes, session } = await testShop(shelf);
-    server.refuse = (op) => (op.path.startsWith('products/') ? { code: 'disk', message: 'Revisá que tenga espacio libre.' } : undefined);
-    const sale = act.checkout([product('pA', 'Yerba', 1), product('pB', 'Azúcar', 1)], {});
+    const sale = act.checkout([product('pA', 'Yerba', 1)], {});
     await done();
-    expect(writes()).toEqual([`set sales/${sale.id}`]);
+    expect(server.messages.map((m) => m.op)).toEqual(['batch']);
+    expect(writes()).toEqual([`set sales/${sale.id}`, 'update products/pA', 'set audit/*']);
+
+    server.refuse = (op) => (op.path.startsWith('products/') ? { code: 'disk', message: 'Revisá que tenga espacio libre.' } : undefined);
+    act.checkout([product('pA', 'Yerba', 1), product('pB', 'Azúcar', 1)], {});
+    await done();
+    expect(writes()).toHaveLength(3);
     expect(session.getSnapshot().sync).toEqual({ pending: 0, error: 'No se pudo guardar: Revisá que tenga espacio libre.' });
   });
 });

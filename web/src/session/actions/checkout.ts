@@ -6,7 +6,7 @@ import { roundCents, toNumber, toText } from '../records/num';
 import { payPart } from '../records/normalize';
 import type { Component, LineKind, PayPart, Sale, SaleLine, Stamp, WithId } from '../records/types';
 import type { ActionEnv } from './env';
-import { logEntry, mergeDoc, plain, readProduct, setDoc, stampOf } from './writes';
+import { changes, plain, readProduct, stampOf } from './writes';
 
 /** A line of the cart as the counters hand it over; `key` is theirs and is not stored. */
 export interface CartLine {
@@ -123,10 +123,10 @@ export function checkout(env: ActionEnv, lines: readonly CartLine[], pay: Checko
   const sale = buildSale(lines, pay, now.toISOString(), stamp);
   const credit = sumOf(sale.payments, 'cuenta');
 
-  env.enqueue(async () => {
-    await setDoc(env, `sales/${ticket}`, sale);
+  env.enqueue(() => {
+    const w = changes(env).set(`sales/${ticket}`, sale);
     if (credit > 0 && sale.customerId !== null) {
-      await setDoc(env, `accountMoves/${ticket}`, {
+      w.set(`accountMoves/${ticket}`, {
         customerId: sale.customerId,
         customerName: sale.customerName,
         type: 'venta',
@@ -140,11 +140,12 @@ export function checkout(env: ActionEnv, lines: readonly CartLine[], pay: Checko
     }
     for (const [productId, units] of stockNeed(sale.items)) {
       const product = readProduct(env, productId);
-      if (product) await mergeDoc(env, `products/${productId}`, afterSale(product, units));
+      if (product) w.update(`products/${productId}`, afterSale(product, units));
     }
     const methods = sale.payments.map((p) => p.method).join('+');
     const fiado = credit > 0 ? ` · fiado a ${sale.customerName}` : '';
-    await logEntry(env, stamp, 'venta', `${ticket} · ${methods} · $${plain(sale.total)}${fiado}`);
+    w.log(stamp, 'venta', `${ticket} · ${methods} · $${plain(sale.total)}${fiado}`);
+    return w.commit();
   });
   return { ...sale, id: ticket };
 }

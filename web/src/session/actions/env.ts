@@ -2,7 +2,7 @@
 // at call), the device's live copy (for reads inside a queued step), the
 // writes, the tab's write queue, the person and the clock.
 import type { JsonValue } from '../../data/json';
-import type { OpKind } from '../../data/types';
+import type { Op } from '../../data/types';
 import type { AppData } from '../state/appData';
 import type { Me } from '../state/person';
 import type { Step } from '../state/writeQueue';
@@ -25,8 +25,11 @@ export interface ActionEnv {
   /** Opens (an id) or closes (null) the tab's shift at once. */
   setShiftId(id: string | null): void;
   readonly copy: LiveCopy;
-  /** One write; resolves when the server accepted it, throws its error otherwise. */
-  write(op: OpKind, path: string, data?: unknown): Promise<void>;
+  /**
+   * The writes of one step as one operation (a batch when there are several):
+   * resolves when the server accepted them all, throws its error otherwise.
+   */
+  commit(ops: readonly Op[]): Promise<void>;
   /** Adds one step to the tab's write queue. */
   enqueue(step: Step): void;
   /** Clears the save status error. */

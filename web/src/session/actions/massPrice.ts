@@ -1,6 +1,6 @@
 // massPrice: new costs and prices for many products at once.
 import type { ActionEnv } from './env';
-import { logEntry, mergeDoc, stampOf } from './writes';
+import { changes, stampOf } from './writes';
 
 export interface PriceRow {
   id: string;
@@ -11,15 +11,16 @@ export interface PriceRow {
 
 export function massPrice(env: ActionEnv, rows: readonly PriceRow[], label: string): void {
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
+    const w = changes(env);
     for (const row of rows) {
-      // A product deleted meanwhile is skipped: a refused merge would end the
-      // step halfway, with half the prices changed and nothing in the log.
+      // A product deleted meanwhile is skipped: its refused merge would refuse
+      // the whole change.
       if (!env.copy.has(`products/${row.id}`)) continue;
-      const changes: Record<string, unknown> = { cost: row.cost, price: row.price };
-      if (row.regularPrice !== null && row.regularPrice !== undefined) changes.regularPrice = row.regularPrice;
-      await mergeDoc(env, `products/${row.id}`, changes);
+      const fields: Record<string, unknown> = { cost: row.cost, price: row.price };
+      if (row.regularPrice !== null && row.regularPrice !== undefined) fields.regularPrice = row.regularPrice;
+      w.update(`products/${row.id}`, fields);
     }
-    await logEntry(env, stamp, 'precios_masivos', `${label} · ${rows.length} producto(s)`);
+    return w.log(stamp, 'precios_masivos', `${label} · ${rows.length} producto(s)`).commit();
   });
 }

@@ -3,7 +3,7 @@
 import { isJsonObject } from '../../data/json';
 import { roundPeso, toNumber, toText } from '../records/num';
 import type { ActionEnv } from './env';
-import { deleteDoc, logEntry, mergeDoc, nowIso, plain, readProduct, stampOf } from './writes';
+import { changes, nowIso, plain, readProduct, stampOf } from './writes';
 
 interface Correctable {
   type: 'entrada' | 'baja';
@@ -47,14 +47,15 @@ export function undoChanges(
 export function deleteMovement(env: ActionEnv, movementId: string): void {
   if (!correctable(env, movementId)) return;
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
     const m = correctable(env, movementId);
     if (!m) return;
+    const w = changes(env);
     const product = readProduct(env, m.productId);
-    if (product) await mergeDoc(env, `products/${product.id}`, undoChanges(product, m));
-    if (env.copy.has(`purchases/${movementId}`)) await deleteDoc(env, `purchases/${movementId}`);
-    await deleteDoc(env, `movements/${movementId}`);
-    await logEntry(env, stamp, 'movimiento_eliminado', `${m.type} ${m.productName} ${plain(m.qty)}`);
+    if (product) w.update(`products/${product.id}`, undoChanges(product, m));
+    if (env.copy.has(`purchases/${movementId}`)) w.delete(`purchases/${movementId}`);
+    w.delete(`movements/${movementId}`);
+    return w.log(stamp, 'movimiento_eliminado', `${m.type} ${m.productName} ${plain(m.qty)}`).commit();
   });
 }
 
@@ -72,21 +73,20 @@ export function editMovementQty(env: ActionEnv, movementId: string, value: unkno
   const allowed = (m: Correctable | undefined): m is Correctable => !!m && next > 0 && next !== m.qty;
   if (!allowed(correctable(env, movementId))) return;
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
     const m = correctable(env, movementId);
     if (!allowed(m)) return;
     const old = m.qty;
+    const w = changes(env);
     const product = readProduct(env, m.productId);
-    if (product) {
-      await mergeDoc(env, `products/${product.id}`, { stock: stockAfterCorrection(product.stock, m.type, old, next) });
-    }
+    if (product) w.update(`products/${product.id}`, { stock: stockAfterCorrection(product.stock, m.type, old, next) });
     const at = nowIso(env);
-    await mergeDoc(env, `movements/${movementId}`, { qty: next, editedAt: at });
+    w.update(`movements/${movementId}`, { qty: next, editedAt: at });
     const purchase = env.copy.get(`purchases/${movementId}`);
     if (isJsonObject(purchase) && old > 0) {
       const amount = roundPeso((toNumber(purchase.amount) / old) * next);
-      await mergeDoc(env, `purchases/${movementId}`, { qty: next, amount, editedAt: at });
+      w.update(`purchases/${movementId}`, { qty: next, amount, editedAt: at });
     }
-    await logEntry(env, stamp, 'movimiento_editado', `${m.type} ${m.productName}: ${plain(old)} → ${plain(next)}`);
+    return w.log(stamp, 'movimiento_editado', `${m.type} ${m.productName}: ${plain(old)} → ${plain(next)}`).commit();
   });
 }

@@ -1,6 +1,6 @@
 // quickEdit: single fields of a product changed in place.
 import type { ActionEnv } from './env';
-import { logEntry, mergeDoc, stampOf } from './writes';
+import { changes, stampOf } from './writes';
 
 export function quickEdit(env: ActionEnv, productId: string, fields: Record<string, unknown>): void {
   const name = env.data().products.find((p) => p.id === productId)?.name ?? productId;
@@ -8,8 +8,5 @@ export function quickEdit(env: ActionEnv, productId: string, fields: Record<stri
   const detail = Object.entries(fields)
     .map(([key, value]) => `${key}=${String(value)}`)
     .join(', ');
-  env.enqueue(async () => {
-    await mergeDoc(env, `products/${productId}`, fields);
-    await logEntry(env, stamp, 'edicion_rapida', `${name}: ${detail}`);
-  });
+  env.enqueue(() => changes(env).update(`products/${productId}`, fields).log(stamp, 'edicion_rapida', `${name}: ${detail}`).commit());
 }

@@ -3,7 +3,7 @@
 import { prefixedId } from '../records/ids';
 import { toNumber, toText } from '../records/num';
 import type { ActionEnv } from './env';
-import { logEntry, mergeDoc, newId, nowIso, setDoc, stampOf } from './writes';
+import { changes, newId, nowIso, stampOf } from './writes';
 
 export type ProductInput = Record<string, unknown> & { id?: string };
 
@@ -12,18 +12,15 @@ export function saveProduct(env: ActionEnv, record: ProductInput): void {
   const stamp = stampOf(env);
   const name = toText(fields.name);
   if (id) {
-    env.enqueue(async () => {
-      await mergeDoc(env, `products/${id}`, fields);
-      await logEntry(env, stamp, 'producto_editado', name);
-    });
+    env.enqueue(() => changes(env).update(`products/${id}`, fields).log(stamp, 'producto_editado', name).commit());
     return;
   }
   const productId = prefixedId('p', () => env.random(), env.now().getTime());
   const stock = toNumber(fields.stock);
-  env.enqueue(async () => {
-    await setDoc(env, `products/${productId}`, fields);
+  env.enqueue(() => {
+    const w = changes(env).set(`products/${productId}`, fields);
     if (stock > 0) {
-      await setDoc(env, `movements/${newId(env)}`, {
+      w.set(`movements/${newId(env)}`, {
         at: nowIso(env),
         type: 'entrada',
         productId,
@@ -35,6 +32,6 @@ export function saveProduct(env: ActionEnv, record: ProductInput): void {
         ...stamp,
       });
     }
-    await logEntry(env, stamp, 'producto_creado', `${name} (stock inicial ${stock})`);
+    return w.log(stamp, 'producto_creado', `${name} (stock inicial ${stock})`).commit();
   });
 }

@@ -3,13 +3,15 @@
 import { normSettings } from '../records/normalize';
 import type { Settings } from '../records/types';
 import type { ActionEnv } from './env';
-import { logEntry, setDoc, stampOf } from './writes';
+import { changes, stampOf } from './writes';
 
-export function setSettings(env: ActionEnv, changes: Partial<Settings> & Record<string, unknown>): void {
+export function setSettings(env: ActionEnv, edits: Partial<Settings> & Record<string, unknown>): void {
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
     const current = normSettings(env.copy.get('shop/settings'));
-    await setDoc(env, 'shop/settings', { ...current, ...changes });
-    await logEntry(env, stamp, 'config_editada', JSON.stringify(changes));
+    return changes(env)
+      .set('shop/settings', { ...current, ...edits })
+      .log(stamp, 'config_editada', JSON.stringify(edits))
+      .commit();
   });
 }

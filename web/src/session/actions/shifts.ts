@@ -1,6 +1,6 @@
 // The person's own session actions: saving a name, opening and closing a shift.
 import type { ActionEnv } from './env';
-import { logEntry, mergeDoc, newId, nowIso, setDoc, stampOf } from './writes';
+import { changes, newId, nowIso, stampOf } from './writes';
 
 function roleOf(env: ActionEnv): 'admin' | 'empleado' {
   return env.isAdmin() ? 'admin' : 'empleado';
@@ -9,7 +9,7 @@ function roleOf(env: ActionEnv): 'admin' | 'empleado' {
 /** Sets the person's staff record. No change-log entry. */
 export function saveName(env: ActionEnv, name: string): void {
   const record = { name: name.trim(), role: roleOf(env), lastSeen: nowIso(env) };
-  env.enqueue(() => setDoc(env, `staff/${env.uid()}`, record));
+  env.enqueue(() => changes(env).set(`staff/${env.uid()}`, record).commit());
 }
 
 /** The open shift (no end) of this user id in the shifts window, if any. */
@@ -27,12 +27,11 @@ export function startShift(env: ActionEnv): void {
   env.setShiftId(shiftId);
   const stamp = stampOf(env, shiftId);
   const role = roleOf(env);
-  env.enqueue(async () => {
-    if (!open) {
-      await setDoc(env, `shifts/${shiftId}`, { userId: env.uid(), userName: stamp.userName, start: nowIso(env), end: null });
-    }
-    await mergeDoc(env, `staff/${env.uid()}`, { role, lastSeen: nowIso(env) });
-    await logEntry(env, stamp, 'inicio_turno', 'Inicio de turno');
+  env.enqueue(() => {
+    const w = changes(env);
+    if (!open) w.set(`shifts/${shiftId}`, { userId: env.uid(), userName: stamp.userName, start: nowIso(env), end: null });
+    w.update(`staff/${env.uid()}`, { role, lastSeen: nowIso(env) });
+    return w.log(stamp, 'inicio_turno', 'Inicio de turno').commit();
   });
 }
 
@@ -42,8 +41,7 @@ export function endShift(env: ActionEnv): void {
   env.setShiftId(null);
   if (!shiftId) return;
   const stamp = stampOf(env, shiftId);
-  env.enqueue(async () => {
-    await mergeDoc(env, `shifts/${shiftId}`, { end: nowIso(env) });
-    await logEntry(env, stamp, 'fin_turno', 'Cierre de turno');
-  });
+  env.enqueue(() =>
+    changes(env).update(`shifts/${shiftId}`, { end: nowIso(env) }).log(stamp, 'fin_turno', 'Cierre de turno').commit(),
+  );
 }

@@ -6,7 +6,7 @@ import { isJsonObject } from '../../data/json';
 import { roundPeso, toNumber, toText } from '../records/num';
 import type { Product, WithId } from '../records/types';
 import type { ActionEnv } from './env';
-import { logEntry, mergeDoc, newId, nowIso, plain, readProduct, setDoc, stampOf } from './writes';
+import { changes, newId, nowIso, plain, readProduct, stampOf } from './writes';
 
 export interface StockInArgs {
   productId: string;
@@ -78,7 +78,7 @@ export function planIntake(product: WithId<Product>, args: StockInArgs): IntakeP
 
 export function stockIn(env: ActionEnv, args: StockInArgs): void {
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
     const product = readProduct(env, args.productId);
     if (!product) return;
     const stored = env.copy.get(`products/${args.productId}`);
@@ -86,11 +86,11 @@ export function stockIn(env: ActionEnv, args: StockInArgs): void {
     const plan = planIntake(product, args);
     const qty = toNumber(args.qty);
     const supplier = toText(args.supplier);
-    await mergeDoc(env, `products/${product.id}`, plan.changes);
+    const w = changes(env).update(`products/${product.id}`, plan.changes);
 
     const m = newId(env);
     const at = nowIso(env);
-    await setDoc(env, `movements/${m}`, {
+    w.set(`movements/${m}`, {
       at,
       type: 'entrada',
       productId: product.id,
@@ -106,7 +106,7 @@ export function stockIn(env: ActionEnv, args: StockInArgs): void {
     if (plan.purchase) {
       const paid = plan.method !== 'cuenta_proveedor';
       const today = env.now();
-      await setDoc(env, `purchases/${m}`, {
+      w.set(`purchases/${m}`, {
         movementId: m,
         productId: product.id,
         productName: product.name,
@@ -129,6 +129,6 @@ export function stockIn(env: ActionEnv, args: StockInArgs): void {
     if (plan.promoUnits > 0) detail += ` (promo ${plain(plan.promoUnits)})`;
     // Only a recorded purchase is reported as paid; "ninguno" records none.
     if (plan.purchase) detail += ` · pagado $${plain(plan.amount)} (${plan.method})`;
-    await logEntry(env, stamp, 'ingreso_stock', detail);
+    return w.log(stamp, 'ingreso_stock', detail).commit();
   });
 }

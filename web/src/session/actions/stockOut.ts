@@ -2,7 +2,7 @@
 // than the stock on hand.
 import { toNumber, toText } from '../records/num';
 import type { ActionEnv } from './env';
-import { logEntry, MINUS, mergeDoc, newId, nowIso, plain, readProduct, setDoc, stampOf } from './writes';
+import { changes, MINUS, newId, nowIso, plain, readProduct, stampOf } from './writes';
 
 export interface StockOutArgs {
   productId: string;
@@ -13,13 +13,13 @@ export interface StockOutArgs {
 
 export function stockOut(env: ActionEnv, args: StockOutArgs): void {
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
     const product = readProduct(env, args.productId);
     if (!product) return;
     const n = Math.min(toNumber(args.qty), product.stock);
     const note = toText(args.note);
-    await mergeDoc(env, `products/${product.id}`, { stock: product.stock - n });
-    await setDoc(env, `movements/${newId(env)}`, {
+    const w = changes(env).update(`products/${product.id}`, { stock: product.stock - n });
+    w.set(`movements/${newId(env)}`, {
       at: nowIso(env),
       type: 'baja',
       productId: product.id,
@@ -30,6 +30,6 @@ export function stockOut(env: ActionEnv, args: StockOutArgs): void {
       reason: note ? `${args.reason}: ${note}` : args.reason,
       ...stamp,
     });
-    await logEntry(env, stamp, 'baja_stock', `${product.name} ${MINUS}${plain(n)} (${args.reason})`);
+    return w.log(stamp, 'baja_stock', `${product.name} ${MINUS}${plain(n)} (${args.reason})`).commit();
   });
 }

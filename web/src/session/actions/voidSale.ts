@@ -3,7 +3,7 @@
 import { normProduct, normSale } from '../records/normalize';
 import type { Sale } from '../records/types';
 import type { ActionEnv, LiveCopy } from './env';
-import { deleteDoc, logEntry, mergeDoc, nowIso, plain, readProduct, stampOf } from './writes';
+import { changes, nowIso, plain, readProduct, stampOf } from './writes';
 
 export interface GiveBack {
   units: Map<string, number>;
@@ -52,18 +52,19 @@ function productByName(copy: LiveCopy): (lowerName: string) => string | undefine
 
 export function voidSale(env: ActionEnv, saleId: string, reason?: string): void {
   const stamp = stampOf(env);
-  env.enqueue(async () => {
+  env.enqueue(() => {
     const path = `sales/${saleId}`;
     if (!env.copy.has(path)) return;
     const sale = normSale(saleId, env.copy.get(path));
     if (sale.voided) return;
     const back = stockToGiveBack(sale, productByName(env.copy));
+    const w = changes(env);
     for (const [productId, units] of back.units) {
       const product = readProduct(env, productId);
-      if (product) await mergeDoc(env, `products/${productId}`, { stock: product.stock + units });
+      if (product) w.update(`products/${productId}`, { stock: product.stock + units });
     }
-    if (env.copy.has(`accountMoves/${saleId}`)) await deleteDoc(env, `accountMoves/${saleId}`);
-    await mergeDoc(env, path, {
+    if (env.copy.has(`accountMoves/${saleId}`)) w.delete(`accountMoves/${saleId}`);
+    w.update(path, {
       voided: true,
       voidedAt: nowIso(env),
       voidedBy: stamp.userName,
@@ -71,6 +72,7 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
       stockNotRestored: back.notRestored,
     });
     const missing = back.notRestored > 0 ? ` (${back.notRestored} artículo(s) sin devolver al stock)` : '';
-    await logEntry(env, stamp, 'venta_anulada', `${saleId} · $${plain(sale.total)}${missing}`);
+    w.log(stamp, 'venta_anulada', `${saleId} · $${plain(sale.total)}${missing}`);
+    return w.commit();
   });
 }

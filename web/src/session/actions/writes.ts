@@ -1,5 +1,7 @@
-// Small helpers the actions share: the user stamp, the change-log writer, the
-// three writes and reading a product from the live copy.
+// Small helpers the actions share: the user stamp, a step's writes (sent as
+// one batch) with the change-log entry, and reading a product from the live copy.
+import type { JsonValue } from '../../data/json';
+import type { Op } from '../../data/types';
 import { normProduct } from '../records/normalize';
 import { randomId } from '../records/ids';
 import type { Product, Stamp, WithId } from '../records/types';
@@ -27,21 +29,47 @@ export function newId(env: ActionEnv): string {
   return randomId(() => env.random(), env.now().getTime());
 }
 
-export function setDoc(env: ActionEnv, path: string, data: unknown): Promise<void> {
-  return env.write('set', path, data);
+/**
+ * The writes of one action step, collected and then sent together: one batch
+ * that the server accepts or refuses whole, so a crash or a refusal never
+ * leaves half an action (a sale without its stock change, stock lowered with
+ * no record), and other devices see the action as one change.
+ */
+export class Changes {
+  readonly ops: Op[] = [];
+
+  constructor(private readonly env: ActionEnv) {}
+
+  set(path: string, data: unknown): this {
+    this.ops.push({ op: 'set', path, data: data as JsonValue });
+    return this;
+  }
+
+  /** Merges `data` into the stored document (which must exist). */
+  update(path: string, data: unknown): this {
+    this.ops.push({ op: 'update', path, data: data as JsonValue });
+    return this;
+  }
+
+  delete(path: string): this {
+    this.ops.push({ op: 'delete', path });
+    return this;
+  }
+
+  /** A change-log entry. */
+  log(stamp: Stamp, action: AuditCode, detail = ''): this {
+    return this.set(`audit/${newId(this.env)}`, { at: nowIso(this.env), ...stamp, action, detail });
+  }
+
+  /** Sends everything collected as one write; resolves when the server accepted it. */
+  commit(): Promise<void> {
+    return this.env.commit(this.ops);
+  }
 }
 
-export function mergeDoc(env: ActionEnv, path: string, data: unknown): Promise<void> {
-  return env.write('update', path, data);
-}
-
-export function deleteDoc(env: ActionEnv, path: string): Promise<void> {
-  return env.write('delete', path);
-}
-
-/** Writes one change-log entry. */
-export function logEntry(env: ActionEnv, stamp: Stamp, action: AuditCode, detail = ''): Promise<void> {
-  return setDoc(env, `audit/${newId(env)}`, { at: nowIso(env), ...stamp, action, detail });
+/** A step's writes, to collect and commit once. */
+export function changes(env: ActionEnv): Changes {
+  return new Changes(env);
 }
 
 /** The product as the live copy holds it now, normalised; undefined when it is gone. */

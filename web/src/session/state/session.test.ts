@@ -112,7 +112,7 @@ describe('session start and phases', () => {
     const session = new Session({
       layer: {
         copy: new LocalCopy(),
-        sendOp: () => Promise.resolve(),
+        commit: () => Promise.resolve(),
         connectServer: () => Promise.reject({ code: 'unavailable', message: 'No se pudo conectar con la PC del local' }),
       },
       fetch: (() => Promise.reject(new TypeError('sin red'))) as unknown as typeof fetch,

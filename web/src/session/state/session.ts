@@ -30,7 +30,7 @@ export interface SessionState {
 }
 
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'sendOp' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused'>>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -106,9 +106,9 @@ export class Session {
       shiftId: () => this.shiftId,
       setShiftId: (id) => this.setShift(id),
       copy: layer.copy,
-      write: async (op, path, data) => {
+      commit: async (ops) => {
         try {
-          await layer.sendOp(op, path, data);
+          await layer.commit(ops);
         } catch (err) {
           if ((err as { code?: unknown } | null)?.code === 'not_approved') void this.checkStillAllowed();
           throw err;
