@@ -137,8 +137,10 @@ TEST_F(ServerTest, QuitFromThePCSavesTheSnapshotAndEnds) {
   EXPECT_EQ(server.wait(), 0);
   EXPECT_EQ(readFile(dir.path() / "datos.json"), R"({"_seq":1,"docs":{"a/1":{"v":1}}})");
   std::string log = readFile(dir.path() / "zelvano.log");
+  // Any line: the library download, on a thread of its own, may log first.
   EXPECT_TRUE(std::regex_search(
-      log, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Zelvano 2\.0\.0 escuchando en :\d+ \(datos: .*\)\n)")))
+      log, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Zelvano 2\.0\.0 escuchando en :\d+ \(datos: .*\)\n)",
+                      std::regex::ECMAScript | std::regex::multiline)))
       << log;
 }
 
