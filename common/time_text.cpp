@@ -31,20 +31,6 @@ std::string logStamp(std::int64_t unixMillis) { return format("%Y/%m/%d %H:%M:%S
 
 std::string localDay(std::int64_t unixMillis) { return format("%Y-%m-%d", localTm(unixMillis)); }
 
-std::string isoUtc(std::int64_t unixMillis) {
-  using namespace std::chrono;
-  const sys_time<milliseconds> t{milliseconds(unixMillis)};
-  const sys_days day = floor<days>(t);
-  const year_month_day ymd{day};
-  const hh_mm_ss<milliseconds> hms{t - day};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                static_cast<int>(hms.seconds().count()), static_cast<int>(hms.subseconds().count()));
-  return buf;
-}
-
 std::string compactStamp(std::int64_t unixMillis) { return format("%Y%m%d-%H%M%S", localTm(unixMillis)); }
 
 std::string rfc3339Local(std::int64_t unixMillis) {
@@ -57,4 +43,19 @@ std::string rfc3339Local(std::int64_t unixMillis) {
   char zone[16];
   std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", sign, offset / 3600, (offset / 60) % 60);
   return text + zone;
+}
+
+std::string isoUtc(std::int64_t unixMillis) {
+  using namespace std::chrono;
+  const sys_time<milliseconds> t{milliseconds(unixMillis)};
+  const sys_days day = floor<days>(t);
+  const year_month_day ymd{day};
+  const hh_mm_ss<milliseconds> time{t - day};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ",
+                static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()), static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+                static_cast<int>(time.subseconds().count()));
+  return buf;
 }

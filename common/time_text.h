@@ -11,7 +11,7 @@ std::string logStamp(std::int64_t unixMillis);
 std::string rfc3339Local(std::int64_t unixMillis);
 // "2025-03-05"
 std::string localDay(std::int64_t unixMillis);
-// "2025-03-05T17:07:09.123Z": an instant as the records store it (UTC).
-std::string isoUtc(std::int64_t unixMillis);
 // "20250305-140709"
 std::string compactStamp(std::int64_t unixMillis);
+// "2025-03-05T17:07:09.123Z": the instant in UTC, as the records keep instants.
+std::string isoUtc(std::int64_t unixMillis);

@@ -1,13 +1,12 @@
 #include "httpserver/purge_route.h"
 
 #include <boost/json/value.hpp>
-#include <cctype>
 #include <random>
 
 #include "common/log.h"
 #include "common/time_text.h"
 #include "common/zone_rules.h"
-#include "httpserver/lan_ips.h"
+#include "httpserver/json_reply.h"
 #include "store/canonical_json.h"
 #include "store/json_read.h"
 #include "store/period_removal.h"
@@ -16,22 +15,9 @@ namespace httpserver {
 namespace json = boost::json;
 
 namespace {
-Response jsonReply(int status, std::string body) {
-  Response r;
-  r.status = status;
-  r.set("Content-Type", "application/json; charset=utf-8");
+Response noStore(Response r) {
   r.set("Cache-Control", "no-store");
-  r.body = std::move(body);
   return r;
-}
-
-Response refusal(int status, const std::string& code, const std::string& message) {
-  std::string body = "{\"code\":";
-  store::appendJsonString(body, code);
-  body += ",\"message\":";
-  store::appendJsonString(body, message);
-  body += "}\n";
-  return jsonReply(status, std::move(body));
 }
 
 bool isDay(std::string_view s) {
@@ -93,26 +79,9 @@ json::value logEntry(const json::object& body, const store::RemovalRange& range,
 }
 }  // namespace
 
-bool isJsonContent(std::string_view contentType) {
-  std::string_view type = contentType.substr(0, contentType.find(';'));
-  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
-  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
-  constexpr std::string_view kJson = "application/json";
-  if (type.size() != kJson.size()) return false;
-  for (std::size_t i = 0; i < type.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(type[i])) != kJson[i]) return false;
-  return true;
-}
-
-Response purgeRoute(const RouteDeps& deps, const Request& req) {
-  if (req.method != "POST") return textReply(405, "método no permitido");
-  bool admin = deps.isAdministrator
-                   ? deps.isAdministrator(req)
-                   : isLoopback(req.remoteAddress) || isLocalAddress(req.remoteAddress, deps.lanIps());
-  if (!admin) return refusal(403, "forbidden", "Solo un administrador puede borrar datos.");
-  // A form or a plain-text body from another site cannot reach this far.
-  if (!isJsonContent(req.contentType)) return refusal(415, "invalid_argument", "Pedido inválido");
-  const Response bad = refusal(400, "invalid_argument", "Pedido inválido");
+Response purgeRoute(const RouteDeps& deps, const Request& req, bool administrator) {
+  if (!administrator) return errorReply(403, "forbidden", "Solo un administrador puede borrar datos.");
+  const Response bad = errorReply(400, "invalid_argument", "Pedido inválido");
   if (req.bodyTooLarge) return bad;
   json::value parsed;
   if (!store::parseJson(req.body, parsed, 8).ok() || !parsed.is_object()) return bad;
@@ -126,7 +95,7 @@ Response purgeRoute(const RouteDeps& deps, const Request& req) {
       !boolField(body, "preview", preview))
     return bad;
   for (const std::string* day : {&range.from, &range.to})
-    if (!day->empty() && !isDay(*day)) return refusal(400, "invalid_argument", "Fecha inválida: " + *day);
+    if (!day->empty() && !isDay(*day)) return errorReply(400, "invalid_argument", "Fecha inválida: " + *day);
 
   std::string backupFile;
   if (!preview) {
@@ -134,25 +103,25 @@ Response purgeRoute(const RouteDeps& deps, const Request& req) {
                               : Status::Error("respaldos no disponibles");
     if (!s.ok()) {
       logError("borrar datos: no se pudo hacer la copia:", s);
-      return refusal(500, "disk",
-                     "No se pudo guardar la copia de seguridad, así que no se borró nada. " + s.message());
+      return errorReply(500, "disk",
+                        "No se pudo guardar la copia de seguridad, así que no se borró nada. " + s.message());
     }
   }
   // Days by the rules the page hands the browsers, so the PC removes the days they show.
   store::RemovalPlan plan =
       store::planRemoval(deps.db->docs(store::removalCollections()), range, shopZoneRules(nowUnixMillis() / 1000));
   std::string counts = store::countsJson(plan.counts);
-  if (preview) return jsonReply(200, "{\"counts\":" + counts + ",\"ok\":true}\n");
+  if (preview) return noStore(jsonReply(200, "{\"counts\":" + counts + ",\"ok\":true}\n"));
 
   std::int64_t now = nowUnixMillis();
   json::value log = logEntry(body, range, label, plan.counts, now);
   if (store::OpResult err = store::applyRemoval(*deps.db, plan, "audit/" + randomId(now), log))
-    return refusal(err->code == "disk" ? 500 : 400, err->code, err->message);
+    return errorReply(err->code == "disk" ? 500 : 400, err->code, err->message);
   logLine("datos borrados: " + std::to_string(plan.deletes.size()) + " documentos, copia " + backupFile);
   std::string reply = "{\"backup\":";
   store::appendJsonString(reply, backupFile);
   reply += ",\"counts\":" + counts + ",\"ok\":true}\n";
-  return jsonReply(200, std::move(reply));
+  return noStore(jsonReply(200, std::move(reply)));
 }
 
 }  // namespace httpserver

@@ -26,7 +26,7 @@ const PRODUCTS = [
 ];
 
 async function post(body: unknown): Promise<void> {
-  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
+  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
   expect(res.status).toBe(200);
 }
 

@@ -49,7 +49,7 @@ function write(page: Page, op: 'set' | 'update' | 'delete', path: string, data?:
 }
 
 async function post(server: RunningServer, body: unknown): Promise<number> {
-  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
+  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
   return res.status;
 }
 

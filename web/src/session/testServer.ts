@@ -18,10 +18,14 @@ export interface TestServer {
   messages: Message[];
   /** Return an error body to refuse a write. */
   refuse: ((op: Op) => { code: string; message: string } | undefined) | undefined;
-  /** Answers the server's other JSON routes (such as /api/purge); undefined answers 404. */
-  route: ((path: string, body: unknown) => Response | undefined) | undefined;
   /** Answer of /api/whoami. */
   isOwner: boolean;
+  /** More of the answer of /api/whoami: the device's standing ("access", "code", ...). */
+  whoami: Record<string, unknown>;
+  /** Answers of other routes, by path. */
+  routes: Record<string, (init?: RequestInit) => Response>;
+  /** Streams opened so far. */
+  streamsOpened: number;
   fetch: typeof fetch;
   /** The stored documents. */
   docs: Map<string, JsonValue>;
@@ -38,15 +42,15 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
     ops: [],
     messages: [],
     refuse: undefined,
-    route: undefined,
     isOwner: false,
+    whoami: {},
+    routes: {},
+    streamsOpened: 0,
     docs,
     fetch: (async (url: string, init?: RequestInit) => {
-      if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner });
-      if (!url.endsWith('/api/op')) {
-        const path = url.slice(url.indexOf('/api/'));
-        return server.route?.(path, JSON.parse(String(init?.body))) ?? new Response('no encontrado', { status: 404 });
-      }
+      if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner, ...server.whoami });
+      const route = server.routes[url];
+      if (route) return route(init);
       const message = JSON.parse(String(init?.body)) as Message;
       const ops = message.op === 'batch' ? message.ops : [message];
       // Checked as a whole against what the earlier members leave, like the server.
@@ -69,6 +73,7 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
   server.layer = new DataLayer({
     fetch: server.fetch,
     openStream: (url) => {
+      server.streamsOpened += 1;
       stream = new FakeStream(url);
       queueMicrotask(() => stream?.emit('snap', Object.fromEntries(docs)));
       return stream;

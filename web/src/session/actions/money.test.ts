@@ -306,8 +306,8 @@ describe('removal of a period', () => {
   it('asks the PC, after the earlier writes, and gives what the PC removed', async () => {
     const { act, done, server } = await testShop();
     const calls: unknown[] = [];
-    server.route = (path, body) => {
-      calls.push([path, body, server.ops.length]);
+    server.routes['/api/purge'] = (init) => {
+      calls.push(['/api/purge', JSON.parse(String(init?.body)), server.ops.length]);
       return Response.json({ backup: 'antes-de-borrar-datos-20250314-120000.json', counts, ok: true });
     };
     act.saveExpense({ category: 'Luz', amount: 100 });
@@ -325,7 +325,7 @@ describe('removal of a period', () => {
 
   it('a refusal resolves with nothing and shows why', async () => {
     const { act, done, server, session } = await testShop();
-    server.route = () =>
+    server.routes['/api/purge'] = () =>
       Response.json({ code: 'disk', message: 'No se pudo guardar la copia de seguridad, así que no se borró nada. disco lleno' }, { status: 500 });
     const result = act.purgeRange({});
     await done();
