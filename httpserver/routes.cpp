@@ -229,9 +229,13 @@ bool isOwnerOnlyPath(std::string_view path) { return path == "config/admins"; }
 
 Response handleRequest(const RouteDeps& deps, const Request& req) {
   std::string path = requestPath(req.target);
-  const std::vector<std::string> ips = deps.lanIps ? deps.lanIps() : std::vector<std::string>();
-  if (auto refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName}))
-    return std::move(*refused);
+  std::vector<std::string> ips = deps.lanIps ? deps.lanIps() : std::vector<std::string>();
+  auto refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName});
+  if (refused && deps.lanIpsRecheck) {
+    ips = deps.lanIpsRecheck();
+    refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName});
+  }
+  if (refused) return std::move(*refused);
   Caller caller;
   caller.owner = isLocalAddress(req.remoteAddress, ips);
   if (!caller.owner) caller.secret = cookieValue(req.cookie, kDeviceCookie);

@@ -21,6 +21,8 @@ struct RouteDeps {
   // The PC's own network addresses (lanIPs); the server asks the system at
   // most every few seconds.
   std::function<std::vector<std::string>()> lanIps;
+  // The list asked again, for a Host the cached list lacks; may be empty.
+  std::function<std::vector<std::string>()> lanIpsRecheck;
   // The PC's own name, under which browsers of the shop may reach it.
   std::string hostName;
   // The devices other than the PC that may read and write; without it none may.

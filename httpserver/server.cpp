@@ -201,6 +201,7 @@ Status runServer(const std::string& dataDir, int port) {
   deps.quit = quit;
   auto ipsCache = std::make_shared<LanIpsCache>();
   deps.lanIps = [ipsCache] { return ipsCache->get(); };
+  deps.lanIpsRecheck = [ipsCache] { return ipsCache->recheck(); };
   deps.hostName = platform::hostName();
   DeviceRegistry devices(dataDir + "/dispositivos.json", nowUnixMillis, platform::randomBytes);
   // Unreadable: no device is approved until the owner approves them again.

@@ -210,6 +210,23 @@ TEST_F(RoutesTest, RequestsFromOtherSitesAreRefusedAndChangeNothing) {
   }
 }
 
+// The PC took a new address a moment ago (another Wi-Fi): the first phone that
+// comes by it is not refused for a list of addresses asked before.
+TEST_F(RoutesTest, AnAddressNewerThanTheListIsAskedAgain) {
+  Request req = make("GET", "/api/whoami", "", "10.0.0.2");
+  req.host = "10.0.0.1:8787";
+  EXPECT_EQ(httpserver::handleRequest(deps, req).status, 403);
+  int rechecks = 0;
+  deps.lanIpsRecheck = [&] {
+    ++rechecks;
+    return std::vector<std::string>{"192.168.0.10", "10.0.0.1"};
+  };
+  EXPECT_EQ(httpserver::handleRequest(deps, req).status, 200);
+  req.host = "evil.example:8787";
+  EXPECT_EQ(httpserver::handleRequest(deps, req).status, 403);
+  EXPECT_EQ(rechecks, 2);
+}
+
 // A device other than the PC: refused until the owner approves it on the PC,
 // then an employee that may not touch the administrators, until its access is
 // removed.
