@@ -4,9 +4,10 @@
 import type { Page } from '@playwright/test';
 import { existsSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { pageScript } from './pageScripts';
-import { openPage } from './shellSteps';
+import { startPhone } from './phoneNetwork';
+import { joinDevice, openPage, phoneOptions } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -90,6 +91,44 @@ test('removing a period goes through the PC: backup, true counts, stock back, li
   expect([removal.sales, removal.expenses, removal.stock, removal.figures]).toEqual([0, 0, 0, 0]);
   expect(removal.log).toBe(`${day}: 1 ventas, 1 gastos, 0 compras, 0 retiros`);
   expect(existsSync(join(server.dataDir, 'backups', removal.result?.backup ?? 'ninguna'))).toBe(true);
+});
+
+test('a phone removes a period only once the owner makes its person an administrator', async () => {
+  test.setTimeout(90_000); // a phone's network namespace and its approval are slow on a loaded machine
+  const day = pcDay();
+  const phone = await startPhone();
+  try {
+    const phonePage = await openPage(phone.browser, `http://${phone.hostIp}:${server.port}/`, phoneOptions);
+    await joinDevice(phonePage, server.baseURL, 'Ana');
+    await phonePage.addScriptTag({ content: await pageScript('./pageSession.ts') });
+    const refused = await phonePage.evaluate(async (d) => {
+      const s = await window.norviSession.open('Ana');
+      (window as unknown as { s: unknown }).s = s;
+      s.act.saveExpense({ category: 'Flete', amount: 700 });
+      await s.idle();
+      const result = await s.act.purgeRange({ from: d, to: d });
+      await new Promise((r) => setTimeout(r, 200));
+      const snap = s.getSnapshot();
+      return { uid: snap.ident?.uid ?? '', isAdmin: snap.isAdmin, result, error: snap.sync.error, expenses: snap.data.expenses.length };
+    }, day);
+    expect(refused).toMatchObject({ isAdmin: false, result: null, error: 'No se pudo guardar: Solo un administrador puede borrar datos.', expenses: 1 });
+
+    // Only the PC may name administrators.
+    expect(await sendOp(server, { op: 'set', path: 'config/admins', data: { ids: [refused.uid] } })).toBe(200);
+    const removed = await phonePage.evaluate(async (d) => {
+      const s = (window as unknown as { s: import('../src/session/state/session').Session }).s;
+      s.act.dismissError();
+      for (let i = 0; i < 50 && !s.getSnapshot().isAdmin; i++) await new Promise((r) => setTimeout(r, 100));
+      const result = await s.act.purgeRange({ from: d, to: d, label: d });
+      await new Promise((r) => setTimeout(r, 300));
+      return { result, expenses: s.getSnapshot().data.expenses.length };
+    }, day);
+    expect(removed.result?.counts).toMatchObject({ expenses: 1 });
+    expect(removed.expenses).toBe(0);
+    expect(existsSync(join(server.dataDir, 'backups', removed.result?.backup ?? 'ninguna'))).toBe(true);
+  } finally {
+    await phone.close();
+  }
 });
 
 test('without a backup nothing is removed and the device says why', async () => {

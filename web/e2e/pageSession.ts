@@ -6,13 +6,13 @@ import { Session } from '../src/session/state/session.ts';
 
 declare global {
   interface Window {
-    norviSession: { open: () => Promise<Session> };
+    norviSession: { open: (name?: string) => Promise<Session> };
   }
 }
 
 window.norviSession = {
   /** A started session with this person's name saved and a shift open. */
-  open: async () => {
+  open: async (name = 'Marta') => {
     const session = new Session({ layer: new DataLayer() });
     await session.start();
     const ready = () =>
@@ -28,7 +28,7 @@ window.norviSession = {
         check();
       });
     await ready();
-    session.act.saveName('Marta');
+    session.act.saveName(name);
     await session.idle();
     session.act.startShift();
     await session.idle();
