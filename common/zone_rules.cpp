@@ -45,7 +45,12 @@ std::string zoneRulesJson(const ZoneRules& rules) {
   std::string out = "{\"base\":" + std::to_string(rules.baseMinutes) + ",\"changes\":[";
   for (std::size_t i = 0; i < rules.changes.size(); ++i) {
     if (i) out.push_back(',');
-    out += "[" + std::to_string(rules.changes[i].first) + "," + std::to_string(rules.changes[i].second) + "]";
+    // Appended piece by piece: `"[" + std::string` trips a false -Wrestrict in GCC 12.
+    out.push_back('[');
+    out += std::to_string(rules.changes[i].first);
+    out.push_back(',');
+    out += std::to_string(rules.changes[i].second);
+    out.push_back(']');
   }
   out += "]}";
   return out;
@@ -66,7 +71,7 @@ std::string ZoneDays::dayOf(std::int64_t ms) {
   std::int64_t local = civil::floorDiv(ms, 1000) + offsetAt(ms) * std::int64_t{60};
   int year, month, day;
   civil::fromDays(civil::floorDiv(local, 86400), year, month, day);
-  char buf[16];
+  char buf[48];  // room for any int, so the compiler sees no truncation
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
   return buf;
 }

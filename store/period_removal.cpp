@@ -215,7 +215,10 @@ std::string countsJson(const RemovalCounts& c) {
   std::string out = "{";
   for (const auto& [name, n] : fields) {
     if (out.size() > 1) out.push_back(',');
-    out += "\"" + std::string(name) + "\":" + std::to_string(n);
+    out.push_back('"');
+    out += name;
+    out += "\":";
+    out += std::to_string(n);
   }
   out.push_back('}');
   return out;
