@@ -8,7 +8,7 @@ import { mergeDoc } from './merge';
 import { CONNECT_MESSAGE, type OpError } from './opError';
 import { PendingWrites } from './pendingWrites';
 import { makeStore, type Store } from './refs';
-import { postOp } from './sendOp';
+import { postJson, postOp } from './sendOp';
 import type { Message, Op, OpKind } from './types';
 
 /** No snapshot this long after the first stream error at start: give up. */
@@ -121,6 +121,16 @@ export class DataLayer {
     if (delivered) return; // see pendingWrites.ts
     this.apply(sent);
     this.listeners.runAll();
+  }
+
+  /** A JSON request to one of the server's routes (such as "/api/purge"): its reply, or an OpError. */
+  request(route: string, body: unknown): Promise<unknown> {
+    return postJson(this.fetchFn, `${this.baseUrl}${route}`, body);
+  }
+
+  /** Runs `run` after every change of the copy (and once soon after this call); returns the way to stop. */
+  listen(run: () => void): () => void {
+    return this.listeners.add(run);
   }
 
   /** Applies one operation to the copy (listeners are not run). */

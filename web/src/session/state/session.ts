@@ -5,6 +5,7 @@
 import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
+import { Periods } from '../../reports/figures/periods';
 import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
@@ -27,10 +28,13 @@ export interface SessionState {
   session: { shiftId: string | null };
   sync: SyncStatus;
   act: Actions;
+  /** The figures of any day or month and the records of any range of days (reports/figures). */
+  periods: Periods;
 }
 
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused'>>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy' | 'request' | 'listen'> &
+    Partial<Pick<DataLayer, 'onStreamRefused'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -49,6 +53,7 @@ const WAIT_MS = 2000;
 
 export class Session {
   readonly act: Actions;
+  readonly periods: Periods;
   private readonly deps: SessionDeps;
   private readonly local: KeyValue | null;
   private readonly tab: KeyValue | null;
@@ -73,6 +78,11 @@ export class Session {
     this.tab = deps.tab === undefined ? browserStorage('session') : deps.tab;
     this.shiftId = readKey(this.tab, STORAGE_KEYS.shift) || null;
     this.act = makeActions(this.actionEnv());
+    const layer = deps.layer;
+    this.periods = new Periods(layer.copy, {
+      listen: (run) => layer.listen(run),
+      request: (route, body) => layer.request(route, body),
+    });
     this.state = this.compute(undefined);
   }
 
@@ -114,6 +124,7 @@ export class Session {
           throw err;
         }
       },
+      request: (route, body) => layer.request(route, body),
       requestAccess: (name) => void this.askOwner(name),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
@@ -246,6 +257,7 @@ export class Session {
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       act: this.act,
+      periods: this.periods,
     };
   }
 
