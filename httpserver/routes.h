@@ -20,6 +20,9 @@ struct RouteDeps {
   std::function<std::vector<std::string>()> lanIps;
   // Takes a backup now; on success gives the file name.
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
+  // Runs slow work (a backup) off the thread that answers requests; without
+  // it the work runs at once.
+  std::function<void(std::function<void()>)> inBackground;
   // The browser libraries under "/vendor/"; without it they answer 404.
   const VendorCache* vendors = nullptr;
   // The embedded files, the application page carrying the server's settings.
@@ -28,6 +31,8 @@ struct RouteDeps {
   int port = 0;
 };
 
+// A reply, or one with `pending` set that comes later (an accepted operation
+// waits for its journal flush; a backup runs in the background).
 Response handleRequest(const RouteDeps& deps, const Request& req);
 
 // The path of a target, percent-decoded, without the query.

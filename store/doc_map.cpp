@@ -57,11 +57,22 @@ std::vector<std::pair<const std::string*, const DocPtr*>> sortedEntries(const Ch
 
 std::string encodeDocs(const ChunkedDocs::View& v, std::string_view before,
                        std::string_view after) {
+  std::string out;
+  encodeDocsInPieces(v, before, after, std::size_t(-1), [&out](std::string_view piece) {
+    out += piece;
+    return true;
+  });
+  return out;
+}
+
+bool encodeDocsInPieces(const ChunkedDocs::View& v, std::string_view before,
+                        std::string_view after, std::size_t piece,
+                        const std::function<bool(std::string_view)>& sink) {
   auto entries = sortedEntries(v);
   std::size_t size = before.size() + 2 + after.size();
   for (const auto& [path, doc] : entries) size += path->size() + (*doc)->bytes.size() + 4;
   std::string out;
-  out.reserve(size);
+  out.reserve(piece >= size ? size : piece + (1 << 16));
   out += before;
   out.push_back('{');
   bool first = true;
@@ -71,18 +82,33 @@ std::string encodeDocs(const ChunkedDocs::View& v, std::string_view before,
     appendJsonString(out, *path);
     out.push_back(':');
     out += (*doc)->bytes;
+    if (out.size() >= piece) {
+      if (!sink(out)) return false;
+      out.clear();
+    }
   }
   out.push_back('}');
   out += after;
-  return out;
+  return sink(out);
 }
 
 DocPtr makeDoc(const boost::json::value& v) { return makeDoc(toJson(v)); }
 
-DocPtr makeDoc(std::string bytes) {
-  auto doc = std::make_shared<Doc>();
-  doc->bytes = std::move(bytes);
-  return doc;
+DocPtr makeDoc(std::string bytes) { return std::make_shared<const Doc>(std::move(bytes)); }
+
+DocPtr makeDoc(std::string_view bytes, const std::shared_ptr<const std::string>& buffer) {
+  return std::make_shared<const Doc>(bytes, buffer);
+}
+
+void ChunkedDocs::reserve(std::size_t documents) {
+  std::size_t each = documents / kChunks + documents / kChunks / 4 + 1;
+  for (std::size_t i = 0; i < kChunks; ++i) writable(i).reserve(each);
+}
+
+std::size_t ChunkedDocs::size() const {
+  std::size_t n = 0;
+  for (const auto& chunk : chunks_) n += chunk->size();
+  return n;
 }
 
 DocMap sortedMap(const ChunkedDocs::View& v, const std::vector<std::string>& collections) {

@@ -17,7 +17,7 @@ std::string restoreFromBackups(DB& db, const std::string& dataDir) {
   auto backups = dailyBackups(dataDir);
   for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
     std::string bytes;
-    if (platform::readFile(*it, bytes).ok() && db.loadSnapshot(bytes).ok())
+    if (platform::readFile(*it, bytes).ok() && db.loadSnapshot(std::move(bytes)).ok())
       return platform::fsPath(*it).filename().string();
   }
   return "";
@@ -34,42 +34,47 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   std::int64_t now = nowUnixMillis();
   backupBeforeUpgrade(dataDir, now);
 
+  // Read once, into one buffer that the documents then point into.
   std::string bytes;
   bool missing = false;
   Status read = platform::readFile(db->snapshotFile(), bytes, &missing);
+  const std::uint64_t snapshotBytes = bytes.size();
   if (missing) {
     if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
       logError("datos.json no existía: se restauró el respaldo", name);
+    db->markDirty();  // "datos.json" comes back with the next save
   } else if (!read.ok()) {
     return read;
-  } else if (db->loadSnapshot(bytes).ok()) {
+  } else if (db->loadSnapshot(std::move(bytes)).ok()) {
     // Only a snapshot that decodes becomes the day's backup: a damaged one
     // would otherwise be the newest copy the next recovery reaches for.
-    takeDailyBackup(dataDir, bytes, now);
+    takeDailyBackup(dataDir, snapshotBytes, now,
+                    [&db](std::function<void()> task) { db->besideNoSave(std::move(task)); });
   } else {
     // A failed load changes nothing: the store is still empty for the backups.
     std::string aside = db->snapshotFile() + ".dañado-" + compactStamp(now);
     platform::renameReplace(db->snapshotFile(), aside);
     restoreFromBackups(*db, dataDir);
     pruneBackups(dataDir, kDailyBackupsKept);
+    db->markDirty();
   }
 
+  // What was replayed is saved when the pacing of saves says so; with nothing
+  // replayed the snapshot just read is current.
   if (std::size_t n = db->replayJournal(); n > 0)
     logLine("recuperados " + std::to_string(n) + " cambios del diario");
-  db->markDirty();
-  db->flush();
   platform::releaseFreeMemory();
   out = std::move(db);
   return Status::Ok();
 }
 
 Status backupNow(DB& db, const std::string& reason, std::string& fileName) {
-  db.flush();
-  std::string bytes;
-  bool missing = false;
-  if (Status s = platform::readFile(db.snapshotFile(), bytes, &missing); !s.ok())
-    return missing ? Status::Error(db.snapshotFile() + ": no existe") : s;
-  return writeRequestedBackup(db.dir(), reason, bytes, nowUnixMillis(), fileName);
+  std::string name = requestedBackupName(reason, nowUnixMillis());
+  if (Status s = db.saveAndCopy((platform::fsPath(backupsDir(db.dir())) / name).string()); !s.ok())
+    return s;
+  logError("copia de seguridad:", name);
+  fileName = name;
+  return Status::Ok();
 }
 
 }  // namespace store

@@ -4,6 +4,8 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +111,16 @@ std::string localAppDataFallback() { return homeDir() + "/.local/share"; }
 std::string programFilesFallback() { return "/opt"; }
 
 void releaseFreeMemory() { malloc_trim(0); }
+
+void lowerThreadPriority() {
+#ifdef __linux__
+  // On Linux both priorities belong to the thread, not the whole process.
+  pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 10);
+  constexpr int kWhoProcess = 1, kClassBestEffort = 2, kLowest = 7;
+  ::syscall(SYS_ioprio_set, kWhoProcess, tid, (kClassBestEffort << 13) | kLowest);
+#endif
+}
 
 LocalTime localTime(std::int64_t unixSeconds) {
   LocalTime lt;

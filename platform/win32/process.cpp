@@ -121,6 +121,11 @@ std::string programFilesFallback() { return "C:\\Program Files"; }
 
 void releaseFreeMemory() { _heapmin(); }
 
+void lowerThreadPriority() {
+  // Background mode lowers the thread's disk priority as well as its CPU one.
+  SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN);
+}
+
 bool startElevated(const std::string& executable, const std::string& parameters) {
   initCom();
   auto result =

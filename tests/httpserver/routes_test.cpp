@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 
 #include "../support/temp_dir.h"
 
 namespace {
 using httpserver::Request;
 using httpserver::Response;
+
+// An operation's reply comes once its journal flush is done.
+Response settled(Response r) {
+  if (!r.pending) return r;
+  std::promise<Response> ready;
+  auto reply = ready.get_future();
+  r.pending->onReady([&ready](Response done) { ready.set_value(std::move(done)); });
+  return reply.get();
+}
 
 std::string header(const Response& r, const std::string& name) {
   for (const auto& [n, v] : r.headers)
@@ -32,7 +42,7 @@ class RoutesTest : public ::testing::Test {
     req.target = target;
     req.body = std::move(body);
     req.remoteAddress = from;
-    return httpserver::handleRequest(deps, req);
+    return settled(httpserver::handleRequest(deps, req));
   }
 
   TempDir dir;
