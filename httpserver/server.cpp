@@ -316,8 +316,9 @@ Status runServer(const std::string& dataDir, int port) {
   db->setFlushRunner([&ioc](std::function<void()> flush) { asio::defer(ioc, std::move(flush)); });
   // The spreadsheet folder follows the changes a few seconds behind; its
   // first export runs once the server answers.
+  auto exports = std::make_shared<exports::ExportState>();
   auto exporter = std::make_shared<exports::Exporter>(
-      scheduler, [d = db.get()] { exports::exportAll(*d); });
+      scheduler, [d = db.get(), exports] { exports->exportChanges(*d); });
   db->setOnChange([exporter] { exporter->scheduleExport(); });
 
   std::atomic<bool> quitPending{false};

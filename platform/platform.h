@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,13 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // Reads the whole file into `out`. `missing`, when given, tells whether the
 // file did not exist.
 Status readFile(const std::string& path, std::string& out, bool* missing = nullptr);
+// Reads the whole file into one block that is not cleared first (a snapshot
+// runs to a hundred MB and more) and is backed by large pages where the
+// system offers them. `missing` as in readFile.
+Status readWholeFile(const std::string& path, std::shared_ptr<char[]>& block, std::size_t& size,
+                     bool* missing = nullptr);
+// Asks for large pages behind a big block not yet touched; a hint only.
+void adviseLargePages(void* block, std::size_t size);
 // Deletes a file (not a folder).
 Status removeFile(const std::string& path);
 

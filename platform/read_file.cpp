@@ -34,4 +34,37 @@ Status readFile(const std::string& path, std::string& out, bool* missing) {
   return result;
 }
 
+Status readWholeFile(const std::string& path, std::shared_ptr<char[]>& block, std::size_t& size,
+                     bool* missing) {
+  block.reset();
+  size = 0;
+  std::FILE* f = openFile(path, "rb");
+  if (missing) *missing = !f && errno == ENOENT;
+  if (!f) return Status::Error(path + ": " + std::strerror(errno));
+  std::error_code ec;
+  std::uintmax_t expected = std::filesystem::file_size(fsPath(path), ec);
+  std::size_t capacity = ec ? (1 << 20) : static_cast<std::size_t>(expected) + 1;
+  Status result;
+  for (;;) {
+    std::shared_ptr<char[]> bigger(new char[capacity]);
+    adviseLargePages(bigger.get(), capacity);
+    if (size > 0) std::memcpy(bigger.get(), block.get(), size);  // the file grew meanwhile
+    block = std::move(bigger);
+    std::size_t n;
+    while (size < capacity && (n = std::fread(block.get() + size, 1, capacity - size, f)) > 0) size += n;
+    if (std::ferror(f)) {
+      result = Status::Error(path + ": " + std::strerror(errno));
+      break;
+    }
+    if (size < capacity) break;
+    capacity *= 2;
+  }
+  std::fclose(f);
+  if (!result.ok()) {
+    block.reset();
+    size = 0;
+  }
+  return result;
+}
+
 }  // namespace platform

@@ -59,7 +59,7 @@ OpResult prepare(const OpIn& in, Prepared& out) {
   if (hasData(in.data)) out.dataText = toJson(*in.data);
   if (in.op == "set") {
     const bool none = out.dataText.empty();
-    out.setDoc = makeDoc(none ? std::string("null") : std::move(out.dataText));
+    out.setDoc = makeDoc(in.path, none ? std::string("null") : std::move(out.dataText));
     out.dataText = none ? std::string() : std::string(out.setDoc->bytes);
   }
   return std::nullopt;
@@ -71,7 +71,7 @@ DocPtr merged(const DocPtr& current, const json::value* data) {
   if (!data || !data->is_object()) return current;
   json::value old;
   if (!parseJson(current->bytes, old).ok() || !old.is_object()) return current;
-  return makeDoc(merge(old.get_object(), data->get_object()));
+  return makeDoc(current->path, json::value(merge(old.get_object(), data->get_object())));
 }
 
 OpResult submitAndWait(DB& db, const std::vector<OpIn>& ops, bool batch) {
@@ -173,11 +173,8 @@ DocPtr DB::get(std::string_view path) const {
 }
 
 ChunkedDocs::View DB::view() const {
-  ChunkedDocs::View view;
-  view.reserve(ChunkedDocs::chunkCount());
   std::lock_guard lock(mu_);
-  docs_.viewInto(view);
-  return view;
+  return docs_.view();
 }
 
 DocMap DB::docs(const std::vector<std::string>& collections) const {
@@ -346,7 +343,7 @@ bool DB::flushRound() {
 
 void DB::applyLocked(Queued& q) {
   for (auto& [path, doc] : q.results) {
-    if (doc) docs_.set(path, doc);
+    if (doc) docs_.set(doc);
     else docs_.erase(path);
     if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
   }
@@ -356,13 +353,13 @@ void DB::applyLocked(Queued& q) {
 
 void DB::replayLocked(std::string_view op, std::string_view path, const json::value* data) {
   if (op == "set") {
-    docs_.set(path, makeDoc(hasData(data) ? *data : json::value()));
+    docs_.set(makeDoc(path, hasData(data) ? *data : json::value()));
   } else if (op == "delete") {
     docs_.erase(path);
   } else if (op == "update") {
     // Journalled operations were checked before they were written; a line that
     // names no object (a journal edited by hand) is passed by.
-    if (DocPtr doc = docs_.find(path); doc && doc->isObject()) docs_.set(path, merged(doc, data));
+    if (DocPtr doc = docs_.find(path); doc && doc->isObject()) docs_.set(merged(doc, data));
   }
 }
 
@@ -415,8 +412,8 @@ DB::Subscription DB::subscribe() {
   // exactly the operations after its view.
   Subscription sub;
   sub.queue = std::make_shared<SubQueue>();
-  sub.view.reserve(ChunkedDocs::chunkCount());
   std::lock_guard lock(mu_);
+  sub.view.reserve(docs_.chunkCount());
   docs_.viewInto(sub.view);
   subs_.insert(sub.queue);
   return sub;
@@ -439,14 +436,13 @@ void DB::flush() {
 
 void DB::saveHoldingSaveLock() {
   ChunkedDocs::View view;
-  view.reserve(ChunkedDocs::chunkCount());
   std::uint64_t seq = 0, inView = 0;
   std::int64_t start = 0;
   {
     std::lock_guard lock(mu_);
     saveStarting_ = false;
     if (!dirty_) return;
-    docs_.viewInto(view);
+    view = docs_.view();
     seq = seq_;
     dirty_ = false;
     inView = pacing_.saveStarted();
@@ -498,18 +494,24 @@ void DB::besideNoSave(std::function<void()> task) {
   else run();
 }
 
-Status DB::loadSnapshot(std::string bytes) {
-  auto buffer = std::make_shared<const std::string>(std::move(bytes));
-  ChunkedDocs loaded;
+Status DB::loadSnapshot(std::string_view bytes) {
+  SnapshotBytes copy;
+  copy.block = std::shared_ptr<char[]>(new char[bytes.size()]);
+  copy.size = bytes.size();
+  std::copy(bytes.begin(), bytes.end(), copy.block.get());
+  return loadSnapshot(copy);
+}
+
+Status DB::loadSnapshot(const SnapshotBytes& bytes) {
+  std::vector<DocPtr> sorted;
   std::uint64_t seq = 0;
-  if (!readCanonicalSnapshot(buffer, seq, loaded)) {
+  if (!readCanonicalSnapshot(bytes, seq, sorted)) {
     // Not in the store's own form (an older or hand-edited file): parse it
     // whole and encode every document afresh. The tree is temporary: an arena
     // frees it in a few big blocks that go back to the system, instead of a
     // million small ones that stay in the heap.
-    loaded = ChunkedDocs();
     json::value v;
-    Status s = parseJson(*buffer, v, kMaxFileDepth, json::make_shared_resource<json::monotonic_resource>());
+    Status s = parseJson(bytes.text(), v, kMaxFileDepth, json::make_shared_resource<json::monotonic_resource>());
     if (!s.ok()) return s;
     // A file holding only null decodes but carries no map: unusable.
     if (!v.is_object()) return Status::Error("la copia no es un objeto JSON");
@@ -525,12 +527,26 @@ Status DB::loadSnapshot(std::string bytes) {
       source = &docs->get_object();
       seq = seqValue ? static_cast<std::uint64_t>(seqValue->get_double()) : 0;
     }
-    for (const auto& kv : *source) loaded.set(kv.key(), makeDoc(kv.value()));
+    // A repeated key keeps its last value, as a map built key by key would.
+    sorted.clear();
+    sorted.reserve(source->size());
+    for (const auto& kv : *source) sorted.push_back(makeDoc(kv.key(), kv.value()));
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DocPtr& a, const DocPtr& b) { return a->path < b->path; });
+    std::vector<DocPtr> unique;
+    unique.reserve(sorted.size());
+    for (auto& doc : sorted) {
+      if (!unique.empty() && unique.back()->path == doc->path) unique.back() = std::move(doc);
+      else unique.push_back(std::move(doc));
+    }
+    sorted = std::move(unique);
   }
+  ChunkedDocs loaded;
+  loaded.assignSorted(std::move(sorted));
   std::lock_guard lock(mu_);
   docs_ = std::move(loaded);
   seq_ = lastSeq_ = seq;
-  pacing_.snapshotSize(buffer->size());
+  pacing_.snapshotSize(bytes.size);
   return Status::Ok();
 }
 
@@ -550,7 +566,7 @@ std::size_t DB::replayJournal() {
         // The store's own form: a set keeps the data's text as it is.
         for (const JournalOp& op : ops) {
           if (op.op == "set") {
-            docs_.set(op.path, makeDoc(op.data.empty() ? std::string("null") : std::string(op.data)));
+            docs_.set(makeDoc(op.path, op.data.empty() ? std::string("null") : std::string(op.data)));
           } else if (op.data.empty()) {
             replayLocked(op.op, op.path, nullptr);
           } else {

@@ -21,6 +21,7 @@
 #include "store/doc_map.h"
 #include "store/journal.h"
 #include "store/save_pacing.h"
+#include "store/snapshot_reader.h"
 #include "store/sub_queue.h"
 
 namespace store {
@@ -99,7 +100,8 @@ class DB {
   // `seq` from snapshot bytes (the {"_seq","docs"} form or a plain object of
   // path -> document); on error nothing changes. The bytes of a snapshot in
   // the store's own form are kept as they are, documents pointing into them.
-  Status loadSnapshot(std::string bytes);
+  Status loadSnapshot(const SnapshotBytes& bytes);
+  Status loadSnapshot(std::string_view bytes);
   // Applies the journal lines newer than `seq`, in order; returns how many.
   std::size_t replayJournal();
 
@@ -158,7 +160,11 @@ class DB {
   ChunkedDocs docs_;
   std::uint64_t seq_ = 0;      // the last operation applied
   std::uint64_t lastSeq_ = 0;  // the last operation numbered (queued or applied)
-  std::unordered_map<std::string, Pending, ChunkedDocs::Hash, std::equal_to<>> pending_;
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Pending, PathHash, std::equal_to<>> pending_;
   std::deque<Queued> queue_;
   bool flushDue_ = false;  // a flush is under way or asked of the runner
   FlushRunner runner_;

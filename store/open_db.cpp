@@ -16,8 +16,8 @@ namespace {
 std::string restoreFromBackups(DB& db, const std::string& dataDir) {
   auto backups = dailyBackups(dataDir);
   for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-    std::string bytes;
-    if (platform::readFile(*it, bytes).ok() && db.loadSnapshot(std::move(bytes)).ok())
+    SnapshotBytes bytes;
+    if (platform::readWholeFile(*it, bytes.block, bytes.size).ok() && db.loadSnapshot(bytes).ok())
       return platform::fsPath(*it).filename().string();
   }
   return "";
@@ -34,21 +34,20 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   std::int64_t now = nowUnixMillis();
   backupBeforeUpgrade(dataDir, now);
 
-  // Read once, into one buffer that the documents then point into.
-  std::string bytes;
+  // Read once, into one block that the documents then point into.
+  SnapshotBytes bytes;
   bool missing = false;
-  Status read = platform::readFile(db->snapshotFile(), bytes, &missing);
-  const std::uint64_t snapshotBytes = bytes.size();
+  Status read = platform::readWholeFile(db->snapshotFile(), bytes.block, bytes.size, &missing);
   if (missing) {
     if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
       logError("datos.json no existía: se restauró el respaldo", name);
     db->markDirty();  // "datos.json" comes back with the next save
   } else if (!read.ok()) {
     return read;
-  } else if (db->loadSnapshot(std::move(bytes)).ok()) {
+  } else if (db->loadSnapshot(bytes).ok()) {
     // Only a snapshot that decodes becomes the day's backup: a damaged one
     // would otherwise be the newest copy the next recovery reaches for.
-    takeDailyBackup(dataDir, snapshotBytes, now,
+    takeDailyBackup(dataDir, bytes.size, now,
                     [&db](std::function<void()> task) { db->besideNoSave(std::move(task)); });
   } else {
     // A failed load changes nothing: the store is still empty for the backups.
@@ -59,6 +58,7 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
     db->markDirty();
   }
 
+  bytes = SnapshotBytes();  // the documents keep the block alive if they need it
   // What was replayed is saved when the pacing of saves says so; with nothing
   // replayed the snapshot just read is current.
   if (std::size_t n = db->replayJournal(); n > 0)

@@ -1,6 +1,8 @@
 #include "store/snapshot_reader.h"
 
 #include <charconv>
+#include <deque>
+#include <string>
 
 #include "store/canonical_scan.h"
 
@@ -12,11 +14,18 @@ bool take(std::string_view text, std::size_t& pos, std::string_view expected) {
   pos += expected.size();
   return true;
 }
+
+// Every document read from one snapshot, in one allocation that the block
+// of the file lives as long as.
+struct Loaded {
+  std::shared_ptr<char[]> block;
+  std::vector<Doc> docs;
+  std::deque<std::string> decodedPaths;  // paths that held escapes
+};
 }  // namespace
 
-bool readCanonicalSnapshot(const std::shared_ptr<const std::string>& buffer, std::uint64_t& seq,
-                           ChunkedDocs& out) {
-  const std::string_view text = *buffer;
+bool readCanonicalSnapshot(const SnapshotBytes& bytes, std::uint64_t& seq, std::vector<DocPtr>& docs) {
+  const std::string_view text = bytes.text();
   std::size_t pos = 0;
   if (!take(text, pos, "{\"_seq\":")) return false;
   const char* digits = text.data() + pos;
@@ -25,31 +34,34 @@ bool readCanonicalSnapshot(const std::shared_ptr<const std::string>& buffer, std
   pos = static_cast<std::size_t>(next - text.data());
   if (!take(text, pos, ",\"docs\":{")) return false;
 
+  auto loaded = std::make_shared<Loaded>();
+  loaded->block = bytes.block;
   // A business document is a few hundred bytes: room for about that many.
-  out.reserve(text.size() / 512);
-  std::string storage[2];  // decoded paths that held escapes: this one and the one before
+  loaded->docs.reserve(text.size() / 400 + 16);
+  std::string storage;
   std::string_view previous;
-  bool first = true;
-  if (pos < text.size() && text[pos] == '}') {
-    ++pos;
-  } else {
-    for (int turn = 0;; turn ^= 1) {
+  if (!take(text, pos, "}")) {
+    for (bool first = true;; first = false) {
       std::string_view path;
-      pos = canonicalStringEnd(text, pos, path, storage[turn]);
+      pos = canonicalStringEnd(text, pos, path, storage);
       if (pos == kNotCanonical) return false;
       if (!first && !(previous < path)) return false;
-      first = false;
+      if (path.data() == storage.data()) path = loaded->decodedPaths.emplace_back(std::move(storage));
       previous = path;
       if (!take(text, pos, ":")) return false;
       std::size_t end = canonicalValueEnd(text, pos);
       if (end == kNotCanonical) return false;
-      out.set(path, makeDoc(text.substr(pos, end - pos), buffer));
+      loaded->docs.push_back(Doc{path, text.substr(pos, end - pos)});
       pos = end;
       if (take(text, pos, "}")) break;
       if (!take(text, pos, ",")) return false;
     }
   }
-  return take(text, pos, "}") && pos == text.size();
+  if (!take(text, pos, "}") || pos != text.size()) return false;
+  docs.clear();
+  docs.reserve(loaded->docs.size());
+  for (const Doc& doc : loaded->docs) docs.emplace_back(loaded, &doc);
+  return true;
 }
 
 }  // namespace store

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -111,6 +112,17 @@ std::string localAppDataFallback() { return homeDir() + "/.local/share"; }
 std::string programFilesFallback() { return "/opt"; }
 
 void releaseFreeMemory() { malloc_trim(0); }
+
+void adviseLargePages(void* block, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  // Each fault of a small page costs microseconds, many more under a
+  // hypervisor: a hundred MB read at start is tens of thousands of them.
+  constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+  auto from = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+  auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 void lowerThreadPriority() {
 #ifdef __linux__
