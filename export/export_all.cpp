@@ -54,13 +54,14 @@ class Reading {
     std::string_view date = fieldText(doc, "date", decoded);
     return date.size() >= 10 ? std::string(date.substr(0, 7)) : std::string();
   }
-  // The family's records with their sort keys (and months), not yet in order.
-  std::vector<Entry> entries(const store::ChunkedDocs::View& view, int family) {
+  // The family's records with their sort keys (and months), not yet in order;
+  // keys that had to be decoded stay in `keys`.
+  std::vector<Entry> entries(const store::ChunkedDocs::View& view, int family, std::deque<std::string>& keys) {
     std::vector<Entry> out = children(view, kInfo[family].collection);
     for (Entry& e : out) {
-      e.key = fieldText(*e.doc, kInfo[family].sortField, decoded);
+      e.key = fieldText(*e.doc, kInfo[family].sortField, keys);
       // Names sort without regard to letter case.
-      if (family == kCustomers || family == kProducts) e.key = decoded.emplace_back(lowerText(e.key));
+      if (family == kCustomers || family == kProducts) e.key = keys.emplace_back(lowerText(e.key));
       if (monthly(family)) e.month = monthOf(family, *e.doc);
     }
     return out;
@@ -131,6 +132,17 @@ void addDays(DaySums& into, const DaySums& from) {
 }
 }  // namespace
 
+namespace {
+bool entryBefore(const Entry& a, const Entry& b) { return a.key < b.key || (a.key == b.key && a.id < b.id); }
+
+Records pointers(const std::vector<Entry>& entries) {
+  Records out;
+  out.reserve(entries.size());
+  for (const Entry& e : entries) out.push_back(&e);
+  return out;
+}
+}  // namespace
+
 void ExportState::buildChanges(const store::ChunkedDocs::View& view, const FileSink& write,
                                const std::function<bool(const std::string& name)>& exists) {
   Reading reading;
@@ -138,20 +150,40 @@ void ExportState::buildChanges(const store::ChunkedDocs::View& view, const FileS
   std::array<std::set<std::string>, kMonthly> dirtyMonths;
   if (first_) {
     changed.fill(true);
+    for (int f = 0; f < kMonthly; ++f) {
+      for (Entry& e : reading.entries(view, f, keyTexts_)) {
+        if (e.month.empty()) continue;
+        dirtyMonths[f].insert(e.month);
+        index_[f][e.month].push_back(std::move(e));
+      }
+      for (auto& [m, entries] : index_[f]) std::sort(entries.begin(), entries.end(), entryBefore);
+    }
   } else {
     diff(seen_, view, [&](const store::Doc* old, const store::Doc* now) {
       int f = familyOf(old ? old->path : now->path);
       if (f == kFamilies) return;
       changed[f] = true;
       if (!monthly(f)) return;
-      for (const store::Doc* doc : {old, now})
-        if (doc)
-          if (std::string m = reading.monthOf(f, *doc); !m.empty()) dirtyMonths[f].insert(m);
+      // Out of its month as it was, into its month as it is.
+      if (old)
+        if (std::string m = reading.monthOf(f, *old); !m.empty()) {
+          dirtyMonths[f].insert(m);
+          auto& entries = index_[f][m];
+          std::erase_if(entries, [old](const Entry& e) { return e.doc == old; });
+        }
+      if (now)
+        if (std::string m = reading.monthOf(f, *now); !m.empty()) {
+          dirtyMonths[f].insert(m);
+          std::string_view prefix = kInfo[f].collection;
+          Entry e{now, now->path.substr(prefix.size() + 1), fieldText(*now, kInfo[f].sortField, keyTexts_), {}};
+          auto& entries = index_[f][m];
+          entries.insert(std::upper_bound(entries.begin(), entries.end(), e, entryBefore), e);
+        }
     });
   }
   // A file that went missing is written again.
   for (int f = 0; f < kMonthly; ++f)
-    for (const std::string& m : months_[f])
+    for (const auto& [m, entries] : index_[f])
       if (!exists(std::string(kInfo[f].filePrefix) + m + ".csv")) {
         changed[f] = true;
         dirtyMonths[f].insert(m);
@@ -165,30 +197,23 @@ void ExportState::buildChanges(const store::ChunkedDocs::View& view, const FileS
   for (int f : {kSales, kExpenses, kPurchases, kMoves, kWithdrawals}) {
     if (f == kMoves) {
       if (!changed[kMoves] && !changed[kCustomers]) continue;
-      std::vector<Entry> moves = reading.entries(view, kMoves);
-      std::vector<Entry> customers = reading.entries(view, kCustomers);
+      std::vector<Entry> moves = reading.entries(view, kMoves, reading.decoded);
+      std::vector<Entry> customers = reading.entries(view, kCustomers, reading.decoded);
       creditFiles(inOrder(moves), inOrder(customers), reading.reader, write);
       creditWritten_ = creditWritten_ || !moves.empty() || !customers.empty();
       continue;
     }
     if (!changed[f]) continue;
     summaryDue = true;
-    std::vector<Entry> entries = reading.entries(view, f);
-    std::map<std::string, Records> byMonth;
-    for (const Entry& e : entries)
-      if (!e.month.empty()) byMonth[e.month].push_back(&e);
-    std::set<std::string> months;
-    for (const auto& [m, records] : byMonth) months.insert(m);
-    if (first_) dirtyMonths[f] = months;
     for (const std::string& m : dirtyMonths[f]) {
-      auto it = byMonth.find(m);
-      if (it == byMonth.end()) {
+      auto it = index_[f].find(m);
+      if (it == index_[f].end() || it->second.empty()) {
         // No record left in that month: its file keeps its last content.
+        if (it != index_[f].end()) index_[f].erase(it);
         if (f != kPurchases) monthDays_[f].erase(m);
         continue;
       }
-      Records& records = it->second;
-      sortByKey(records);
+      Records records = pointers(it->second);
       DaySums days;
       CsvFile file = f == kSales       ? salesFile(records, reading.reader, reading.dates, days)
                      : f == kExpenses  ? expensesFile(records, reading.reader, days)
@@ -198,10 +223,14 @@ void ExportState::buildChanges(const store::ChunkedDocs::View& view, const FileS
       write(std::string(kInfo[f].filePrefix) + m + ".csv", file);
     }
     if (f == kPurchases) {
+      // Few records: their share of the summary is summed afresh, in order.
+      Records all;
+      for (const auto& [m, entries] : index_[f])
+        for (const Entry& e : entries) all.push_back(&e);
+      sortByKey(all);
       purchaseDays_.clear();
-      purchaseDays(inOrder(entries), reading.reader, purchaseDays_);
+      purchaseDays(all, reading.reader, purchaseDays_);
     }
-    months_[f] = std::move(months);
   }
 
   if (summaryDue) {
@@ -212,7 +241,7 @@ void ExportState::buildChanges(const store::ChunkedDocs::View& view, const FileS
     write("resumen-diario.csv", summaryFile(days));
   }
   if (changed[kProducts]) {
-    std::vector<Entry> products = reading.entries(view, kProducts);
+    std::vector<Entry> products = reading.entries(view, kProducts, reading.decoded);
     write("inventario-actual.csv", inventoryFile(inOrder(products), reading.reader));
   }
   seen_ = view;

@@ -8,6 +8,7 @@
 // parsed one at a time, and each file is written as soon as it is complete,
 // so the memory an export takes follows its largest file, not the history.
 #include <array>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -38,16 +39,19 @@ class ExportState {
  private:
   static constexpr int kMonthly = 4;  // sales, expenses, purchases, withdrawals
 
-  // The view the last run wrote from: the next one writes what differs.
+  // The view the last run wrote from: the next one writes what differs. It
+  // keeps the documents that the index below points into.
   store::ChunkedDocs::View seen_;
   bool first_ = true;
+  // The records of each monthly family by month, each month in the family's
+  // order, kept up to date with the changes: a month is rebuilt from here.
+  std::array<std::map<std::string, std::vector<Entry>>, kMonthly> index_;
+  std::deque<std::string> keyTexts_;  // sort keys that were escaped
   // Each month's share of the daily summary, for sales, expenses and
   // withdrawals (a day's figures of those come from its own month only).
   std::array<std::map<std::string, DaySums>, kMonthly> monthDays_;
   // The purchases' share, from all of them (cash may be paid in a later month).
   DaySums purchaseDays_;
-  // The months that have a file, by family.
-  std::array<std::set<std::string>, kMonthly> months_;
   bool creditWritten_ = false;
 };
 
