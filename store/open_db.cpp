@@ -38,13 +38,13 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   SnapshotBytes bytes;
   bool missing = false;
   Status read = platform::readWholeFile(db->snapshotFile(), bytes.block, bytes.size, &missing);
+  bool loaded = false;
   if (missing) {
     if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
       logError("datos.json no existía: se restauró el respaldo", name);
-    db->markDirty();  // "datos.json" comes back with the next save
   } else if (!read.ok()) {
     return read;
-  } else if (db->loadSnapshot(bytes).ok()) {
+  } else if ((loaded = db->loadSnapshot(bytes).ok())) {
     // Only a snapshot that decodes becomes the day's backup: a damaged one
     // would otherwise be the newest copy the next recovery reaches for.
     takeDailyBackup(dataDir, bytes.size, now,
@@ -55,14 +55,18 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
     platform::renameReplace(db->snapshotFile(), aside);
     restoreFromBackups(*db, dataDir);
     pruneBackups(dataDir, kDailyBackupsKept);
-    db->markDirty();
   }
 
   bytes = SnapshotBytes();  // the documents keep the block alive if they need it
   // What was replayed is saved when the pacing of saves says so; with nothing
-  // replayed the snapshot just read is current.
+  // replayed the snapshot just read is current. Without a usable "datos.json"
+  // (a new folder, or one restored from a backup) a fresh one is written now.
   if (std::size_t n = db->replayJournal(); n > 0)
     logLine("recuperados " + std::to_string(n) + " cambios del diario");
+  if (!loaded) {
+    db->markDirty();
+    db->flush();
+  }
   platform::releaseFreeMemory();
   out = std::move(db);
   return Status::Ok();
