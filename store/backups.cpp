@@ -10,6 +10,7 @@
 #include "common/time_text.h"
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "store/file_copy.h"
 #include "store/journal_reader.h"
 
 namespace store {
@@ -94,7 +95,7 @@ void takeDailyBackup(const std::string& dataDir, std::uint64_t snapshotBytes, st
       later([target] {
         // Read through the second name, so it is still the file read at start.
         std::string tmp = target + ".tmp";
-        if (platform::copyFile(target, tmp).ok()) platform::renameReplace(tmp, target);
+        if (copyFileInSlices(target, tmp).ok()) platform::renameReplace(tmp, target);
         else platform::removeFile(tmp);
       });
     } else {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "store/canonical_json.h"
+#include "store/file_copy.h"
 #include "store/journal_reader.h"
 #include "store/json_read.h"
 #include "store/merge.h"
@@ -482,7 +483,7 @@ Status DB::saveAndCopy(const std::string& target) {
   std::error_code ec;
   if (!std::filesystem::exists(platform::fsPath(snapshotFile()), ec)) markDirty();
   saveHoldingSaveLock();
-  return platform::copyFile(snapshotFile(), target);
+  return copyFileInSlices(snapshotFile(), target);
 }
 
 void DB::besideNoSave(std::function<void()> task) {
