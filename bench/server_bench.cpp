@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -110,12 +112,17 @@ Load runClients(int port, int clients, double seconds) {
       for (int i = 0; !stop; ++i) {
         http::request<http::string_body> req{http::verb::post, "/api/op", 11};
         req.set(http::field::host, "127.0.0.1");
+        req.set(http::field::content_type, "application/json");
         req.body() = saleBody(c, i);
         req.prepare_payload();
         auto start = BenchClock::now();
         http::write(stream, req);
         http::response<http::string_body> res;
         http::read(stream, buf, res);
+        if (res.result() != http::status::ok) {
+          std::fprintf(stderr, "the server refused an operation: %d %s\n", res.result_int(), res.body().c_str());
+          std::exit(1);
+        }
         if (measuring) times[static_cast<std::size_t>(c)].push_back(micros(BenchClock::now() - start));
       }
     });

@@ -11,6 +11,8 @@
 
 namespace httpserver {
 
+class StreamTicket;
+
 inline constexpr std::size_t kMaxBodyBytes = 2 * 1024 * 1024;
 
 struct Request {
@@ -25,6 +27,9 @@ struct Request {
   std::string range;
   std::string ifRange;
   std::string ifModifiedSince;
+  std::string origin;
+  std::string contentType;
+  std::string cookie;
 };
 
 class PendingReply;
@@ -34,6 +39,7 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   bool eventStream = false;          // the session turns into a change stream
+  std::shared_ptr<StreamTicket> streamTicket;  // a device's stream: ended when its access is
   std::function<void()> afterSend;   // runs once the reply has been written
   // Set when the reply comes later, from another thread (an operation waits
   // for the journal flush that holds it); the rest of this value is unused.

@@ -11,6 +11,7 @@
 
 #include "common/build_info.h"
 #include "common/log.h"
+#include "common/time_text.h"
 #include "export/export_all.h"
 #include "export/exporter.h"
 #include "httpserver/event_stream.h"
@@ -193,6 +194,9 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     req.range = header(http::field::range);
     req.ifRange = header(http::field::if_range);
     req.ifModifiedSince = header(http::field::if_modified_since);
+    req.origin = header(http::field::origin);
+    req.contentType = header(http::field::content_type);
+    req.cookie = header(http::field::cookie);
     if (!tooLarge) req.body = std::move(msg.body());
     Response res = handleRequest(deps, req);
     if (res.pending) {
@@ -202,10 +206,11 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
       res = co_await std::move(waiting);
     }
     if (res.eventStream) {
-      // Its own strand: the store wakes it from other threads.
+      // Its own strand: the store and a device's ticket wake it from other threads.
       auto strand = asio::make_strand(stream.get_executor());
-      auto streaming = asio::co_spawn(strand, runEventStream(stream, *deps.db, services.background),
-                                      use_awaitable);
+      auto streaming = asio::co_spawn(
+          strand, runEventStream(stream, *deps.db, services.background, std::move(res.streamTicket)),
+          use_awaitable);
       co_await std::move(streaming);
       co_return;
     }
@@ -332,7 +337,16 @@ Status runServer(const std::string& dataDir, int port) {
   RouteDeps deps;
   deps.db = db.get();
   deps.quit = quit;
-  deps.lanIps = [] { return lanIPs(); };
+  auto ipsCache = std::make_shared<LanIpsCache>();
+  deps.lanIps = [ipsCache] { return ipsCache->get(); };
+  deps.lanIpsRecheck = [ipsCache] { return ipsCache->recheck(); };
+  deps.hostName = platform::hostName();
+  DeviceRegistry devices(dataDir + "/dispositivos.json", nowUnixMillis, platform::randomBytes);
+  // Unreadable: no device is approved until the owner approves them again.
+  if (Status s = devices.load(); !s.ok()) logError("dispositivos:", s);
+  deps.devices = &devices;
+  PublicCatalog catalog(nowUnixMillis);
+  deps.catalog = &catalog;
   deps.backupNow = [&db](const std::string& reason, std::string& fileName) {
     return store::backupNow(*db, reason, fileName);
   };

@@ -3,11 +3,10 @@
 // an intake paid in cash and a write-off, the movements they leave, and what
 // an employee's phone is offered.
 import type { Page } from '@playwright/test';
-import { readdir, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { journalWrites as journalWritesOf } from './journal';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { contextOptions, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
+import { contextOptions, joinDevice, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -24,23 +23,7 @@ test.afterAll(async () => {
   await stopServer(server);
 });
 
-/** The writes to a collection in the server's journal so far, batches opened up. */
-async function journalWrites(collection: string): Promise<{ path: string; data: Record<string, unknown> }[]> {
-  const dir = join(server.dataDir, 'diario');
-  const found: { path: string; data: Record<string, unknown> }[] = [];
-  for (const name of await readdir(dir)) {
-    for (const line of (await readFile(join(dir, name), 'utf8')).split('\n')) {
-      if (!line.includes(`${collection}/`)) continue;
-      type Written = { path: string; data?: Record<string, unknown> };
-      const entry = JSON.parse(line) as Written & { ops?: Written[] };
-      for (const op of entry.ops ?? [entry]) {
-        if (op.data && op.path.startsWith(`${collection}/`)) found.push({ path: op.path, data: op.data });
-      }
-    }
-  }
-  return found;
-}
-
+const journalWrites = (collection: string) => journalWritesOf(server.dataDir, collection);
 const journalPurchases = async () => (await journalWrites('purchases')).map((w) => w.data);
 
 const row = (name: string) => pc.getByRole('row').filter({ hasText: name });
@@ -78,7 +61,7 @@ test('the owner creates products with the editor', async ({ browser }) => {
   await expect(editor.getByLabel('Precio de venta al público ($)')).toHaveValue('1500');
   await editor.getByRole('button', { name: 'Guardar' }).click();
   await expect(editor).toHaveCount(0);
-  await expect(pc.getByText('1 productos')).toBeVisible();
+  await expect(pc.getByText('1 producto', { exact: true })).toBeVisible();
   await expect(row('Galletitas Sol')).toContainText('$ 1.500');
 
   // No barcode: the generator fills both codes.
@@ -205,7 +188,7 @@ test('the editor edits a product, the delete asks first, and the stock filters f
   const confirm = pc.getByRole('dialog', { name: 'Eliminar producto' });
   await expect(confirm).toContainText('¿Eliminar "Pan casero"? Esta acción no se puede deshacer.');
   await confirm.getByRole('button', { name: 'Eliminar' }).click();
-  await expect(pc.getByText('1 productos')).toBeVisible();
+  await expect(pc.getByText('1 producto', { exact: true })).toBeVisible();
   await expect(row('Pan casero')).toHaveCount(0);
 
   // Ten days to expiry: an amber chip, listed under "Por vencer", not under "Stock bajo".
@@ -229,7 +212,7 @@ test('the editor edits a product, the delete asks first, and the stock filters f
 test('an employee on a phone enters goods but edits nothing else', async () => {
   phone = await startPhone();
   const ana = await openPage(phone.browser, `http://${phone.hostIp}:${server.port}/`, phoneOptions);
-  await saveName(ana, 'Ana');
+  await joinDevice(ana, server.baseURL, 'Ana');
   await startShift(ana);
   await ana.getByRole('button', { name: 'Inventario' }).click();
   const header = ana.locator('[data-tour="inv-actions"]');

@@ -88,6 +88,7 @@ test('the last scanned product without a picture gets one, looked up once', asyn
   for (const p of products) {
     const res = await fetch(`${server.baseURL}/api/op`, {
       method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ op: 'set', path: `products/${p.id}`, data: { ...p, category: 'Golosinas' } }),
     });
     expect(res.status).toBe(200);
@@ -108,7 +109,9 @@ test('the last scanned product without a picture gets one, looked up once', asyn
   await expect.poll(() => lookups(FAILING)).toBe(1);
   await expect(lastCard.locator('[data-icon]')).toBeVisible();
 
-  // After a reload the found picture is stored, so only the failed code is asked again.
+  // After a reload the found picture is stored, so only the failed code is asked again
+  // (the sale is cancelled first: a sale in progress comes back with its last scanned card).
+  await pc.getByRole('button', { name: 'Cancelar venta' }).click();
   await pc.reload();
   await pc.getByRole('button', { name: 'Caja' }).click();
   await scan('7790008000011');

@@ -5,7 +5,7 @@
 import type { Page } from '@playwright/test';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { contextOptions, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
+import { approveDevice, contextOptions, deviceCode, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -35,12 +35,12 @@ test('the PC’s browser is the owner: it names the shop, starts a shift and ope
   await expect(pc.getByRole('heading', { name: 'Kiosco Sol' })).toBeVisible();
   await expect(pc).toHaveTitle('Kiosco Sol · Norvi Administración');
 
-  // The first shift greets, then the tour opens on the catalog counter and ends on the counter.
+  // The first shift greets on the page the address names, and nothing else: the guided tour is not there yet.
   await pc.getByRole('button', { name: 'Iniciar turno' }).click();
   await pc.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
-  await expect(pc.getByRole('dialog', { name: 'Tutorial de ayuda' })).toBeVisible();
-  await expect(pc.getByRole('button', { name: 'Catálogo', exact: true })).toHaveAttribute('aria-current', 'page');
-  await pc.getByRole('button', { name: 'Terminar' }).click();
+  await expect(pc.getByRole('heading', { name: 'Informes', level: 1 })).toBeVisible();
+  await expect(pc.getByRole('dialog')).toHaveCount(0);
+  await pc.getByRole('button', { name: 'Caja', exact: true }).click();
   await expect(pc.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible();
 
   expect(await menu(pc)).toEqual(ADMIN_MENU);
@@ -70,11 +70,21 @@ test('a second window on the PC is the same person and sees the first one’s ch
   await other.getByRole('button', { name: 'Equipo' }).click();
 
   const changes = other.getByRole('region', { name: 'Últimos cambios' }).getByRole('listitem');
-  // The shop's name, then two starts of the same shift, one per window; newest first.
-  await expect(changes).toHaveText([/^Inicio de turno · Inicio de turno · Marta/, /^Inicio de turno/, /^Configuración · \{"shopName":"Kiosco Sol"\}/]);
+  // The shop's name (as people read it, by the person who typed it before saving a name),
+  // then two starts of the same shift, one per window; newest first.
+  await expect(changes).toHaveText([
+    /^Inicio de turno · Inicio de turno · Marta/,
+    /^Inicio de turno/,
+    /^Configuración · Nombre del negocio: “Kiosco Sol” · Marta · \d\d\/\d\d \d\d:\d\d$/,
+  ]);
 
+  // "Cerrar turno" asks once; "Cancelar" keeps the shift.
   await pc.getByRole('button', { name: 'Cerrar turno' }).click();
-  await expect(pc.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
+  const ask = pc.getByRole('dialog', { name: 'Cerrar turno' });
+  await ask.getByRole('button', { name: 'Cancelar' }).click();
+  await expect(ask).toHaveCount(0);
+  await expect(pc.getByRole('heading', { name: 'Informes', level: 1 })).toBeVisible();
+  await endShift(pc);
   await expect(changes).toHaveCount(4);
   await expect(changes.first()).toHaveText(/^Fin de turno · Cierre de turno · Marta · \d\d\/\d\d \d\d:\d\d$/);
   await other.context().close();
@@ -87,6 +97,7 @@ test('a phone is an employee: name, shift, and only the everyday pages', async (
   await expect(phonePage.getByRole('heading', { name: 'Kiosco Sol' })).toBeVisible();
   await expect(phonePage.getByLabel('Nombre de tu negocio')).toHaveCount(0); // the shop already has one
   await saveName(phonePage, 'Ana');
+  await approveDevice(server.baseURL, await deviceCode(phonePage));
   await expect(phonePage.getByText('Perfil: Empleado / Cajero')).toBeVisible();
   await startShift(phonePage);
 
@@ -130,8 +141,8 @@ test('a refused write shows in the save status until it is dismissed', async () 
   // The shift document disappears (another device removed it): closing the shift cannot be saved.
   const shift = await pc.evaluate(() => sessionStorage.getItem('zelvano-admin:shift:v2'));
   expect(await postOp(pc, { op: 'delete', path: `shifts/${shift}` })).toBe(200);
-  await pc.getByRole('button', { name: 'Cerrar turno' }).click();
-  await startShift(pc, { greeting: false, tour: false });
+  await endShift(pc);
+  await startShift(pc, { greeting: false });
   const error = 'No se pudo guardar: El documento no existe';
   await expect(pc.getByRole('button', { name: `${error} Cerrar` })).toBeVisible();
 

@@ -29,12 +29,18 @@ export async function saveName(page: Page, name: string, shopName?: string): Pro
   await expect(page.getByText(`Hola, ${name}`)).toBeVisible();
 }
 
-/** Starts the shift; closes the day's greeting and the tour when they open. */
-export async function startShift(page: Page, { greeting = true, tour = true } = {}): Promise<void> {
+/** Starts the shift; closes the day's greeting when it opens (until the guided tour exists, nothing else opens). */
+export async function startShift(page: Page, { greeting = true } = {}): Promise<void> {
   await page.getByRole('button', { name: 'Iniciar turno' }).click();
   if (greeting) await page.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
-  if (tour) await page.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Terminar' }).click();
   await expect(page.getByRole('dialog')).toHaveCount(0);
+}
+
+/** Closes the shift from the side bar or the phone's header, answering its question. */
+export async function endShift(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Cerrar turno' }).first().click();
+  await page.getByRole('dialog', { name: 'Cerrar turno' }).getByRole('button', { name: 'Cerrar turno' }).click();
+  await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
 }
 
 /** The labels of the visible menu (side bar or phone bar). */
@@ -45,5 +51,40 @@ export async function menu(page: Page): Promise<string[]> {
 
 /** A plain write through the operation endpoint, from a page. */
 export async function postOp(page: Page, op: unknown): Promise<number> {
-  return page.evaluate(async (body) => (await fetch('/api/op', { method: 'POST', body: JSON.stringify(body) })).status, op);
+  return page.evaluate(
+    async (body) =>
+      (await fetch('/api/op', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) }))
+        .status,
+    op,
+  );
+}
+
+/** The code a device waiting for the owner's approval shows. */
+export async function deviceCode(page: Page): Promise<string> {
+  const code = page.getByRole('definition');
+  await expect(code).toHaveText(/^[2-9A-Z]{4}$/);
+  return (await code.innerText()).trim();
+}
+
+/**
+ * The owner approves the device showing `code`, through the PC's own API (the
+ * test runner reaches the server over loopback, as the PC's browser does).
+ */
+export async function approveDevice(baseURL: string, code: string): Promise<void> {
+  const list = (await (await fetch(`${baseURL}/api/devices`)).json()) as { pending: { id: string; code: string }[] };
+  const asking = list.pending.find((d) => d.code === code);
+  if (!asking) throw new Error(`no device asks with the code ${code}`);
+  const res = await fetch(`${baseURL}/api/devices/approve`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ id: asking.id }),
+  });
+  expect(res.status).toBe(200);
+}
+
+/** A device's first visit: its name, then the owner's approval; it ends at "Iniciar turno". */
+export async function joinDevice(page: Page, baseURL: string, name: string): Promise<void> {
+  await saveName(page, name);
+  await approveDevice(baseURL, await deviceCode(page));
+  await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
 }

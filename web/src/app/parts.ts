@@ -11,6 +11,8 @@ import {
 } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
+import { DeviceNotice } from '../team/devices/DeviceNotice';
+import { TeamScreen } from '../team/TeamScreen';
 import type { ComponentType } from 'react';
 
 const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.id)])) as Record<
@@ -19,11 +21,15 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
 >;
 screens.caja = CounterScreen;
 screens.inventario = InventoryScreen;
+screens.equipo = TeamScreen;
 
 export const parts: ShellParts = {
   screens,
   Greeting: GreetingPlaceholder,
   Tour: TourPlaceholder,
+  // The placeholder answers "Ver tutorial de ayuda"; it never opens by itself.
+  tourReady: false,
   PromoNotice: NoPromoNotice,
   Catalog: CatalogPlaceholder,
+  DeviceNotice,
 };

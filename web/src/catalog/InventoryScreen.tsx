@@ -2,6 +2,7 @@
 // corrections, single intakes and write-offs, and the movements list.
 import { useEffect, useMemo, useState } from 'react';
 import { ArrowDownToLine, ArrowUpFromLine, Camera, PackageOpen, Percent, Plus } from 'lucide';
+import { countText, shortText } from '../session/format';
 import type { Product, WithId } from '../session/records/types';
 import type { ScreenProps } from '../session/shell/screens';
 import { useSession } from '../session/SessionContext';
@@ -71,7 +72,7 @@ export function InventoryScreen(_props: ScreenProps) {
     <section>
       <PageHeader
         title="Inventario"
-        subtitle={`${data.products.length} productos`}
+        subtitle={countText(data.products.length, 'producto', 'productos')}
         tourMark="inv-actions"
         actions={
           <>
@@ -112,6 +113,7 @@ export function InventoryScreen(_props: ScreenProps) {
         <div className="flex flex-col gap-3">
           <input
             type="search"
+            maxLength={100}
             aria-label="Buscar productos"
             placeholder="Buscar por nombre, código o categoría…"
             className={cn(inputClass, 'min-h-(--touch)')}
@@ -147,7 +149,7 @@ export function InventoryScreen(_props: ScreenProps) {
           title="Eliminar producto"
           confirmLabel="Eliminar"
           danger
-          text={`¿Eliminar "${open.product.name}"? Esta acción no se puede deshacer.`}
+          text={`¿Eliminar "${shortText(open.product.name, 60)}"? Esta acción no se puede deshacer.`}
           onConfirm={() => act.deleteProduct(open.product.id)}
           onClose={close}
         />

@@ -1,7 +1,8 @@
 // The movements list: intakes, write-offs, own consumption and sold lines,
 // newest first; an administrator corrects or deletes intakes and write-offs.
 import { useMemo, useRef, useState } from 'react';
-import { dayTimeText } from '../session/format';
+import { dayTimeText, qtyText, shortText } from '../session/format';
+import { NUMBER_RULES, numberError } from '../session/records/limits';
 import type { MovementRow } from '../session/records/types';
 import { movementsOf } from '../session/state/derive';
 import { useSession } from '../session/SessionContext';
@@ -33,9 +34,14 @@ const LIMIT = 200;
 const ROW = 52;
 
 function signed(row: MovementRow): string {
-  if (row.type === 'entrada') return `+${row.qty}`;
-  if (row.type === 'baja' || row.type === 'venta' || row.type === 'autoconsumo') return `−${row.qty}`;
-  return String(row.qty);
+  if (row.type === 'entrada') return `+${qtyText(row.qty)}`;
+  if (row.type === 'baja' || row.type === 'venta' || row.type === 'autoconsumo') return `−${qtyText(row.qty)}`;
+  return qtyText(row.qty);
+}
+
+/** What is wrong with a corrected quantity, '' when it can be saved. */
+function correctionError(typed: string): string {
+  return numberError(NUMBER_RULES.wholeQty, typed.trim() === '' ? 0 : Number(typed));
 }
 
 function firstRows(all: readonly MovementRow[], filter: TypeFilter): MovementRow[] {
@@ -96,9 +102,13 @@ export function MovementsTab() {
                       {m.type.charAt(0).toUpperCase() + m.type.slice(1)}
                     </span>
                   </td>
-                  <td className="p-2">{m.productName}</td>
+                  <td className="p-2">
+                    <span className="line-clamp-2 [overflow-wrap:anywhere]">{m.productName}</span>
+                  </td>
                   <td className="p-2 font-semibold">{signed(m)}</td>
-                  <td className="p-2">{[m.supplier, m.reason].filter((t) => t).join(' · ')}</td>
+                  <td className="p-2">
+                    <span className="line-clamp-2 [overflow-wrap:anywhere]">{[m.supplier, m.reason].filter((t) => t).join(' · ')}</span>
+                  </td>
                   <td className="p-2">{m.userName}</td>
                   {isAdmin && (
                     <td className="p-2">
@@ -127,7 +137,7 @@ export function MovementsTab() {
           title="Eliminar carga"
           confirmLabel="Eliminar"
           danger
-          text={`¿Eliminar ${deleting.type === 'baja' ? 'la baja' : 'el ingreso'} de ${deleting.qty} × ${deleting.productName}? El stock vuelve a como estaba antes de cargarlo.`}
+          text={`¿Eliminar ${deleting.type === 'baja' ? 'la baja' : 'el ingreso'} de ${qtyText(deleting.qty)} × ${shortText(deleting.productName, 60)}? El stock vuelve a como estaba antes de cargarlo.`}
           onConfirm={() => act.deleteMovement(deleting.id)}
           onClose={() => setDeleting(null)}
         />
@@ -142,7 +152,7 @@ export function MovementsTab() {
                 Cancelar
               </Button>
               <Button
-                disabled={!(Number(fixing.typed) > 0)}
+                disabled={correctionError(fixing.typed) !== ''}
                 onClick={() => {
                   act.editMovementQty(fixing.row.id, fixing.typed);
                   setFixing(null);
@@ -154,9 +164,13 @@ export function MovementsTab() {
           }
         >
           <p className="mb-3">
-            {fixing.row.productName} · {fixing.row.type} cargado: {fixing.row.qty}
+            {shortText(fixing.row.productName, 60)} · {fixing.row.type} cargado: {qtyText(fixing.row.qty)}
           </p>
-          <Field label="Cantidad correcta" hint="El stock se ajusta solo con la diferencia">
+          <Field
+            label="Cantidad correcta"
+            hint="El stock se ajusta solo con la diferencia"
+            error={correctionError(fixing.typed) || undefined}
+          >
             {(c) => (
               <input
                 {...c}

@@ -8,8 +8,9 @@ import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Dialog } from '../session/ui/Dialog';
 import { Field, inputClass } from '../session/ui/Field';
+import { useRevealInvalid } from '../session/ui/useRevealInvalid';
 import { cn } from '../session/ui/cn';
-import { editorError, formOf, savedRecord, type EditorForm } from './editorForm';
+import { BELOW_COST, editorProblem, formOf, priceBelowCost, savedRecord, type EditorField, type EditorForm, type EditorProblem } from './editorForm';
 import { MarginSteps } from './MarginSteps';
 import { PackPanel } from './PackPanel';
 import { lookupPhoto, readPhotoFile } from './photo';
@@ -33,15 +34,25 @@ interface ProductEditorProps {
 
 const NO_PHOTO = 'Open Food Facts no tiene foto de este código (o no hay internet)';
 
+/** The most a field takes as typed: a pasted page stops here, and the checks say what is too long. */
+const TYPED_MAX = { text: 200, code: 60 };
+
 export function ProductEditor({ product, categories, demo = false, onClose }: ProductEditorProps) {
   const { data, act } = useSession();
   const [form, setForm] = useState<EditorForm>(() => formOf(product, demo));
   const [pack, setPack] = useState<PackPromoState>(initialPackPromo);
   const [otherPct, setOtherPct] = useState('');
-  const [error, setError] = useState('');
+  const [problem, setProblem] = useState<EditorProblem | null>(null);
+  // The cost and price already asked about ("¿Seguro?…"): a second "Guardar" saves them.
+  const [warned, setWarned] = useState<string | null>(null);
   const [photoMsg, setPhotoMsg] = useState('');
   const [looking, setLooking] = useState(false);
-  const set = (change: Partial<EditorForm>) => setForm((f) => ({ ...f, ...change }));
+  const set = (change: Partial<EditorForm>) => {
+    setForm((f) => ({ ...f, ...change }));
+    // A message goes once its field is being fixed (the question about the price, once cost or price change).
+    if (problem && (problem.field in change || (problem.message === BELOW_COST && 'cost' in change))) setProblem(null);
+  };
+  const errorOf = (field: EditorField) => (problem?.field === field ? problem.message : undefined);
   const listId = 'editor-categories';
 
   const cost = lenient(form.cost);
@@ -58,10 +69,21 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
     set(change);
   };
 
+  const pricePair = `${cost}/${price}`;
+  const belowCost = priceBelowCost(cost, price);
+  const asking = belowCost && warned === pricePair;
+
+  useRevealInvalid(problem);
+
   const save = () => {
-    const message = editorError(form, data.products, product?.id ?? null);
-    if (message) {
-      setError(message);
+    const found = editorProblem(form, data.products, product);
+    if (found) {
+      setProblem({ ...found });
+      return;
+    }
+    if (belowCost && !asking) {
+      setWarned(pricePair);
+      setProblem({ field: 'price', message: BELOW_COST });
       return;
     }
     act.saveProduct(savedRecord(form, product));
@@ -107,7 +129,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button onClick={save}>Guardar</Button>
+          <Button onClick={save}>{asking ? 'Guardar igual' : 'Guardar'}</Button>
         </>
       }
     >
@@ -115,6 +137,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
         <Field
           label="Código de barras"
           hint="¿El producto no tiene código (pan, fraccionados, sándwiches)? Tocá “Generar código interno”."
+          error={errorOf('barcode')}
         >
           {(c) => (
             <div className="flex gap-2">
@@ -122,6 +145,8 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
                 {...c}
                 autoFocus={!product}
                 className={cn(inputClass, 'min-h-(--touch) font-mono')}
+                maxLength={TYPED_MAX.code}
+                inputMode="numeric"
                 value={form.barcode}
                 onChange={(e) => set({ barcode: e.target.value })}
               />
@@ -143,30 +168,43 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
         <Field
           label="Código interno (opcional)"
           hint="Un código corto propio para escribir rápido en la caja. Funciona igual que el código de barras."
+          error={errorOf('internalCode')}
         >
-          {text('internalCode', { placeholder: 'Ej: K0001' })}
+          {text('internalCode', { placeholder: 'Ej: K0001', maxLength: TYPED_MAX.code })}
         </Field>
-        <Field label="Nombre">{text('name')}</Field>
-        <Field label="Categoría">{text('category', { list: listId })}</Field>
+        <Field label="Nombre" error={errorOf('name')}>
+          {text('name', { maxLength: TYPED_MAX.text })}
+        </Field>
+        <Field label="Categoría" error={errorOf('category')}>
+          {text('category', { list: listId, maxLength: TYPED_MAX.text })}
+        </Field>
         <datalist id={listId}>
           {categories.map((c) => (
             <option key={c} value={c} />
           ))}
         </datalist>
-        <Field label="Marca / proveedor" hint="Sirve para actualizar precios por marca">
-          {text('brand')}
+        <Field label="Marca / proveedor" hint="Sirve para actualizar precios por marca" error={errorOf('brand')}>
+          {text('brand', { maxLength: TYPED_MAX.text })}
         </Field>
-        <Field label="Fecha de vencimiento">{text('expiry', { type: 'date' })}</Field>
-        <Field label="Stock actual" hint={product ? 'Para cambiarlo usá Ingreso / Baja (queda auditado)' : undefined}>
-          {text('stock', { type: 'number', min: 0, disabled: !!product })}
+        <Field label="Fecha de vencimiento" error={errorOf('expiry')}>
+          {text('expiry', { type: 'date', max: '2999-12-31' })}
         </Field>
-        <Field label="Stock mínimo de alerta">{text('minStock', { type: 'number', min: 0 })}</Field>
+        <Field
+          label="Stock actual"
+          hint={product ? 'Para cambiarlo usá Ingreso / Baja (queda auditado)' : undefined}
+          error={errorOf('stock')}
+        >
+          {text('stock', { type: 'number', min: 0, step: 'any', disabled: !!product })}
+        </Field>
+        <Field label="Stock mínimo de alerta" error={errorOf('minStock')}>
+          {text('minStock', { type: 'number', min: 0, step: 'any' })}
+        </Field>
       </div>
 
       <div className="mt-4 flex flex-wrap items-start gap-3">
         <ProductPicture product={{ ...form }} size={72} />
         <div className="flex min-w-0 flex-1 flex-col gap-2">
-          <Field label="Foto del producto (pegá un link o subí una imagen)">
+          <Field label="Foto del producto (pegá un link o subí una imagen)" error={errorOf('image')}>
             {(c) => (
               <input
                 {...c}
@@ -198,8 +236,12 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
       <section data-tour="margin" className="mt-4 flex flex-col gap-3 rounded-lg border border-border p-3">
         <h3 className="font-bold">Calculadora de margen</h3>
         <div className="grid gap-3 sm:grid-cols-2">
-          <Field label="Costo de compra ($)">{text('cost', { type: 'number', min: 0, step: 'any' })}</Field>
-          <Field label="Precio de venta al público ($)">{text('price', { type: 'number', min: 0, step: 'any' })}</Field>
+          <Field label="Costo de compra ($)" error={errorOf('cost')}>
+            {text('cost', { type: 'number', min: 0, step: 'any' })}
+          </Field>
+          <Field label="Precio de venta al público ($)" error={errorOf('price')}>
+            {text('price', { type: 'number', min: 0, step: 'any' })}
+          </Field>
         </div>
         <PackPanel state={pack} onChange={onPack} currentPrice={price} />
         <MarginSteps
@@ -228,11 +270,6 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
           </div>
         </dl>
       </section>
-      {error && (
-        <p role="alert" className="mt-4 rounded-md border border-danger bg-danger-soft p-3 text-danger-text">
-          {error}
-        </p>
-      )}
     </Dialog>
   );
 }

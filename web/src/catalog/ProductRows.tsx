@@ -2,7 +2,7 @@
 // administrator), cards on phones. Only the rows in view are drawn.
 import { useRef } from 'react';
 import { ArrowDownToLine, ArrowUpFromLine, Pencil, Trash2 } from 'lucide';
-import { money } from '../session/format';
+import { money, qtyText } from '../session/format';
 import type { Product, WithId } from '../session/records/types';
 import { IconButton } from '../session/ui/Button';
 import { cn } from '../session/ui/cn';
@@ -47,20 +47,21 @@ function Stock({ p, withMin }: { p: Product; withMin: boolean }) {
   const low = p.stock <= p.minStock;
   return (
     <span className={cn(low && 'font-bold text-danger-text')}>
-      {p.stock}
-      {low && withMin && <span className="ml-1 text-xs">(mín {p.minStock})</span>}
+      {qtyText(p.stock)}
+      {low && withMin && <span className="ml-1 text-xs">(mín {qtyText(p.minStock)})</span>}
     </span>
   );
 }
 
 export function ProductRows({ products, isAdmin, wide, actions }: ProductRowsProps) {
   const box = useRef<HTMLDivElement>(null);
-  const win = useRowWindow(box, wide ? TABLE_ROW : CARD_ROW, products.length);
+  // The table scrolls in its own box under its sticky header; the phone's cards scroll with the page.
+  const win = useRowWindow(box, wide ? TABLE_ROW : CARD_ROW, products.length, wide);
   const shown = products.slice(win.start, win.end);
 
   if (!wide) {
     return (
-      <div ref={box} className="max-h-[70dvh] overflow-y-auto" data-testid="product-list">
+      <div ref={box} data-testid="product-list">
         <div style={{ height: win.before }} />
         <ul className="flex flex-col gap-2">
           {shown.map((p) => (
@@ -68,11 +69,9 @@ export function ProductRows({ products, isAdmin, wide, actions }: ProductRowsPro
               <div className="flex items-center gap-2">
                 <ProductPicture product={p} size={40} />
                 <p className="min-w-0 flex-1 truncate font-semibold">{p.name}</p>
-                <strong>{money(p.price)}</strong>
+                <strong className="whitespace-nowrap">{money(p.price)}</strong>
               </div>
-              <p className="truncate text-sm text-fg-muted">
-                {p.category} · {p.barcode}
-              </p>
+              <p className="truncate text-sm text-fg-muted">{[p.category, p.barcode].filter((t) => t !== '').join(' · ')}</p>
               <div className="flex items-center gap-2 text-sm">
                 <span>
                   Stock <Stock p={p} withMin={false} />
@@ -112,17 +111,27 @@ export function ProductRows({ products, isAdmin, wide, actions }: ProductRowsPro
                 <div className="flex items-center gap-2">
                   <ProductPicture product={p} size={40} />
                   <div className="min-w-0">
-                    {isAdmin ? <InlineCell productId={p.id} field="name" value={p.name} label={`Nombre de ${p.name}`} /> : <p className="font-semibold">{p.name}</p>}
+                    {isAdmin ? (
+                      <InlineCell productId={p.id} field="name" value={p.name} label={`Nombre de ${p.name}`} product={p} />
+                    ) : (
+                      <p className="line-clamp-2 font-semibold [overflow-wrap:anywhere]">{p.name}</p>
+                    )}
                     <p className="truncate font-mono text-xs text-fg-muted">
                       {p.internalCode || p.barcode}
                       {p.brand && ` · ${p.brand}`}
                     </p>
-                    {p.promoQty > 0 && <span className="rounded bg-accent-soft px-1 text-xs">Promo: quedan {p.promoQty} u.</span>}
+                    {p.promoQty > 0 && <span className="rounded bg-accent-soft px-1 text-xs">Promo: quedan {qtyText(p.promoQty)} u.</span>}
                     {p.promoEnded && <span className="rounded bg-warn-soft px-1 text-xs text-warn-text">Promo agotada · revisar precio</span>}
                   </div>
                 </div>
               </td>
-              <td className="p-2">{isAdmin ? <InlineCell productId={p.id} field="category" value={p.category} label={`Categoría de ${p.name}`} /> : p.category}</td>
+              <td className="p-2">
+                {isAdmin ? (
+                  <InlineCell productId={p.id} field="category" value={p.category} label={`Categoría de ${p.name}`} product={p} />
+                ) : (
+                  <span className="line-clamp-2 [overflow-wrap:anywhere]">{p.category}</span>
+                )}
+              </td>
               <td className="p-2" data-testid="stock">
                 <Stock p={p} withMin />
               </td>
@@ -131,10 +140,12 @@ export function ProductRows({ products, isAdmin, wide, actions }: ProductRowsPro
               </td>
               {isAdmin && (
                 <td className="p-2">
-                  <InlineCell productId={p.id} field="cost" value={p.cost} label={`Costo de ${p.name}`} />
+                  <InlineCell productId={p.id} field="cost" value={p.cost} label={`Costo de ${p.name}`} product={p} />
                 </td>
               )}
-              <td className="p-2">{isAdmin ? <InlineCell productId={p.id} field="price" value={p.price} label={`Precio de ${p.name}`} /> : money(p.price)}</td>
+              <td className="p-2">
+                {isAdmin ? <InlineCell productId={p.id} field="price" value={p.price} label={`Precio de ${p.name}`} product={p} /> : money(p.price)}
+              </td>
               <td className="p-2">
                 <RowButtons p={p} isAdmin={isAdmin} actions={actions} />
               </td>

@@ -1,17 +1,18 @@
 // The stock movement dialog: an intake (with pack, promotion and how the
 // purchase was paid) or a write-off, of one product at a time.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { money } from '../session/format';
+import { money, qtyText, shortText } from '../session/format';
 import { localDay } from '../session/records/clock';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Dialog } from '../session/ui/Dialog';
 import { Field, inputClass } from '../session/ui/Field';
+import { useRevealInvalid } from '../session/ui/useRevealInvalid';
 import { cn } from '../session/ui/cn';
 import { PackPanel } from './PackPanel';
 import { computePack, initialPackPromo, lenient, type PackPromoState } from './pricing';
 import { PromoPanel } from './PromoPanel';
-import { purchaseAmount, recordedQty, stockFormError, type StockKind } from './stockForm';
+import { purchaseAmount, recordedQty, stockFormProblem, type StockField, type StockKind, type StockProblem } from './stockForm';
 
 export const WRITE_OFF_REASONS = ['Rotura', 'Merma', 'Vencido', 'Consumo interno', 'Otro'] as const;
 
@@ -56,24 +57,26 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
   const [note, setNote] = useState('');
   const [pack, setPack] = useState<PackPromoState>(initialPackPromo);
   const [method, setMethod] = useState<string>('efectivo');
-  const [error, setError] = useState('');
+  const [problem, setProblem] = useState<StockProblem | null>(null);
   const qtyInput = useRef<HTMLInputElement>(null);
   // The dialog focuses its first field; the quantity is what is typed first.
   useEffect(() => qtyInput.current?.focus(), []);
+  useRevealInvalid(problem);
+  const errorOf = (field: StockField) => (problem?.field === field ? problem.message : undefined);
 
   const sorted = useMemo(() => [...data.products].sort((a, b) => a.name.localeCompare(b.name)), [data.products]);
   const product = data.products.find((p) => p.id === chosen) ?? null;
   const intake = kind === 'entrada';
-  const form = { kind, product, qty, cost, pack };
+  const form = { kind, product, qty, cost, pack, supplier, note, expiry, today: localDay(new Date()) };
   const amount = purchaseAmount(form);
   const computedQty = recordedQty(form);
   const packShown = intake && isAdmin;
   const qtyShown = !(intake && pack.packOn);
 
   const confirm = () => {
-    const message = stockFormError(form);
-    if (message || !product) {
-      setError(message);
+    const found = stockFormProblem(form);
+    if (found || !product) {
+      if (found) setProblem({ ...found });
       return;
     }
     if (intake) {
@@ -82,7 +85,7 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
         productId: product.id,
         qty: result.qty,
         cost: pack.packOn ? result.cost : lenient(cost),
-        supplier,
+        supplier: supplier.trim(),
         expiry,
         promo: result.promo,
         pack: result.pack,
@@ -90,7 +93,7 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
         payment: { method, amount },
       });
     } else {
-      act.stockOut({ productId: product.id, qty: computedQty, reason, note });
+      act.stockOut({ productId: product.id, qty: computedQty, reason, note: note.trim() });
     }
     onClose();
   };
@@ -115,28 +118,48 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
       }
     >
       <div className="flex flex-col gap-3">
-        <Field label="Producto">
+        <Field label="Producto" error={errorOf('product')}>
           {(c) => (
             <select {...c} className={input} value={chosen} onChange={(e) => setChosen(e.target.value)}>
               <option value="">Seleccionar…</option>
               {sorted.map((p) => (
                 <option key={p.id} value={p.id}>
-                  {p.name} (stock {p.stock})
+                  {shortText(p.name, 60)} (stock {qtyText(p.stock)})
                 </option>
               ))}
             </select>
           )}
         </Field>
         {packShown && <PackPanel state={pack} onChange={setPack} currentPrice={product?.price ?? 0} />}
+        {pack.packOn && intake && errorOf('qty') && (
+          <p role="alert" className="text-sm font-semibold text-danger-text">
+            {errorOf('qty')}
+          </p>
+        )}
         {qtyShown && (
-          <Field label="Cantidad">
-            {(c) => <input {...c} ref={qtyInput} type="number" min={1} step={1} className={input} value={qty} onChange={(e) => setQty(e.target.value)} />}
+          <Field label="Cantidad" error={errorOf('qty')}>
+            {(c) => (
+              <input
+                {...c}
+                ref={qtyInput}
+                type="number"
+                min={intake ? 1 : 0}
+                step={intake ? 1 : 'any'}
+                className={input}
+                value={qty}
+                onChange={(e) => setQty(e.target.value)}
+              />
+            )}
           </Field>
         )}
         {intake && (
           <>
             {isAdmin && !pack.packOn && (
-              <Field label="Nuevo costo unitario (opcional)" hint={product ? `Costo actual: ${money(product.cost)}` : undefined}>
+              <Field
+                label="Nuevo costo unitario (opcional)"
+                hint={product ? `Costo actual: ${money(product.cost)}` : undefined}
+                error={errorOf('cost')}
+              >
                 {(c) => <input {...c} type="number" min={0} step="any" className={input} value={cost} onChange={(e) => setCost(e.target.value)} />}
               </Field>
             )}
@@ -157,12 +180,13 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
               </select>
               <p className="mt-2 text-sm text-fg-muted">{help}</p>
             </div>
-            <Field label="Proveedor">
-              {(c) => <input {...c} className={input} value={supplier} onChange={(e) => setSupplier(e.target.value)} />}
+            <Field label="Proveedor" error={errorOf('supplier')}>
+              {(c) => <input {...c} className={input} maxLength={200} value={supplier} onChange={(e) => setSupplier(e.target.value)} />}
             </Field>
             <Field
               label="Vencimiento del lote"
               hint="Si ya hay stock se conserva el vencimiento más próximo (sale primero lo que vence antes)"
+              error={errorOf('expiry')}
             >
               {(c) => <input {...c} type="date" min={localDay(new Date())} className={input} value={expiry} onChange={(e) => setExpiry(e.target.value)} />}
             </Field>
@@ -179,15 +203,10 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
                 </select>
               )}
             </Field>
-            <Field label="Nota (opcional)">
-              {(c) => <input {...c} className={input} value={note} onChange={(e) => setNote(e.target.value)} />}
+            <Field label="Nota (opcional)" error={errorOf('note')}>
+              {(c) => <input {...c} className={input} maxLength={400} value={note} onChange={(e) => setNote(e.target.value)} />}
             </Field>
           </>
-        )}
-        {error && (
-          <p role="alert" className="rounded-md border border-danger bg-danger-soft p-3 text-danger-text">
-            {error}
-          </p>
         )}
       </div>
     </Dialog>

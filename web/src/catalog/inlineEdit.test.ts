@@ -1,21 +1,29 @@
 import { describe, expect, it } from 'vitest';
-import { inlineValue } from './inlineEdit';
+import { inlineOutcome, type InlineField, type InlineOutcome } from './inlineEdit';
 
-describe('inlineValue', () => {
-  it.each([
-    ['name', 'Pan', ' Pan ', undefined],
-    ['name', 'Pan', '  ', undefined],
-    ['name', 'Pan', 'Pan lactal', 'Pan lactal'],
-    ['category', 'Almacén', '', ''],
-    ['cost', 500, '', 0],
-    ['cost', 500, '-1', undefined],
-    ['cost', 500, 'abc', undefined],
-    ['cost', 500, '500', undefined],
-    ['cost', 500, '520.5', 520.5],
-    ['price', 900, '', undefined],
-    ['price', 900, '0', undefined],
-    ['price', 900, '950', 950],
-  ] as const)('%s %j typed %j → %j', (field, old, typed, want) => {
-    expect(inlineValue(field, old, typed)).toBe(want);
+const product = { cost: 500, price: 900 };
+
+describe('inlineOutcome', () => {
+  it.each<[InlineField, string | number, string, InlineOutcome]>([
+    ['name', 'Pan', ' Pan ', { kind: 'keep' }],
+    ['name', 'Pan', '  ', { kind: 'keep' }],
+    ['name', 'Pan', 'Pan lactal', { kind: 'save', value: 'Pan lactal' }],
+    ['name', 'Pan', 'x'.repeat(81), { kind: 'error', message: 'El nombre es muy largo: hasta 80 caracteres' }],
+    ['category', 'Almacén', '', { kind: 'save', value: '' }],
+    ['category', 'Almacén', 'c'.repeat(41), { kind: 'error', message: 'La categoría es muy larga: hasta 40 caracteres' }],
+    ['cost', 500, '', { kind: 'save', value: 0 }],
+    ['cost', 500, '-1', { kind: 'error', message: 'El costo no puede ser negativo' }],
+    ['cost', 500, 'abc', { kind: 'error', message: 'Escribí un número' }],
+    ['cost', 500, '500', { kind: 'keep' }],
+    ['cost', 500, '520.5', { kind: 'save', value: 520.5 }],
+    ['cost', 500, '1000', { kind: 'ask', message: '¿Seguro? El precio queda por debajo del costo', value: 1000 }],
+    ['price', 900, '', { kind: 'keep' }],
+    ['price', 900, '0', { kind: 'error', message: 'Ingresá un precio mayor que 0' }],
+    ['price', 900, '950', { kind: 'save', value: 950 }],
+    ['price', 900, '950,5', { kind: 'save', value: 950.5 }],
+    ['price', 900, '400', { kind: 'ask', message: '¿Seguro? El precio queda por debajo del costo', value: 400 }],
+    ['price', 900, '99999999999', { kind: 'error', message: 'El precio no puede pasar de $\u00a099.999.999' }],
+  ])('%s %j typed %j', (field, old, typed, want) => {
+    expect(inlineOutcome(field, old, typed, product)).toEqual(want);
   });
 });

@@ -1,5 +1,7 @@
 // The stock movement dialog's arithmetic: the quantity an intake or write-off
 // records, its checks in order, and the purchase amount shown and paid.
+import { qtyText } from '../session/format';
+import { NUMBER_RULES, numberError, TEXT_RULES, textError } from '../session/records/limits';
 import { computePack, lenient, type PackPromoState } from './pricing';
 
 export type StockKind = 'entrada' | 'baja';
@@ -10,6 +12,19 @@ export interface StockFormInput {
   qty: string;
   cost: string;
   pack: PackPromoState;
+  supplier?: string;
+  note?: string;
+  /** The lot's expiry day, or empty. */
+  expiry?: string;
+  /** Today's local day: a lot cannot have expired already. */
+  today?: string;
+}
+
+export type StockField = 'product' | 'qty' | 'cost' | 'supplier' | 'note' | 'expiry';
+
+export interface StockProblem {
+  field: StockField;
+  message: string;
 }
 
 export function recordedQty(input: StockFormInput): number {
@@ -17,16 +32,38 @@ export function recordedQty(input: StockFormInput): number {
   return computePack(input.pack, input.qty, input.cost, 0).qty;
 }
 
-export function stockFormError(input: StockFormInput): string {
-  if (!input.product) return 'Elegí un producto';
+/** The first failing check with the field it belongs to, or null. */
+export function stockFormProblem(input: StockFormInput): StockProblem | null {
+  if (!input.product) return { field: 'product', message: 'Elegí un producto' };
   const qty = recordedQty(input);
+  const packed = input.kind === 'entrada' && input.pack.packOn;
   if (!(qty > 0)) {
-    return input.kind === 'entrada' && input.pack.packOn
-      ? 'Completá el costo del bulto y las unidades que trae'
-      : 'Ingresá una cantidad válida';
+    // With the pack panel the quantity comes from its fields, which the message names.
+    return packed
+      ? { field: 'qty', message: 'Completá el costo del bulto y las unidades que trae' }
+      : { field: 'qty', message: 'Ingresá una cantidad válida' };
   }
-  if (input.kind === 'baja' && qty > input.product.stock) return `Solo hay ${input.product.stock} en stock`;
-  return '';
+  const qtyMessage = numberError(input.kind === 'baja' ? NUMBER_RULES.fractionQty : NUMBER_RULES.wholeQty, qty);
+  if (qtyMessage) return { field: 'qty', message: qtyMessage };
+  if (input.kind === 'baja' && qty > input.product.stock) {
+    return { field: 'qty', message: `Solo hay ${qtyText(input.product.stock)} en stock` };
+  }
+  const checks: [StockField, string][] = [
+    ['cost', input.kind === 'entrada' ? numberError(NUMBER_RULES.cost, lenient(input.cost)) : ''],
+    ['supplier', textError(TEXT_RULES.supplier, (input.supplier ?? '').trim())],
+    ['note', textError(TEXT_RULES.note, (input.note ?? '').trim())],
+    [
+      'expiry',
+      input.expiry && input.today && input.expiry < input.today ? 'El vencimiento del lote no puede ser anterior a hoy' : '',
+    ],
+  ];
+  const failed = checks.find(([, message]) => message !== '');
+  return failed ? { field: failed[0], message: failed[1] } : null;
+}
+
+/** The message of the first failing check, or ''. */
+export function stockFormError(input: StockFormInput): string {
+  return stockFormProblem(input)?.message ?? '';
 }
 
 /** Purchase amount to a whole peso: the packs bought, or quantity × unit cost. */

@@ -16,22 +16,47 @@ export function rowWindow(scrollTop: number, viewport: number, rowHeight: number
   return { start, end: Math.max(start, end), before: start * rowHeight, after: Math.max(0, count - end) * rowHeight };
 }
 
-/** The rows of a scrolling box that are worth drawing now. */
-export function useRowWindow(box: RefObject<HTMLElement | null>, rowHeight: number, count: number): RowWindow {
+/** The nearest ancestor that scrolls, or null for the document itself. */
+function scrollParent(el: HTMLElement): HTMLElement | null {
+  for (let p = el.parentElement; p; p = p.parentElement) {
+    const overflow = getComputedStyle(p).overflowY;
+    if (overflow === 'auto' || overflow === 'scroll') return p;
+  }
+  return null;
+}
+
+/**
+ * The rows of a list that are worth drawing now. With `ownScroll` the box is
+ * the scrolling element; without it the list scrolls with the page around it
+ * (one scroll on a phone, never a scrolling box inside a scrolling page).
+ */
+export function useRowWindow(box: RefObject<HTMLElement | null>, rowHeight: number, count: number, ownScroll = true): RowWindow {
   const [view, setView] = useState({ top: 0, height: 800 });
   useEffect(() => {
     const el = box.current;
     if (!el) return;
-    const update = () => setView({ top: el.scrollTop, height: el.clientHeight || 800 });
+    const scroller = ownScroll ? el : scrollParent(el);
+    const events: EventTarget = scroller ?? window;
+    const update = () => {
+      if (ownScroll) {
+        setView({ top: el.scrollTop, height: el.clientHeight || 800 });
+        return;
+      }
+      // How far the list's top has gone above the top of the visible area.
+      const areaTop = scroller ? scroller.getBoundingClientRect().top : 0;
+      const height = scroller ? scroller.clientHeight : window.innerHeight;
+      setView({ top: Math.max(0, areaTop - el.getBoundingClientRect().top), height: height || 800 });
+    };
     update();
-    el.addEventListener('scroll', update, { passive: true });
+    events.addEventListener('scroll', update, { passive: true });
     const resize = new ResizeObserver(update);
     resize.observe(el);
+    if (scroller && scroller !== el) resize.observe(scroller);
     return () => {
-      el.removeEventListener('scroll', update);
+      events.removeEventListener('scroll', update);
       resize.disconnect();
     };
-  }, [box]);
+  }, [box, ownScroll]);
   return rowWindow(view.top, view.height, rowHeight, count);
 }
 

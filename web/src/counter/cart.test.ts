@@ -15,7 +15,7 @@ import {
   type ProductLookup,
 } from './cart';
 import { lastScanned } from './lastScanned';
-import { manualLine, manualLineValid, MANUAL_START } from './manualLine';
+import { manualLine, manualLineErrors, manualLineValid, MANUAL_START } from './manualLine';
 import { catalog, lookup, product } from './testCatalog';
 
 const NBSP = /\u00a0/g;
@@ -69,6 +69,7 @@ describe('cart rules', () => {
   it.each<[string, number, string]>([
     ['one unit', 1, 'Alfajor Triple Chocolate · $ 700'],
     ['three units', 3, '3× Alfajor Triple Chocolate · $ 700'],
+    ['half a unit', 0.5, '0,5× Alfajor Triple Chocolate · $ 700'],
   ])('adding %s says so', (_name, n, text) => {
     const change = addProduct([], byId('triple'), n, lookup, now);
     expect(change.flash?.kind).toBe('ok');
@@ -112,6 +113,18 @@ describe('cart rules', () => {
     }
   });
 
+  it('fractions add up to what was typed, and a line stops at 9999 units', () => {
+    let cart = add([], 'triple', 0.1);
+    cart = add(cart, 'triple', 0.2);
+    expect(cart[0]?.qty).toBe(0.3);
+    expect(cartUnits(add(cart, 'ddl', 1.5))).toBe(1.8);
+    expect(minusOne(add(cart, 'triple', 1), 'p-triple')[0]?.qty).toBe(0.3);
+    expect(minusOne(cart, 'p-triple')).toEqual([]);
+    const line = manualLine({ ...MANUAL_START, price: '10', qty: '9999' }, 'x9');
+    const full = addLine([], line, line.qty, lookup).cart;
+    expect(plusOne(full, 'm-x9', lookup)).toMatchObject({ changed: false, flash: { text: 'La cantidad no puede pasar de 9.999' } });
+  });
+
   it('a line keeps the price it was added at', () => {
     const cart = add([], 'triple');
     const repriced = { ...byId('triple'), price: 800 };
@@ -153,11 +166,25 @@ describe('manual lines', () => {
     ['no price', {}, false],
     ['price 0', { price: '0' }, false],
     ['price not a number', { price: 'abc' }, false],
-    ['quantity below one', { price: '500', qty: '0.5' }, false],
+    ['half a unit', { price: '500', qty: '0,5' }, true],
     ['quantity with decimals', { price: '500', qty: '2.9' }, true],
     ['empty quantity', { price: '500', qty: '' }, false],
+    ['negative quantity', { price: '500', qty: '-1' }, false],
+    ['too many units', { price: '500', qty: '10000' }, false],
+    ['a price of eleven digits', { price: '99999999999' }, false],
+    ['a negative cost', { price: '500', cost: '-1' }, false],
+    ['a description of a page', { price: '500', description: 'x'.repeat(61) }, false],
   ])('%s: valid %s', (_name, fields, valid) => {
     expect(manualLineValid({ ...MANUAL_START, ...fields })).toBe(valid);
+  });
+
+  it('tells each field what is wrong with it', () => {
+    expect(manualLineErrors({ description: '', price: '99999999999', qty: '0', cost: '-5' })).toEqual({
+      description: '',
+      price: 'El precio no puede pasar de $\u00a099.999.999',
+      qty: 'La cantidad tiene que ser mayor que 0',
+      cost: 'El costo no puede ser negativo',
+    });
   });
 
   it('adds to the total and takes no stock', () => {
@@ -168,9 +195,10 @@ describe('manual lines', () => {
     expect(unitsInCart(cart, 'triple')).toBe(1);
   });
 
-  it('takes the trimmed description, the cost and whole units', () => {
+  it('takes the trimmed description, the cost and the quantity as typed (1,5 kg)', () => {
     const line = manualLine({ description: '  Fotocopias ', price: '50', qty: '3.7', cost: '20' }, 'x2');
-    expect(line).toMatchObject({ name: 'Fotocopias', price: 50, cost: 20, qty: 3 });
+    expect(line).toMatchObject({ name: 'Fotocopias', price: 50, cost: 20, qty: 3.7 });
+    expect(manualLine({ ...MANUAL_START, price: '1000', qty: '1,5' }).qty).toBe(1.5);
   });
 });
 

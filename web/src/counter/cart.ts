@@ -2,7 +2,9 @@
 // can be added, and the messages the cashier sees. Carts are immutable arrays, so
 // a refused change hands back the very same cart.
 import { isExpired } from '../catalog/expiry';
-import { money } from '../session/format';
+import { money, qtyText, shortText } from '../session/format';
+import { MAX_LINE_QTY, NUMBER_RULES } from '../session/records/limits';
+import { roundQty } from '../session/records/num';
 import type { CounterProduct } from './counterProduct';
 import type { Flash } from './flash';
 
@@ -59,7 +61,7 @@ export function cartTotal(cart: Cart): number {
 export function cartUnits(cart: Cart): number {
   let units = 0;
   for (const line of cart) units += line.qty;
-  return units;
+  return roundQty(units);
 }
 
 /** Units of a product that the cart already takes from stock, through every line. */
@@ -68,7 +70,7 @@ export function unitsInCart(cart: Cart, productId: string): number {
   for (const line of cart) {
     for (const c of line.components) if (c.productId === productId) units += c.qty * line.qty;
   }
-  return units;
+  return roundQty(units);
 }
 
 /** The name of the first product without stock for n more units of the line, or null when all have it. */
@@ -76,23 +78,26 @@ export function stockShortage(cart: Cart, line: CartLine, n: number, lookup: Pro
   for (const c of line.components) {
     const product = lookup(c.productId);
     if (!product) return 'producto';
-    if (unitsInCart(cart, c.productId) + c.qty * n > product.stock) return product.name;
+    if (roundQty(unitsInCart(cart, c.productId) + c.qty * n) > product.stock) return product.name;
   }
   return null;
 }
 
 function shortageFlash(name: string): Flash {
-  return { kind: 'err', text: `Sin stock suficiente: ${name}` };
+  return { kind: 'err', text: `Sin stock suficiente: ${shortText(name, 60)}` };
 }
+
+const tooManyFlash: Flash = { kind: 'err', text: NUMBER_RULES.lineQty.above };
 
 /** Adds n units of the line, joining the line with the same key; refused when stock is short. */
 export function addLine(cart: Cart, line: CartLine, n: number, lookup: ProductLookup): CartChange {
   const short = stockShortage(cart, line, n, lookup);
   if (short !== null) return { cart, flash: shortageFlash(short), changed: false };
   const at = cart.findIndex((l) => l.key === line.key);
-  const next =
-    at < 0 ? [...cart, { ...line, qty: n }] : cart.map((l, i) => (i === at ? { ...l, qty: l.qty + n } : l));
-  const text = `${n > 1 ? `${n}× ` : ''}${line.name} · ${money(line.price)}`;
+  const qty = roundQty((at < 0 ? 0 : (cart[at] as CartLine).qty) + n);
+  if (qty > MAX_LINE_QTY) return { cart, flash: tooManyFlash, changed: false };
+  const next = at < 0 ? [...cart, { ...line, qty }] : cart.map((l, i) => (i === at ? { ...l, qty } : l));
+  const text = `${n !== 1 ? `${qtyText(n)}× ` : ''}${shortText(line.name, 60)} · ${money(line.price)}`;
   return { cart: next, flash: { kind: 'ok', text }, changed: true };
 }
 
@@ -126,7 +131,7 @@ export function addProduct<P extends CounterProduct>(
   if (isExpired(product, now)) {
     return {
       cart,
-      flash: { kind: 'err', text: `${product.name} está VENCIDO — no se puede vender` },
+      flash: { kind: 'err', text: `${shortText(product.name, 60)} está VENCIDO — no se puede vender` },
       changed: false,
       last: null,
     };
@@ -140,12 +145,14 @@ export function plusOne(cart: Cart, key: string, lookup: ProductLookup): CartCha
   if (!line) return { cart, flash: null, changed: false };
   const short = stockShortage(cart, line, 1, lookup);
   if (short !== null) return { cart, flash: shortageFlash(short), changed: false };
-  return { cart: cart.map((l) => (l === line ? { ...l, qty: l.qty + 1 } : l)), flash: null, changed: true };
+  const qty = roundQty(line.qty + 1);
+  if (qty > MAX_LINE_QTY) return { cart, flash: tooManyFlash, changed: false };
+  return { cart: cart.map((l) => (l === line ? { ...l, qty } : l)), flash: null, changed: true };
 }
 
 /** One unit less; a line left without units goes away. */
 export function minusOne(cart: Cart, key: string): Cart {
-  return cart.flatMap((l) => (l.key !== key ? [l] : l.qty > 1 ? [{ ...l, qty: l.qty - 1 }] : []));
+  return cart.flatMap((l) => (l.key !== key ? [l] : l.qty > 1 ? [{ ...l, qty: roundQty(l.qty - 1) }] : []));
 }
 
 export function removeLine(cart: Cart, key: string): Cart {

@@ -9,7 +9,7 @@ import {
   type PaymentCustomer,
   type PaymentState,
 } from './payment';
-import { changeBox, creditNote, noCashNote, paymentSummary, splitStatus } from './paymentTexts';
+import { changeBox, creditNote, noCashNote, paymentSummary, splitStatus, unitsText } from './paymentTexts';
 import { quickCashAmounts } from './quickCash';
 
 const NBSP = /\u00a0/g;
@@ -221,9 +221,13 @@ describe('payment texts', () => {
     expect(plain(creditNote(figures(total, state)))).toBe(text);
   });
 
-  it.each<[string, Partial<PaymentState>, string | null]>([
+  it.each<[string, Partial<PaymentState>, string | null, number?]>([
     ['cash', {}, null],
+    ['cash with nothing in the cart', {}, null, 0],
+    ['credit with nothing in the cart', { mode: 'cuenta' }, null, 0],
     ['transfer', { mode: 'transferencia' }, 'Confirmá cuando el pago esté acreditado.'],
+    ['QR', { mode: 'qr' }, 'Confirmá cuando el pago esté acreditado.'],
+    ['debit with nothing in the cart', { mode: 'debito' }, 'Confirmá cuando el pago esté acreditado.', 0],
     ['all on credit', { mode: 'cuenta', customerId: 'beto' }, 'No entra plata ahora: queda anotado en la cuenta del cliente.'],
     ['split without cash', { mode: 'mixto', split: { qr: '500', debito: '500' } }, null],
     [
@@ -231,8 +235,16 @@ describe('payment texts', () => {
       { mode: 'mixto', split: { cuenta: '1000' }, customerId: 'beto' },
       'No entra plata ahora: queda anotado en la cuenta del cliente.',
     ],
-  ])('note without cash, %s', (_name, state, text) => {
-    expect(noCashNote(figures(1000, state))).toBe(text);
+  ])('note without cash, %s', (_name, state, text, total = 1000) => {
+    expect(noCashNote(figures(total, state), state.mode ?? 'efectivo')).toBe(text);
+  });
+
+  it.each([
+    [1, '1 artículo'],
+    [2, '2 artículos'],
+    [2.5, '2,5 artículos'],
+  ])('%s units read %s', (units, text) => {
+    expect(unitsText(units)).toBe(text);
   });
 
   it.each<[{ method: string; amount: number }[], string]>([

@@ -1,9 +1,9 @@
 // The payment card's texts, from the figures.
-import { money } from '../session/format';
-import type { PaymentCustomer, PaymentFigures } from './payment';
+import { countText, money } from '../session/format';
+import type { PaymentCustomer, PaymentFigures, PayMode } from './payment';
 
 export function unitsText(units: number): string {
-  return `${units} artículo(s)`;
+  return countText(units, 'artículo', 'artículos');
 }
 
 export function chargeButtonText(figures: PaymentFigures, cartLines: number): string {
@@ -40,13 +40,19 @@ export function changeBox(cashText: string, figures: PaymentFigures): { label: '
   return { label: figures.enough ? 'VUELTO' : 'FALTA', amount: money(Math.abs(figures.change)) };
 }
 
-/** The note shown instead of the cash field when no cash is due, or null. */
-export function noCashNote(figures: PaymentFigures): string | null {
+const CREDITED_LATER: readonly PayMode[] = ['transferencia', 'qr', 'debito'];
+
+/**
+ * The note shown instead of the cash field when no cash is due, or null. The
+ * reminder to wait for the money belongs to the methods that credit it later,
+ * never to cash (an empty cart owes no cash, yet it is still a cash sale).
+ */
+export function noCashNote(figures: PaymentFigures, mode: PayMode): string | null {
   if (figures.cashDue > 0) return null;
   if (figures.creditDue > 0 && figures.creditDue >= figures.total) {
     return 'No entra plata ahora: queda anotado en la cuenta del cliente.';
   }
-  return figures.split ? null : 'Confirmá cuando el pago esté acreditado.';
+  return CREDITED_LATER.includes(mode) ? 'Confirmá cuando el pago esté acreditado.' : null;
 }
 
 /** The payment line of the done card: "Efectivo $ 2.000 + QR $ 3.000", or one method's label. */

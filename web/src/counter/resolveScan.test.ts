@@ -14,18 +14,39 @@ function brief(outcome: ScanOutcome<{ id: string }>): string {
   return `${outcome.product.id} ×${outcome.qty} ${outcome.via}`;
 }
 
+const ZERO = 'La cantidad tiene que ser mayor que 0 (por ejemplo 2*código o 0,5*código)';
+const NEGATIVE = 'La cantidad no puede ser negativa (por ejemplo 2*código o 0,5*código)';
+const UNREADABLE = 'Revisá la cantidad antes del asterisco (por ejemplo 2*código o 0,5*código)';
+
 describe('parseScan', () => {
-  it.each([
+  it.each<[string, number, string]>([
     ['7790001000019', 1, '7790001000019'],
     ['3*7790001000019', 3, '7790001000019'],
     ['120*k0001', 120, 'k0001'],
     ['3* coca', 3, 'coca'],
-    ['1000*7790001000019', 1, '1000*7790001000019'], // four digits are not a quantity
-    ['0*7790001000019', 1, '0*7790001000019'], // zero units is no quantity
-    ['3*', 1, '3*'],
-    ['*3', 1, '*3'],
-  ])('%j is %i of %j', (text, qty, code) => {
+    ['3 * coca', 3, 'coca'],
+    ['0,5*PAN', 0.5, 'PAN'],
+    ['1.5*PAN', 1.5, 'PAN'],
+    ['0.125*queso', 0.125, 'queso'],
+    ['007*k0001', 7, 'k0001'],
+    ['*3', 1, '*3'], // no quantity before the star: the whole text is the code
+    ['pan*2', 1, 'pan*2'],
+  ])('%j is %s of %j', (text, qty, code) => {
     expect(parseScan(text)).toEqual({ qty, code });
+  });
+
+  it.each<[string, string]>([
+    ['0*7790001000019', ZERO],
+    ['0,0*PAN', ZERO],
+    ['-2*7790001000019', NEGATIVE],
+    ['-0,5*PAN', NEGATIVE],
+    ['1000*7790001000019', 'Hasta 999 unidades por vez'],
+    ['0,1234*PAN', 'La cantidad lleva hasta 3 decimales (por ejemplo 0,125*código)'],
+    ['1.2.3*PAN', UNREADABLE],
+    [',5*PAN', UNREADABLE],
+    ['3*', 'Falta el código después de “3*”'],
+  ])('%j is refused: %s', (text, error) => {
+    expect(parseScan(text)).toMatchObject({ error });
   });
 
   it.each([
@@ -57,7 +78,11 @@ describe('resolveSubmit', () => {
     ['2*123456', 'Código no registrado: 123456 (cargalo en Inventario o usá “Sin código”)'],
     ['12345', 'No encontré “12345”'],
     ['yerba', 'No encontré “yerba”'],
-    ['0*7790001000019', 'No encontré “0*7790001000019”'],
+    ['0*7790001000019', ZERO],
+    ['-2*7790001000019', NEGATIVE],
+    ['0,5*7790001000101', 'pan ×0.5 code'],
+    ['1.5*lactal', 'pan ×1.5 partial'],
+    ['z'.repeat(100), `No encontré “${'z'.repeat(39)}…”`], // a paste is echoed cut short
   ])('%j gives %s', (text, expected) => {
     expect(brief(resolveSubmit(catalog, index, text))).toBe(expected);
   });

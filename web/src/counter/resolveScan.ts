@@ -3,6 +3,7 @@
 import { findByCode } from './barcode/findByCode';
 import { fold } from './barcode/fold';
 import type { CounterProduct } from './counterProduct';
+import { shortText } from '../session/format';
 import { isLongNumber, parseScan } from './scanText';
 import type { SearchIndex } from './searchIndex';
 import { suggestions } from './suggestions';
@@ -27,7 +28,9 @@ export function resolveSubmit<P extends CounterProduct>(
 ): ScanOutcome<P> {
   const trimmed = text.trim();
   if (!trimmed) return { kind: 'empty' };
-  const { qty, code } = parseScan(trimmed);
+  const parsed = parseScan(trimmed);
+  if (parsed.error !== undefined) return { kind: 'unknown', code: parsed.code || trimmed, message: parsed.error };
+  const { qty, code } = parsed;
 
   const byCode = findByCode(products, code);
   if (byCode) return { kind: 'product', product: byCode, qty, code, via: 'code' };
@@ -44,9 +47,10 @@ export function resolveSubmit<P extends CounterProduct>(
   }
   if (partialCount === 1 && partial) return { kind: 'product', product: partial, qty, code, via: 'partial' };
 
+  // The code is echoed cut short: a pasted page must not become a page-long message.
   const message = isLongNumber(code)
-    ? `Código no registrado: ${code} (cargalo en Inventario o usá “Sin código”)`
-    : `No encontré “${code}”`;
+    ? `Código no registrado: ${shortText(code)} (cargalo en Inventario o usá “Sin código”)`
+    : `No encontré “${shortText(code)}”`;
   return { kind: 'unknown', code, message };
 }
 
@@ -61,10 +65,10 @@ export function resolveEnter<P extends CounterProduct>(
 ): ScanOutcome<P> {
   const trimmed = text.trim();
   if (trimmed) {
-    const { qty, code } = parseScan(trimmed);
-    if (!isLongNumber(code) && !findByCode(products, code)) {
+    const parsed = parseScan(trimmed);
+    if (parsed.error === undefined && !isLongNumber(parsed.code) && !findByCode(products, parsed.code)) {
       const [first] = suggestions(index, trimmed);
-      if (first) return { kind: 'product', product: first, qty, code, via: 'suggestion' };
+      if (first) return { kind: 'product', product: first, qty: parsed.qty, code: parsed.code, via: 'suggestion' };
     }
   }
   return resolveSubmit(products, index, text);

@@ -1,31 +1,45 @@
-// The scan box's text: "3*7790001000019" means three units of that code.
+// The scan box's text: "3*7790001000019" means three units of that code, and
+// "0,5*PAN" or "1.5*PAN" half a kilo or a kilo and a half of bread: a decimal
+// comma or point, up to three digits before it and three after.
+import { shortText } from '../session/format';
 
-const QUANTITY_PREFIX = /^(\d{1,3})\*/;
+/** Anything that looks like a number followed by "*": a quantity, good or bad. */
+const PREFIX = /^(-?[\d.,]+)\s*\*\s*/;
+const QUANTITY = /^(\d+)(?:[.,](\d+))?$/;
 const LONG_NUMBER = /^\d{6,}$/;
 
-export interface ScanText {
-  qty: number;
-  code: string;
+const EXAMPLE = '(por ejemplo 2*código o 0,5*código)';
+
+export type ScanText = { qty: number; code: string; error?: undefined } | { error: string; code: string };
+
+/** The quantity a prefix names, or why it names none the counter can sell. */
+function quantityOf(prefix: string): { qty: number } | { error: string } {
+  if (prefix.startsWith('-')) return { error: `La cantidad no puede ser negativa ${EXAMPLE}` };
+  const m = QUANTITY.exec(prefix);
+  if (!m) return { error: `Revisá la cantidad antes del asterisco ${EXAMPLE}` };
+  const whole = m[1] as string;
+  const fraction = m[2] ?? '';
+  if (whole.replace(/^0+(?=\d)/, '').length > 3) return { error: 'Hasta 999 unidades por vez' };
+  if (fraction.length > 3) return { error: 'La cantidad lleva hasta 3 decimales (por ejemplo 0,125*código)' };
+  const qty = Number(`${whole}.${fraction || '0'}`);
+  if (qty === 0) return { error: `La cantidad tiene que ser mayor que 0 ${EXAMPLE}` };
+  return { qty };
 }
 
-/**
- * The quantity and the code of a trimmed text. Only a quantity of at least 1
- * followed by something counts as a prefix; "0*123" or "3*" are taken whole, so
- * they find nothing and say so rather than add zero units or a random product.
- */
+/** The quantity and the code of a trimmed text, or why its quantity cannot be taken. */
 export function parseScan(text: string): ScanText {
-  const m = QUANTITY_PREFIX.exec(text);
-  if (m) {
-    const qty = Number(m[1]);
-    const code = text.slice(m[0].length).trim();
-    if (qty >= 1 && code) return { qty, code };
-  }
-  return { qty: 1, code: text };
+  const m = PREFIX.exec(text);
+  if (!m) return { qty: 1, code: text };
+  const code = text.slice(m[0].length).trim();
+  const quantity = quantityOf(m[1] as string);
+  if ('error' in quantity) return { error: quantity.error, code };
+  if (!code) return { error: `Falta el código después de “${shortText(m[1] as string, 10)}*”`, code };
+  return { qty: quantity.qty, code };
 }
 
 /** The text without a leading quantity prefix, for suggestions. */
 export function withoutQuantity(text: string): string {
-  return text.replace(QUANTITY_PREFIX, '');
+  return text.replace(PREFIX, '');
 }
 
 /** Six or more digits: a barcode rather than a name. */

@@ -1,5 +1,5 @@
 // The receipt shown after a sale (and printed): its rows, from the sale record.
-import { dayTimeText, money } from '../session/format';
+import { dayTimeText, money, qtyText } from '../session/format';
 
 /** What the receipt needs of a sale record. */
 export interface TicketSale {
@@ -47,7 +47,7 @@ export function ticketOf(sale: TicketSale, shopName: string, methodLabel: (metho
     notice: 'Comprobante no fiscal',
     heading: `${dayTimeText(sale.at)} · ${sale.id}`,
     seller: `Atendió: ${sale.userName}`,
-    lines: sale.items.map((item) => ({ label: `${item.qty} × ${item.name}`, value: money(item.qty * item.price) })),
+    lines: sale.items.map((item) => ({ label: `${qtyText(item.qty)} × ${item.name}`, value: money(item.qty * item.price) })),
     total: { label: 'TOTAL', value: money(sale.total) },
     settlement,
     thanks: '¡Gracias por su compra!',

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { dayText, dayTimeText, money, timeText } from './format';
+import { countText, dayText, dayTimeText, money, qtyText, shortText, timeText } from './format';
 
 const NBSP = '\u00a0';
 
@@ -69,5 +69,40 @@ describe('times of stored instants', () => {
     ['ayer', '—', '—'],
   ])('%j shows %j and %j', (instant, time, dayTime) => {
     expect([timeText(instant), dayTimeText(instant)]).toEqual([time, dayTime]);
+  });
+});
+
+describe('qtyText, countText and shortText', () => {
+  it.each([
+    [2, '2'],
+    [2.5, '2,5'],
+    [0.125, '0,125'],
+    [0.1 + 0.2, '0,3'],
+    [4.1000000000000005, '4,1'],
+    [1500, '1.500'],
+    [15000, '15.000'],
+    [-2, '-2'],
+    [Number.NaN, '0'],
+  ])('qtyText(%s) is %s', (n, shown) => {
+    expect(qtyText(n)).toBe(shown);
+  });
+
+  it.each([
+    [1, '1 producto'],
+    [0, '0 productos'],
+    [3, '3 productos'],
+    [0.5, '0,5 productos'],
+  ])('countText(%s) is %s', (n, shown) => {
+    expect(countText(n, 'producto', 'productos')).toBe(shown);
+  });
+
+  it.each([
+    ['corto', 10, 'corto'],
+    ['exactamente', 11, 'exactamente'],
+    ['demasiado largo', 10, 'demasiado…'],
+    ['x'.repeat(1_000_000), 40, `${'x'.repeat(39)}…`],
+    ['🍞🍞🍞🍞', 3, '🍞🍞…'],
+  ])('shortText of %#', (text, max, shown) => {
+    expect(shortText(text, max)).toBe(shown);
   });
 });

@@ -57,3 +57,27 @@ export function dayTimeText(instant: string | null | undefined): string {
   const [month, day] = localDay(d).slice(-5).split('-');
   return `${day}/${month} ${localTime(d)}`;
 }
+
+const quantities = new Intl.NumberFormat('es-AR', { maximumFractionDigits: 3 });
+
+/**
+ * A quantity or a stock as people write it here: a decimal comma and at most
+ * three decimals ("2,5", "0,125"), so sums of fractions never show binary noise.
+ */
+export function qtyText(n: number): string {
+  return quantities.format(Number.isFinite(n) ? n : 0);
+}
+
+/** A count with its noun in the singular for exactly one: "1 producto", "3 productos", "2,5 artículos". */
+export function countText(n: number, one: string, many: string): string {
+  return `${qtyText(n)} ${n === 1 ? one : many}`;
+}
+
+/**
+ * Text that came from a person (a scanned code, a product name), cut for a
+ * message: at most `max` characters, with "…" when something was left out.
+ */
+export function shortText(text: string, max = 40): string {
+  const chars = Array.from(text.length > max * 4 ? text.slice(0, max * 4) : text);
+  return chars.length > max ? `${chars.slice(0, max - 1).join('')}…` : chars.join('');
+}

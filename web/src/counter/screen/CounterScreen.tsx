@@ -1,9 +1,12 @@
 // The fast counter ("Caja"): scan into the cart, charge, hand over the change.
 // Everything a scan touches is indexed once per catalog change, so a scan costs
-// the same whatever the size of the sales history.
-import { useCallback, useMemo, useRef, useState } from 'react';
+// the same whatever the size of the sales history. The sale in progress is
+// kept in the browser for this tab (see saleDraft.ts), so a reload loses nothing.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useWideScreen } from '../../catalog/windowing';
 import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
+import { SCAN_MAX } from '../../session/records/limits';
 import type { Sale, WithId } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
 import { PageHeader } from '../../session/ui/PageHeader';
@@ -19,8 +22,10 @@ import { afterPaint } from '../afterPaint';
 import { counterTone } from '../tone';
 import { useBurstSubmit } from '../useBurstSubmit';
 import { useFlash } from '../useFlash';
+import { useSaleDraft } from '../useSaleDraft';
 import { useScanFocus } from '../useScanFocus';
 import { CartList } from './CartList';
+import { ChargeBar } from './ChargeBar';
 import { DayGoalBar } from './DayGoalBar';
 import { DoneCard } from './DoneCard';
 import { HelpBlock, type LastCode } from './HelpBlock';
@@ -31,24 +36,46 @@ import { ScanCard } from './ScanCard';
 import { TicketDialog } from './TicketDialog';
 
 const REFOCUS_MS = 50;
+/** Where the counter takes two columns. */
+const WIDE_PX = 1024;
+/** How long "Deshacer" stays after "Cancelar venta". */
+const UNDO_MS = 8000;
+
+/** A cancelled sale, while it can still be brought back. */
+interface Cancelled {
+  cart: Cart;
+  pay: PaymentState;
+}
+
+/** The product of the last product line, to show again in the last scanned card. */
+function lastProductId(cart: Cart): string | null {
+  for (let i = cart.length - 1; i >= 0; i--) {
+    const line = cart[i] as CartLine;
+    if (line.kind === 'product' && line.refId) return line.refId;
+  }
+  return null;
+}
 
 export function CounterScreen(_props: ScreenProps) {
-  const { data, act } = useSession();
+  const { data, act, ident } = useSession();
   const { products, customers, settings } = data;
+  const draft = useSaleDraft(ident?.uid ?? '');
 
   const box = useRef<HTMLInputElement>(null);
   const cashBox = useRef<HTMLInputElement>(null);
+  const doneCard = useRef<HTMLElement>(null);
   // The cart is read back from a ref so that scans arriving before React renders
   // (a reader firing codes back to back) build on each other.
-  const cartRef = useRef<Cart>([]);
-  const [cart, setCartState] = useState<Cart>([]);
+  const cartRef = useRef<Cart>(draft.restored?.cart ?? []);
+  const [cart, setCartState] = useState<Cart>(cartRef.current);
   const [text, setText] = useState('');
-  const [pay, setPay] = useState<PaymentState>(PAYMENT_START);
+  const [pay, setPay] = useState<PaymentState>(draft.restored?.pay ?? PAYMENT_START);
   const [lastSale, setLastSale] = useState<WithId<Sale> | null>(null);
   const [ticketSale, setTicketSale] = useState<WithId<Sale> | null>(null);
   const [manualOpen, setManualOpen] = useState(false);
   const [lastCode, setLastCode] = useState<LastCode | null>(null);
-  const [lastId, setLastId] = useState<string | null>(null);
+  const [lastId, setLastId] = useState<string | null>(() => lastProductId(cartRef.current));
+  const [cancelled, setCancelled] = useState<Cancelled | null>(null);
   const { flash, showFlash } = useFlash();
 
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
@@ -64,11 +91,29 @@ export function CounterScreen(_props: ScreenProps) {
   const dialogOpen = manualOpen || ticketSale !== null;
   const focus = useScanFocus(box, dialogOpen);
 
-  const focusBoxSoon = () => setTimeout(() => box.current?.focus(), REFOCUS_MS);
+  // Stored after the drawing, so keeping the sale never delays a scan on screen.
+  const keep = draft.keep;
+  useEffect(() => keep(cart, pay), [keep, cart, pay]);
+
+  useEffect(() => {
+    if (!cancelled) return;
+    const timer = setTimeout(() => setCancelled(null), UNDO_MS);
+    return () => clearTimeout(timer);
+  }, [cancelled]);
+
+  // On a phone the done card sits under the scan box: bring it into view, it holds the change to hand over.
+  // (Asked of the media query, not of the layout: a wide screen does no layout work for it.)
+  const wide = useWideScreen(WIDE_PX);
+  useEffect(() => {
+    if (lastSale && !wide) doneCard.current?.scrollIntoView({ block: 'nearest', behavior: 'smooth' });
+  }, [lastSale, wide]);
+
+  const focusBoxSoon = () => focus.refocus(REFOCUS_MS);
 
   const setCart = (next: Cart) => {
     cartRef.current = next;
     setCartState(next);
+    setCancelled(null); // a new sale started: the cancelled one is gone for good
   };
 
   const applyChange = (change: { cart: Cart; flash: Flash | null; changed: boolean }) => {
@@ -99,7 +144,9 @@ export function CounterScreen(_props: ScreenProps) {
   const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
   const burst = useBurstSubmit(submit);
 
-  const onText = (value: string) => {
+  const onText = (typed: string) => {
+    // The box takes at most SCAN_MAX characters; a text set another way is held to it too.
+    const value = typed.length > SCAN_MAX ? typed.slice(0, SCAN_MAX) : typed;
     setText(value);
     burst.onChange(value);
   };
@@ -120,6 +167,7 @@ export function CounterScreen(_props: ScreenProps) {
     const request = chargeRequest(figures, pay);
     if (!request) return;
     const customer = request.customer ? { id: request.customer.id, name: request.customer.name } : null;
+    draft.clear(); // at once: a charged sale must never come back, even if the page reloads now
     const sale = act.checkout(cartRef.current, { payments: request.payments, received: request.received, customer });
     setLastSale(sale);
     setCart([]);
@@ -129,9 +177,19 @@ export function CounterScreen(_props: ScreenProps) {
   };
 
   const cancelSale = () => {
+    const before = { cart: cartRef.current, pay };
     setCart([]);
+    setCancelled(before);
     setPay({ ...pay, cash: '', split: {} });
-    box.current?.focus();
+    focus.refocus();
+  };
+
+  const undoCancel = () => {
+    if (!cancelled) return;
+    setCart(cancelled.cart);
+    setPay(cancelled.pay);
+    setLastSale(null);
+    focus.refocus();
   };
 
   const addManual = (line: CartLine) => {
@@ -141,48 +199,61 @@ export function CounterScreen(_props: ScreenProps) {
   };
 
   const last = lastId ? byId.get(lastId) : undefined;
+  const units = cartUnits(cart);
+  const done = lastSale && <DoneCard sale={lastSale} onTicket={() => setTicketSale(lastSale)} />;
 
+  // Two columns on wide screens. On a phone the columns dissolve into one list
+  // ordered for the cashier: scan, the sale just charged, the cart, then how it
+  // is paid, with the total and "Cobrar" held at the bottom of the screen. The
+  // done card is drawn in one place only, chosen by the screen's width.
   return (
     <section>
       <PageHeader title="Caja" subtitle="Escaneá y cobrá" />
       <div className="grid gap-4 lg:grid-cols-[minmax(0,1fr)_minmax(320px,400px)] lg:items-start">
-      <div className="flex min-w-0 flex-col gap-4">
-        <ScanCard
-          box={box}
-          text={text}
-          flash={flash}
-          found={found}
-          inputMode={focus.inputMode}
-          onText={onText}
-          onEnter={onEnter}
-          onBlur={focus.onBlur}
-          onPick={onPick}
-          onManual={() => setManualOpen(true)}
-        />
-        {last && <LastScannedCard product={last} cart={cart} />}
-        <CartList
-          cart={cart}
-          onPlus={(key) => applyChange(plusOne(cartRef.current, key, lookup))}
-          onMinus={(key) => setCart(minusOne(cartRef.current, key))}
-          onRemove={(key) => setCart(removeLine(cartRef.current, key))}
-        />
-        <HelpBlock lastCode={lastCode} />
-      </div>
-      <div className="flex flex-col gap-4 lg:sticky lg:top-4">
-        <DayGoalBar sold={sold} goal={settings.dailyGoal} />
-        <PaymentCard
-          state={pay}
-          figures={figures}
-          customers={customers}
-          units={cartUnits(cart)}
-          lines={cart.length}
-          cashBox={cashBox}
-          onState={setPay}
-          onCharge={charge}
-          onCancel={cancelSale}
-          onBackToScan={() => box.current?.focus()}
-        />
-        {lastSale && <DoneCard sale={lastSale} onTicket={() => setTicketSale(lastSale)} />}
+        <div className="contents lg:flex lg:min-w-0 lg:flex-col lg:gap-4">
+          <ScanCard
+            box={box}
+            text={text}
+            flash={flash}
+            found={found}
+            inputMode={focus.inputMode}
+            onText={onText}
+            onEnter={onEnter}
+            onBlur={focus.onBlur}
+            onPick={onPick}
+            onManual={() => setManualOpen(true)}
+          />
+          {done && !wide && <div ref={(el) => void (doneCard.current = el)}>{done}</div>}
+          {last && <LastScannedCard product={last} cart={cart} wide={wide} />}
+          <CartList
+            cart={cart}
+            onPlus={(key) => applyChange(plusOne(cartRef.current, key, lookup))}
+            onMinus={(key) => setCart(minusOne(cartRef.current, key))}
+            onRemove={(key) => setCart(removeLine(cartRef.current, key))}
+          />
+          <div className="max-lg:order-1">
+            <HelpBlock lastCode={lastCode} />
+          </div>
+        </div>
+        <div className="contents lg:sticky lg:top-4 lg:flex lg:flex-col lg:gap-4">
+          <DayGoalBar sold={sold} goal={settings.dailyGoal} />
+          <PaymentCard
+            state={pay}
+            figures={figures}
+            customers={customers}
+            units={units}
+            lines={cart.length}
+            cashBox={cashBox}
+            cancelled={cancelled !== null}
+            onState={setPay}
+            onCharge={charge}
+            onCancel={cancelSale}
+            onUndo={undoCancel}
+            onBackToScan={() => box.current?.focus()}
+          />
+          {done && wide && done}
+        </div>
+        {!wide && cart.length > 0 && <ChargeBar figures={figures} units={units} lines={cart.length} onCharge={charge} />}
       </div>
       {manualOpen && (
         <ManualLineDialog
@@ -203,7 +274,6 @@ export function CounterScreen(_props: ScreenProps) {
           }}
         />
       )}
-      </div>
     </section>
   );
 }

@@ -12,7 +12,7 @@ export function DoneCard({ sale, onTicket }: { sale: WithId<Sale>; onTicket: () 
       {sale.change > 0 && (
         <div>
           <p className="text-sm font-semibold">Entregá de vuelto</p>
-          <p className="text-5xl font-extrabold">{money(sale.change)}</p>
+          <p className="text-5xl font-extrabold [overflow-wrap:anywhere]">{money(sale.change)}</p>
         </div>
       )}
       <p className="text-sm">{paymentSummary(sale.payments, methodLabel)}</p>

@@ -1,4 +1,5 @@
 // Help for a reader that types nothing or the wrong characters.
+import { shortText } from '../../session/format';
 export interface LastCode {
   text: string;
   length: number;
@@ -8,11 +9,11 @@ export function HelpBlock({ lastCode }: { lastCode: LastCode | null }) {
   return (
     <details className="rounded-xl border border-border bg-surface p-4 text-sm">
       <summary className="cursor-pointer font-semibold">¿El lector no carga los productos?</summary>
-      <p className="mt-2">
+      <p className="mt-2 [overflow-wrap:anywhere]">
         Último código recibido:{' '}
         {lastCode ? (
           <strong>
-            {lastCode.text} ({lastCode.length} caracteres)
+            {shortText(lastCode.text)} ({lastCode.length} caracteres)
           </strong>
         ) : (
           'ninguno todavía'

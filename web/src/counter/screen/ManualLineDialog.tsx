@@ -5,12 +5,20 @@ import { cn } from '../../session/ui/cn';
 import { Dialog } from '../../session/ui/Dialog';
 import { Field, inputClass } from '../../session/ui/Field';
 import type { CartLine } from '../cart';
-import { MANUAL_START, manualLine, manualLineValid, type ManualFields } from '../manualLine';
+import { MANUAL_START, manualLine, manualLineErrors, type ManualFields } from '../manualLine';
+
+/** Longest text each field takes: a paste cannot run on (the checks then say what is wrong). */
+const TYPED_MAX: Record<keyof ManualFields, number> = { description: 200, price: 14, qty: 10, cost: 14 };
 
 export function ManualLineDialog({ onAdd, onClose }: { onAdd: (line: CartLine) => void; onClose: () => void }) {
   const [fields, setFields] = useState<ManualFields>(MANUAL_START);
-  const valid = manualLineValid(fields);
+  // A field says what is wrong once something is typed in it, or once adding was tried.
+  const [tried, setTried] = useState(false);
+  const errors = manualLineErrors(fields);
+  const valid = Object.values(errors).every((m) => m === '');
+  const shown = (key: keyof ManualFields) => (tried || fields[key].trim() !== '' ? errors[key] : '');
   const add = () => {
+    setTried(true);
     if (valid) onAdd(manualLine(fields));
   };
   const onEnter = (e: KeyboardEvent<HTMLInputElement>) => {
@@ -20,11 +28,12 @@ export function ManualLineDialog({ onAdd, onClose }: { onAdd: (line: CartLine) =
     }
   };
   const input = (key: keyof ManualFields, extra: { placeholder?: string; numeric?: boolean; enter?: boolean }) => (
-    <Field label={LABELS[key]}>
+    <Field label={LABELS[key]} error={shown(key) || undefined}>
       {(control) => (
         <input
           {...control}
           value={fields[key]}
+          maxLength={TYPED_MAX[key]}
           placeholder={extra.placeholder}
           inputMode={extra.numeric ? 'decimal' : undefined}
           onChange={(e) => setFields({ ...fields, [key]: e.target.value })}
@@ -43,7 +52,7 @@ export function ManualLineDialog({ onAdd, onClose }: { onAdd: (line: CartLine) =
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button disabled={!valid} onClick={add}>
+          <Button onClick={add}>
             Agregar a la venta
           </Button>
         </>

@@ -30,6 +30,9 @@ import { quickCashAmounts } from '../quickCash';
 import { splitAmount } from '../payment';
 import { roundCents } from '../../session/records/num';
 
+/** Digits of the largest amount, its decimals and a separator: a paste cannot run on. */
+const AMOUNT_TYPED_MAX = 14;
+
 interface PaymentCardProps {
   state: PaymentState;
   figures: PaymentFigures;
@@ -37,9 +40,12 @@ interface PaymentCardProps {
   units: number;
   lines: number;
   cashBox: RefObject<HTMLInputElement | null>;
+  /** A sale was just cancelled and can still be brought back. */
+  cancelled: boolean;
   onState: (next: PaymentState) => void;
   onCharge: () => void;
   onCancel: () => void;
+  onUndo: () => void;
   onBackToScan: () => void;
 }
 
@@ -49,7 +55,7 @@ export function PaymentCard(props: PaymentCardProps) {
   const setMode = (mode: PayMode) => onState({ ...state, mode, cash: '' });
   const setSplit = (method: SplitMethod, text: string) => onState({ ...state, split: { ...state.split, [method]: text } });
   const change = changeBox(state.cash, figures);
-  const note = noCashNote(figures);
+  const note = noCashNote(figures, state.mode);
   const credit = creditNote(figures);
 
   const onCashKey = (e: KeyboardEvent<HTMLInputElement>) => {
@@ -64,9 +70,10 @@ export function PaymentCard(props: PaymentCardProps) {
 
   return (
     <section aria-label="Cobro" className="flex flex-col gap-3 rounded-xl border border-border bg-surface p-4">
-      <div>
+      {/* On a phone the total and "Cobrar" live in the bar at the bottom of the screen. */}
+      <div className="max-lg:hidden">
         <p className="text-sm font-semibold text-fg-muted">Total</p>
-        <p className="text-5xl font-extrabold" data-testid="counter-total">
+        <p className="text-5xl font-extrabold [overflow-wrap:anywhere]" data-testid="counter-total">
           {money(figures.total)}
         </p>
         <p className="text-sm text-fg-muted">{unitsText(units)}</p>
@@ -99,6 +106,7 @@ export function PaymentCard(props: PaymentCardProps) {
                   <input
                     {...control}
                     inputMode="decimal"
+                    maxLength={AMOUNT_TYPED_MAX}
                     value={state.split[method] ?? ''}
                     onChange={(e) => setSplit(method, e.target.value)}
                     className={cn(inputClass, 'min-h-(--touch)')}
@@ -160,6 +168,7 @@ export function PaymentCard(props: PaymentCardProps) {
                 {...control}
                 ref={props.cashBox}
                 inputMode="decimal"
+                maxLength={AMOUNT_TYPED_MAX}
                 value={state.cash}
                 onChange={(e) => onState({ ...state, cash: e.target.value })}
                 onKeyDown={onCashKey}
@@ -183,20 +192,28 @@ export function PaymentCard(props: PaymentCardProps) {
             )}
           >
             <span className="font-bold">{change.label}</span>
-            <span className="text-3xl font-extrabold">{change.amount}</span>
+            <span className="text-3xl font-extrabold [overflow-wrap:anywhere]">{change.amount}</span>
           </div>
         </div>
       ) : (
         note && <p className="text-sm text-fg-muted">{note}</p>
       )}
 
-      <Button variant="success" size="large" disabled={!figures.canCharge} onClick={props.onCharge}>
+      <Button variant="success" size="large" className="max-lg:hidden" disabled={!figures.canCharge} onClick={props.onCharge}>
         {chargeButtonText(figures, lines)}
       </Button>
       {lines > 0 && (
         <Button variant="ghost" onClick={props.onCancel}>
           Cancelar venta
         </Button>
+      )}
+      {lines === 0 && props.cancelled && (
+        <div role="status" className="flex items-center justify-between gap-2 rounded-md bg-surface-3 px-3 py-1 text-sm font-semibold">
+          Venta cancelada
+          <Button variant="ghost" size="small" onClick={props.onUndo}>
+            Deshacer
+          </Button>
+        </div>
       )}
     </section>
   );

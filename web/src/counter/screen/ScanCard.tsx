@@ -2,7 +2,8 @@
 // suggestions under it.
 import type { ChangeEvent, KeyboardEvent, RefObject } from 'react';
 import { CircleCheck, PackagePlus, TriangleAlert } from 'lucide';
-import { money } from '../../session/format';
+import { money, qtyText } from '../../session/format';
+import { SCAN_MAX } from '../../session/records/limits';
 import { Button } from '../../session/ui/Button';
 import { cn } from '../../session/ui/cn';
 import { inputClass } from '../../session/ui/Field';
@@ -39,20 +40,25 @@ export function ScanCard(props: ScanCardProps) {
         placeholder="Escaneá el código o escribí el nombre y Enter"
         autoComplete="off"
         spellCheck={false}
+        maxLength={SCAN_MAX}
         inputMode={inputMode}
         value={text}
         onChange={(e: ChangeEvent<HTMLInputElement>) => props.onText(e.target.value)}
         onKeyDown={onKeyDown}
         onBlur={props.onBlur}
-        className={cn(inputClass, 'min-h-(--touch-lg) text-lg')}
+        className={cn(inputClass, 'min-h-(--touch-lg) text-lg placeholder:text-[0.8125rem] sm:placeholder:text-lg')}
       />
       {flash ? (
         <p
           role="status"
-          className={cn('flex items-center gap-2 text-sm font-semibold', flash.kind === 'ok' ? 'text-ok-text' : 'text-danger-text')}
+          data-testid="scan-flash"
+          className={cn(
+            'flex items-center gap-2 text-sm font-semibold [overflow-wrap:anywhere]',
+            flash.kind === 'ok' ? 'text-ok-text' : 'text-danger-text',
+          )}
         >
-          <Icon icon={flash.kind === 'ok' ? CircleCheck : TriangleAlert} size={18} />
-          {flash.text}
+          <Icon icon={flash.kind === 'ok' ? CircleCheck : TriangleAlert} size={18} className="shrink-0" />
+          <span className="min-w-0">{flash.text}</span>
         </p>
       ) : (
         <p className="text-sm text-fg-muted">
@@ -75,8 +81,8 @@ export function ScanCard(props: ScanCardProps) {
               >
                 <span className="min-w-0 flex-1">
                   <span className="block truncate font-semibold">{p.name}</span>
-                  <span className="block text-xs text-fg-muted">
-                    {p.barcode} · stock {p.stock}
+                  <span className="block truncate text-xs text-fg-muted">
+                    {p.barcode} · stock {qtyText(p.stock)}
                   </span>
                 </span>
                 <span className="font-semibold">{money(p.price)}</span>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildSale, mainMethod, payParts, stockNeed, type CartLine } from './checkout';
+import { afterSale, buildSale, mainMethod, payParts, stockNeed, type CartLine } from './checkout';
 import { NOW, STAMP, testShop } from './testShop';
 
 process.env.TZ = 'America/Argentina/Buenos_Aires';
@@ -79,6 +79,13 @@ describe('payment parts and the sale record', () => {
       ['pB', 5],
       ['pA', 5],
     ]);
+  });
+
+  it('sells by weight: half a kilo at 801 is 400,50, and the stock keeps thousandths', () => {
+    const sale = buildSale([product('pan', 'Pan', 0.5, 801)], {}, NOW, STAMP);
+    expect(sale.total).toBe(400.5);
+    expect(afterSale({ stock: 4.1, promoQty: 0 }, 0.3)).toEqual({ stock: 3.8 });
+    expect(afterSale({ stock: 0.2, promoQty: 0.3 }, 0.3)).toEqual({ stock: 0, promoQty: 0, promoEnded: true });
   });
 });
 

@@ -2,7 +2,7 @@
 import { localDay, localTime } from '../records/clock';
 import { freshDayNumber } from '../records/ids';
 import { isJsonObject } from '../../data/json';
-import { roundCents, toNumber, toText } from '../records/num';
+import { roundCents, roundQty, toNumber, toText } from '../records/num';
 import { payPart } from '../records/normalize';
 import type { Component, LineKind, PayPart, Sale, SaleLine, Stamp, WithId } from '../records/types';
 import type { ActionEnv } from './env';
@@ -101,9 +101,10 @@ export function stockNeed(items: readonly SaleLine[]): Map<string, number> {
 
 /** The stock (and promotion units) a product keeps after selling `units`. */
 export function afterSale(product: { stock: number; promoQty: number }, units: number): Record<string, unknown> {
-  const changes: Record<string, unknown> = { stock: Math.max(0, product.stock - units) };
+  // Sold by weight (0,5 kg) the stock keeps thousandths, never binary noise.
+  const changes: Record<string, unknown> = { stock: Math.max(0, roundQty(product.stock - units)) };
   if (product.promoQty > 0) {
-    const left = Math.max(0, product.promoQty - units);
+    const left = Math.max(0, roundQty(product.promoQty - units));
     changes.promoQty = left;
     if (left === 0) changes.promoEnded = true;
   }

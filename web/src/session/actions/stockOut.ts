@@ -1,6 +1,6 @@
 // stockOut: a write-off (breakage, loss, expired goods...). Never takes more
 // than the stock on hand.
-import { toNumber, toText } from '../records/num';
+import { roundQty, toNumber, toText } from '../records/num';
 import type { ActionEnv } from './env';
 import { changes, MINUS, newId, nowIso, plain, readProduct, stampOf } from './writes';
 
@@ -18,7 +18,7 @@ export function stockOut(env: ActionEnv, args: StockOutArgs): void {
     if (!product) return;
     const n = Math.min(toNumber(args.qty), product.stock);
     const note = toText(args.note);
-    const w = changes(env).update(`products/${product.id}`, { stock: product.stock - n });
+    const w = changes(env).update(`products/${product.id}`, { stock: roundQty(product.stock - n) });
     w.set(`movements/${newId(env)}`, {
       at: nowIso(env),
       type: 'baja',

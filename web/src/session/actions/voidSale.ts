@@ -1,6 +1,7 @@
 // voidSale: marks a sale voided, gives its stock back and removes the charge
 // on the customer's account. Promotion units are not given back.
 import { normProduct, normSale } from '../records/normalize';
+import { roundQty } from '../records/num';
 import type { Sale } from '../records/types';
 import type { ActionEnv, LiveCopy } from './env';
 import { changes, nowIso, plain, readProduct, stampOf } from './writes';
@@ -61,7 +62,7 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
     const w = changes(env);
     for (const [productId, units] of back.units) {
       const product = readProduct(env, productId);
-      if (product) w.update(`products/${productId}`, { stock: product.stock + units });
+      if (product) w.update(`products/${productId}`, { stock: roundQty(product.stock + units) });
     }
     if (env.copy.has(`accountMoves/${saleId}`)) w.delete(`accountMoves/${saleId}`);
     w.update(path, {

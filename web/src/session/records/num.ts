@@ -27,3 +27,8 @@ export function roundPeso(n: number): number {
   const r = Math.round(Math.abs(n));
   return n < 0 ? -r : r;
 }
+
+/** A quantity to a thousandth, so sums of fractions (0,1 + 0,2 kg) stay what people typed. */
+export function roundQty(n: number): number {
+  return Math.round(n * 1000) / 1000;
+}

@@ -5,30 +5,34 @@ import { useEffect, useState } from 'react';
 import { useSession } from '../SessionContext';
 import { dayTimeText } from '../format';
 import { firstName } from '../state/person';
+import { Confirm } from '../ui/Confirm';
 import { windowTitle } from './appText';
-import { allowedPages, pageFromHash, pageShown, type PageId } from './pages';
+import { allowedPages, pageShown } from './pages';
 import { PhoneBar } from './PhoneBar';
 import { PhoneHeader } from './PhoneHeader';
 import type { ShellParts } from './screens';
 import { SideBar } from './SideBar';
 import { StartShift } from './StartShift';
+import { CATALOG_HASH, useHashPage } from './useHashPage';
 import { useShellOverlays } from './useShellOverlays';
-
-const CATALOG_HASH = '#catalogo';
 
 export function Shell({ parts }: { parts: ShellParts }) {
   const session = useSession();
   const { phase, isAdmin, me, ident } = session;
-  // Read once, at load: moving between pages changes only the shell's state.
+  // Read once, at load: the public catalog is a page load of its own.
   const [catalogFlag] = useState(() => location.hash === CATALOG_HASH);
-  const [requested, setRequested] = useState(() => pageFromHash(location.hash));
+  const { requested, go, settle } = useHashPage();
   const page = pageShown(requested, isAdmin);
-  const overlays = useShellOverlays(phase, ident?.uid ?? '', me !== null, setRequested);
+  const overlays = useShellOverlays(phase, ident?.uid ?? '', me !== null, go, parts.tourReady);
+  const [askingEnd, setAskingEnd] = useState(false);
   // A page this person may not open falls back to the counter, which becomes the
   // current page: a later change of role does not move the person elsewhere.
   useEffect(() => {
-    if (phase === 'on' && page !== requested) setRequested(page);
-  }, [phase, page, requested]);
+    if (phase === 'on' && page !== requested) settle(page);
+  }, [phase, page, requested, settle]);
+  useEffect(() => {
+    if (phase !== 'on') setAskingEnd(false);
+  }, [phase]);
 
   const shopName = session.data.settings.shopName;
   useEffect(() => {
@@ -47,24 +51,46 @@ export function Shell({ parts }: { parts: ShellParts }) {
   const shift = session.data.shifts.find((s) => s.id === session.session.shiftId);
   const Screen = parts.screens[page];
   const overlayOpen = overlays.greetingOpen || overlays.tourOpen;
+  const openTeam = () => go('equipo');
   return (
     <div className="flex h-dvh flex-col bg-bg text-fg lg:flex-row">
-      <SideBar pages={pages} current={page} shiftStart={dayTimeText(shift?.start)} go={setRequested} openTour={overlays.openTour} />
-      <PhoneHeader openTour={overlays.openTour} />
+      <SideBar
+        pages={pages}
+        current={page}
+        shiftStart={dayTimeText(shift?.start)}
+        go={go}
+        openTour={overlays.openTour}
+        endShift={() => setAskingEnd(true)}
+        notice={<parts.DeviceNotice open={openTeam} />}
+      />
+      <PhoneHeader
+        openTour={overlays.openTour}
+        endShift={() => setAskingEnd(true)}
+        notice={<parts.DeviceNotice open={openTeam} compact />}
+      />
       <main className="min-h-0 flex-1 overflow-y-auto p-4 pb-24 lg:p-6 lg:pb-6">
-        <Screen key={page} go={setRequested} openTour={overlays.openTour} openGreeting={overlays.openGreeting} />
+        <Screen key={page} go={go} openTour={overlays.openTour} openGreeting={overlays.openGreeting} />
       </main>
-      <PhoneBar pages={pages} current={page} go={setRequested} />
+      <PhoneBar pages={pages} current={page} go={go} />
       {overlays.greetingOpen && <parts.Greeting onClose={overlays.closeGreeting} />}
       <parts.Tour
         open={overlays.tourOpen && !overlays.greetingOpen}
         onClose={overlays.closeTour}
-        go={setRequested}
+        go={go}
         page={page}
         isAdmin={isAdmin}
         firstName={firstName(me?.name ?? '')}
       />
       {!overlayOpen && <parts.PromoNotice />}
+      {askingEnd && (
+        <Confirm
+          title="Cerrar turno"
+          text="¿Cerrás tu turno? Lo que vendiste queda a tu nombre; para seguir vendiendo vas a tener que iniciar otro."
+          confirmLabel="Cerrar turno"
+          onConfirm={session.act.endShift}
+          onClose={() => setAskingEnd(false)}
+        />
+      )}
     </div>
   );
 }

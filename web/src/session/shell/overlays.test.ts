@@ -6,12 +6,13 @@ process.env.TZ = 'America/Argentina/Buenos_Aires';
 
 describe('overlays', () => {
   it.each([
-    [true, false, false, { greeting: true, tour: true }],
-    [true, true, false, { greeting: false, tour: true }],
-    [true, true, true, { greeting: false, tour: false }],
-    [false, false, true, { greeting: false, tour: false }],
-  ])('known=%s greeted=%s tourDone=%s', (known, greeted, done, open) => {
-    expect(overlaysAtStart(known, greeted, done)).toEqual(open);
+    [true, false, false, true, { greeting: true, tour: true }],
+    [true, true, false, true, { greeting: false, tour: true }],
+    [true, true, true, true, { greeting: false, tour: false }],
+    [false, false, true, true, { greeting: false, tour: false }],
+    [true, false, false, false, { greeting: true, tour: false }], // no tour yet: the greeting alone
+  ])('known=%s greeted=%s tourDone=%s tourReady=%s', (known, greeted, done, ready, open) => {
+    expect(overlaysAtStart(known, greeted, done, ready)).toEqual(open);
   });
 
   it('remembers the day’s greeting per tab and the tour per person', () => {

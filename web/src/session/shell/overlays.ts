@@ -18,10 +18,12 @@ export interface OverlayStart {
 
 /**
  * What opens when the phase becomes "on": today's greeting for a known person
- * who has not seen it in this tab, and the tour for a person who never finished it.
+ * who has not seen it in this tab, and the tour for a person who never finished
+ * it, once the application has one to give (until then the first shift starts
+ * on the counter with the greeting alone).
  */
-export function overlaysAtStart(known: boolean, greetedToday: boolean, tourDone: boolean): OverlayStart {
-  return { greeting: known && !greetedToday, tour: !tourDone };
+export function overlaysAtStart(known: boolean, greetedToday: boolean, tourDone: boolean, tourReady = true): OverlayStart {
+  return { greeting: known && !greetedToday, tour: tourReady && !tourDone };
 }
 
 export function readOverlayKeys(tab: KeyValue | null, local: KeyValue | null, uid: string, today: Date) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { allowedPages, pageFromHash, pageLabel, pageShown, phoneBar, type PageId } from './pages';
+import { allowedPages, pageFromHash, pageHash, pageLabel, pageShown, PAGES, phoneBar, type PageId } from './pages';
 import { windowTitle } from './appText';
 
 const labels = (ids: readonly PageId[]) => ids.map(pageLabel);
@@ -19,6 +19,11 @@ describe('pages', () => {
     ['#vender', false, 'vender'],
   ])('address %j for an administrator=%s shows %s', (hash, isAdmin, page) => {
     expect(pageShown(pageFromHash(hash), isAdmin)).toBe(page);
+  });
+
+  it('every page has an address of its own that names it back', () => {
+    expect(pageHash('inventario')).toBe('#inventario');
+    for (const { id } of PAGES) expect(pageFromHash(pageHash(id))).toBe(id);
   });
 
   it.each([

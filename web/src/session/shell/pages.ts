@@ -34,7 +34,12 @@ export function allowedPages(isAdmin: boolean): PageId[] {
   return PAGES.filter((p) => isAdmin || !p.adminOnly).map((p) => p.id);
 }
 
-/** The page asked for at load: the address's fragment, else the counter. */
+/** The address's fragment of a page, so that Back and Forward move between pages. */
+export function pageHash(page: PageId): string {
+  return `#${page}`;
+}
+
+/** The page an address names: its fragment, else the counter. */
 export function pageFromHash(hash: string): string {
   const id = hash.replace(/^#/, '');
   return id === '' ? HOME_PAGE : id;

@@ -1,7 +1,9 @@
 // Stand-ins for screens and overlays that other parts of the application
 // bring later: each shows, inside the real frame, what will be there.
 import { Construction } from 'lucide';
+import { useMemo } from 'react';
 import { auditLabel } from '../records/auditCodes';
+import { auditDetail, auditPerson } from '../records/auditText';
 import { dayTimeText } from '../format';
 import { useSession } from '../SessionContext';
 import { Button } from '../ui/Button';
@@ -39,8 +41,9 @@ export function placeholderScreen(id: PageId) {
 }
 
 // Until the team screen exists, its page shows the newest change-log entries.
-function RecentChanges() {
+export function RecentChanges() {
   const { data } = useSession();
+  const names = useMemo(() => new Map(data.staff.map((s) => [s.id, s.name])), [data.staff]);
   return (
     <section aria-labelledby="recent-changes" className="mx-auto max-w-2xl">
       <h2 id="recent-changes" className="mb-2 font-bold">
@@ -48,10 +51,10 @@ function RecentChanges() {
       </h2>
       <ul className="divide-y divide-border rounded-lg border border-border bg-surface">
         {data.audit.slice(0, 20).map((a) => (
-          <li key={a.id} className="px-3 py-2 text-sm">
+          <li key={a.id} className="px-3 py-2 text-sm wrap-anywhere">
             <span className="font-semibold">{auditLabel(a.action)}</span>
-            {a.detail && ` · ${a.detail}`}
-            <span className="text-fg-muted">{` · ${a.userName} · ${dayTimeText(a.at)}`}</span>
+            {a.detail && ` · ${auditDetail(a.action, a.detail)}`}
+            <span className="text-fg-muted">{` · ${auditPerson(a, names)} · ${dayTimeText(a.at)}`}</span>
           </li>
         ))}
       </ul>

@@ -26,8 +26,12 @@ export interface ShellParts {
   screens: Record<PageId, ComponentType<ScreenProps>>;
   Greeting: ComponentType<GreetingProps>;
   Tour: ComponentType<TourProps>;
+  /** The guided tour is there to give: it opens by itself on a person's first shift. */
+  tourReady: boolean;
   /** Always present over the pages; hidden while the tour or the greeting is open. */
   PromoNotice: ComponentType;
   /** The public price catalog ("#catalogo"). */
   Catalog: ComponentType;
+  /** The owner's notice of devices waiting for approval (side bar, or header when compact). */
+  DeviceNotice: ComponentType<{ open: () => void; compact?: boolean }>;
 }

@@ -7,7 +7,7 @@ import type { Phase } from '../state/person';
 import { markGreeted, markTourDone, overlaysAtStart, readOverlayKeys } from './overlays';
 import type { PageId } from './pages';
 
-export function useShellOverlays(phase: Phase, uid: string, known: boolean, go: (page: PageId) => void) {
+export function useShellOverlays(phase: Phase, uid: string, known: boolean, go: (page: PageId) => void, tourReady: boolean) {
   const [greeting, setGreeting] = useState(false);
   const [tour, setTour] = useState(false);
   const wasOn = useRef(false);
@@ -18,7 +18,7 @@ export function useShellOverlays(phase: Phase, uid: string, known: boolean, go: 
     const on = phase === 'on';
     if (on && !wasOn.current) {
       const keys = readOverlayKeys(browserStorage('session'), browserStorage('local'), uid, new Date());
-      const open = overlaysAtStart(known, keys.greetedToday, keys.tourDone);
+      const open = overlaysAtStart(known, keys.greetedToday, keys.tourDone, tourReady);
       setGreeting(open.greeting);
       if (open.tour) {
         goRef.current('vender');
@@ -27,7 +27,7 @@ export function useShellOverlays(phase: Phase, uid: string, known: boolean, go: 
     }
     if (!on) setTour(false);
     wasOn.current = on;
-  }, [phase, uid, known]);
+  }, [phase, uid, known, tourReady]);
 
   return {
     greetingOpen: greeting,

@@ -6,6 +6,10 @@ export const STORAGE_KEYS = {
   shift: 'zelvano-admin:shift:v2',
   welcomePrefix: 'zelvano:welcome:',
   tutorialPrefix: 'zelvano-admin:tutorial-done:',
+  /** This tab's id (session storage), naming its sale in progress. */
+  counterTab: 'norvi:caja:pestana',
+  /** The sale in progress of a tab (local storage): prefix + the tab's id. */
+  saleDraftPrefix: 'norvi:caja:venta:',
 } as const;
 
 /** The part of Web Storage the client uses. */
@@ -15,8 +19,14 @@ export interface KeyValue {
   removeItem(key: string): void;
 }
 
+/** A storage whose keys can be listed, as Web Storage's can. */
+export interface ListedKeyValue extends KeyValue {
+  readonly length: number;
+  key(index: number): string | null;
+}
+
 /** The browser's storage of one kind, or null when it cannot be used. */
-export function browserStorage(kind: 'local' | 'session'): KeyValue | null {
+export function browserStorage(kind: 'local' | 'session'): ListedKeyValue | null {
   try {
     const s = kind === 'local' ? globalThis.localStorage : globalThis.sessionStorage;
     if (!s) return null;
@@ -47,11 +57,30 @@ export function writeKey(store: KeyValue | null, key: string, value: string | nu
 }
 
 /** A storage in memory, for tests and for browsers without storage. */
-export function memoryStorage(): KeyValue {
+export function memoryStorage(): ListedKeyValue {
   const m = new Map<string, string>();
   return {
     getItem: (k) => m.get(k) ?? null,
     setItem: (k, v) => void m.set(k, v),
     removeItem: (k) => void m.delete(k),
+    get length() {
+      return m.size;
+    },
+    key: (i) => [...m.keys()][i] ?? null,
   };
+}
+
+/** The keys of a storage that start with a prefix; none when it cannot be read. */
+export function keysWithPrefix(store: ListedKeyValue | null, prefix: string): string[] {
+  const keys: string[] = [];
+  try {
+    if (!store) return keys;
+    for (let i = 0; i < store.length; i++) {
+      const key = store.key(i);
+      if (key?.startsWith(prefix)) keys.push(key);
+    }
+  } catch {
+    // storage refused: nothing to list
+  }
+  return keys;
 }
