@@ -8,6 +8,7 @@
 #include <optional>
 #include <regex>
 
+#include "../support/settled_reply.h"
 #include "../support/temp_dir.h"
 #include "httpserver/request_gate.h"
 #include "platform/platform.h"
@@ -17,7 +18,7 @@ namespace {
 using httpserver::Request;
 using httpserver::Response;
 
-boost::json::value parse(const std::string& text) {
+boost::json::value parse(std::string_view text) {
   boost::json::value v;
   EXPECT_TRUE(store::parseJson(text, v).ok()) << text;
   return v;
@@ -91,7 +92,7 @@ class PurgeRouteTest : public ::testing::Test {
     req.contentType = from.contentType;
     req.origin = from.origin;
     if (!from.secret.empty()) req.cookie = "norvi_dispositivo=" + from.secret;
-    return httpserver::handleRequest(deps, req);
+    return settled(httpserver::handleRequest(deps, req));
   }
   bool has(const char* path) { return db->get(path) != nullptr; }
 
@@ -195,7 +196,7 @@ TEST_F(PurgeRouteTest, RefusalsDeleteNothing) {
   get.target = "/api/purge";
   get.host = "localhost:8787";
   get.remoteAddress = "127.0.0.1";
-  EXPECT_EQ(httpserver::handleRequest(deps, get).status, 405);
+  EXPECT_EQ(settled(httpserver::handleRequest(deps, get)).status, 405);
 }
 
 TEST_F(PurgeRouteTest, ThePCAndAdministratorsDevicesMayRemove) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -87,7 +88,12 @@ TEST(PurgeServer, RemovesADayAfterItsBackupAndRestoresTheStock) {
     server.kill();
   }
   // After a crash and a restart, from the journal: 5 sold come back, 20 received go.
-  ServerProcess again(dir.str(), kZone);
+  // Stopped in order, the server saves what it replayed.
+  {
+    ServerProcess again(dir.str(), kZone);
+    again.signal(SIGTERM);
+    ASSERT_EQ(again.wait(30), 0);
+  }
   json::object docs = readDocs(dir.path());
   EXPECT_EQ(countIn(docs, "sales"), 3u);
   EXPECT_TRUE(docs.contains("sales/V-250309-A"));
@@ -131,7 +137,11 @@ TEST(PurgeServer, ACrashInTheMiddleLeavesAllOrNothing) {
       server.kill();
       call.join();
     }
-    ServerProcess again(dir.str(), kZone);  // replays the journal and saves a snapshot
+    {
+      ServerProcess again(dir.str(), kZone);  // replays the journal; saves it when stopped
+      again.signal(SIGTERM);
+      ASSERT_EQ(again.wait(30), 0);
+    }
     json::object docs = readDocs(dir.path());
     std::size_t sales = countIn(docs, "sales");
     double stock = docs.at("products/p1").at("stock").as_double();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <regex>
 
 #include "../support/response_header.h"
+#include "../support/settled_reply.h"
 #include "../support/temp_dir.h"
 #include "httpserver/device_cookie.h"
 #include "httpserver/request_gate.h"
@@ -44,7 +46,7 @@ class RoutesTest : public ::testing::Test {
   }
   Response call(const std::string& method, const std::string& target, std::string body = "",
                 const std::string& from = "127.0.0.1", const std::string& secret = "") {
-    return httpserver::handleRequest(deps, make(method, target, std::move(body), from, secret));
+    return settled(httpserver::handleRequest(deps, make(method, target, std::move(body), from, secret)));
   }
 
   TempDir dir;
@@ -206,7 +208,7 @@ TEST_F(RoutesTest, RequestsFromOtherSitesAreRefusedAndChangeNothing) {
     req.host = host;
     // A script on the PC sends no Origin; a browser's page, its own.
     if (std::string_view(host).ends_with(":8787")) req.origin = std::string("http://") + host;
-    EXPECT_EQ(httpserver::handleRequest(deps, req).status, 200) << host;
+    EXPECT_EQ(settled(httpserver::handleRequest(deps, req)).status, 200) << host;
   }
 }
 

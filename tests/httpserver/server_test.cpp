@@ -177,10 +177,18 @@ TEST_F(ServerTest, ABatchLandsWholeOrNotAtAll) {
   ASSERT_EQ(post("/api/op", R"({"op":"set","path":"products/p1","data":{"stock":5}})").status, 200);
   EventStreamReader stream(server.port());
   ASSERT_EQ(stream.readEvents(1).size(), 1u);
-  HttpReply refused = post("/api/op", R"({"op":"batch","ops":[{"op":"update","path":"products/p1","data":{"stock":4}},)"
+  HttpReply refused = post("/api/op", R"({"op":"batch","ops":[{"op":"update","path":"products/p1","data":{"stock":3}},)"
+                                      R"({"op":"set","path":"sales/V0","data":{"total":1}},)"
                                       R"({"op":"update","path":"sales/none","data":{"x":1}}]})");
   EXPECT_EQ(refused.status, 400);
   EXPECT_EQ(refused.body, "{\"code\":\"invalid_argument\",\"message\":\"El documento no existe\"}\n");
+  // Nothing of it landed: a new reader's snapshot is the store as before.
+  {
+    EventStreamReader after(server.port());
+    auto snap = after.readEvents(1);
+    ASSERT_EQ(snap.size(), 1u);
+    EXPECT_EQ(snap[0].data, R"({"products/p1":{"stock":5}})");
+  }
   for (const char* body : {R"({"op":"batch"})", R"({"op":"batch","ops":{}})", R"({"op":"batch","ops":[1]})",
                            R"({"op":"batch","ops":[{"op":"set","path":7}]})"})
     EXPECT_EQ(post("/api/op", body).body, "{\"code\":\"invalid_argument\",\"message\":\"Pedido inválido\"}\n") << body;
