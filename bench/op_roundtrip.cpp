@@ -30,6 +30,7 @@ Summary measure(const fs::path& dir, int ops) {
   for (int i = 0; i < ops + 50; ++i) {
     http::request<http::string_body> req{http::verb::post, "/api/op", 11};
     req.set(http::field::host, "127.0.0.1");
+    req.set(http::field::content_type, "application/json");
     req.body() = R"({"op":"set","path":"sales/V-rt-)" + std::to_string(i) +
                  R"(","data":{"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"}})";
     req.prepare_payload();

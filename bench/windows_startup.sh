@@ -29,7 +29,7 @@ measure() {  # name, then the command
     local start=$(date +%s.%N)
     "$@" --serve --port "$port" --data "$(data_arg "$name" "$i")" >/dev/null 2>&1 &
     t=$(until_alive "$start")
-    curl -s -o /dev/null "http://127.0.0.1:$port/api/quit"
+    curl -s -o /dev/null -X POST -H "Content-Type: application/json" -d "{}" "http://127.0.0.1:$port/api/quit"
     wait
     total=$(echo "$total + $t" | bc)
     printf '%-28s run %d: %.3f s\n' "$name" "$i" "$t"

@@ -23,8 +23,9 @@ set(TINDARO_PLATFORM_SOURCES
   platform/win32/time.cpp
   platform/win32/netif.cpp
   platform/win32/http_client.cpp
+  platform/win32/machine.cpp
   platform/win32/boost_json.cpp)
-set(TINDARO_PLATFORM_LIBS tindaro_boost ws2_32 mswsock winhttp iphlpapi shell32 ole32)
+set(TINDARO_PLATFORM_LIBS tindaro_boost ws2_32 mswsock winhttp iphlpapi shell32 ole32 bcrypt)
 
 # Windows 7 and later; the Beast objects outgrow the default COFF section count.
 add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)

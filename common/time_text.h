@@ -13,3 +13,5 @@ std::string rfc3339Local(std::int64_t unixMillis);
 std::string localDay(std::int64_t unixMillis);
 // "20250305-140709"
 std::string compactStamp(std::int64_t unixMillis);
+// "2025-03-05T17:07:09.123Z": the instant in UTC, as the records keep instants.
+std::string isoUtc(std::int64_t unixMillis);

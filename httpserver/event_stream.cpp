@@ -29,6 +29,39 @@ struct StreamState {
   asio::steady_timer wake;
   std::atomic<bool> notified{false};
   bool clientGone = false;
+  // Set while the handler runs, so an end asked from outside can cut a write short.
+  beast::tcp_stream* stream = nullptr;
+};
+
+// Lets the ticket end the stream from any thread: the work hops onto the
+// stream's strand, where the state is only touched while the handler runs.
+struct TicketGuard {
+  TicketGuard(std::shared_ptr<StreamTicket> t, asio::any_io_executor ex,
+              std::shared_ptr<StreamState> st, beast::tcp_stream& stream)
+      : ticket(std::move(t)), state(std::move(st)) {
+    state->stream = &stream;
+    if (!ticket) return;
+    std::weak_ptr<StreamState> weak = state;
+    allowed = ticket->attach([ex, weak] {
+      asio::post(ex, [weak] {
+        auto s = weak.lock();
+        if (!s || !s->stream) return;
+        s->clientGone = true;
+        s->wake.cancel();
+        s->stream->cancel();
+      });
+    });
+  }
+  ~TicketGuard() {
+    if (ticket) ticket->detach();
+    state->stream = nullptr;
+  }
+  TicketGuard(const TicketGuard&) = delete;
+  TicketGuard& operator=(const TicketGuard&) = delete;
+
+  std::shared_ptr<StreamTicket> ticket;
+  std::shared_ptr<StreamState> state;
+  bool allowed = true;
 };
 
 // The store's subscription for as long as the handler exists. Leaving the set
@@ -75,9 +108,12 @@ asio::awaitable<bool> send(beast::tcp_stream& stream, const Buffers& buffers) {
 }
 }  // namespace
 
-asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db) {
+asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
+                                     std::shared_ptr<StreamTicket> ticket) {
   auto ex = co_await asio::this_coro::executor;
   auto st = std::make_shared<StreamState>(ex);
+  TicketGuard guard(std::move(ticket), ex, st, stream);
+  if (!guard.allowed) co_return;  // the device lost its access meanwhile
   Subscriber subscriber(db);
   auto& sub = subscriber.sub;
   std::weak_ptr<StreamState> weak = st;

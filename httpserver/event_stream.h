@@ -4,10 +4,13 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
+#include "httpserver/stream_ticket.h"
 #include "store/db.h"
 
 namespace httpserver {
-// Runs until the client leaves, the store drops this reader or the server stops.
+// Runs until the client leaves, the store drops this reader, the server stops
+// or the ticket (a device's, null for the PC) is closed.
 // Must run on a strand: the store wakes it from other threads through it.
-boost::asio::awaitable<void> runEventStream(boost::beast::tcp_stream& stream, store::DB& db);
+boost::asio::awaitable<void> runEventStream(boost::beast::tcp_stream& stream, store::DB& db,
+                                            std::shared_ptr<StreamTicket> ticket = nullptr);
 }  // namespace httpserver

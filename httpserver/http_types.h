@@ -2,11 +2,14 @@
 // Requests and replies as plain values, so every route is a function that can
 // be tested without sockets.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace httpserver {
+
+class StreamTicket;
 
 inline constexpr std::size_t kMaxBodyBytes = 2 * 1024 * 1024;
 
@@ -22,6 +25,9 @@ struct Request {
   std::string range;
   std::string ifRange;
   std::string ifModifiedSince;
+  std::string origin;
+  std::string contentType;
+  std::string cookie;
 };
 
 struct Response {
@@ -29,6 +35,7 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   bool eventStream = false;          // the session turns into a change stream
+  std::shared_ptr<StreamTicket> streamTicket;  // a device's stream: ended when its access is
   std::function<void()> afterSend;   // runs once the reply has been written
 
   void set(std::string name, std::string value) {

@@ -49,4 +49,15 @@ bool isLocalAddress(std::string_view host, const std::vector<std::string>& ownIp
   return std::find(ownIps.begin(), ownIps.end(), addr->to_string()) != ownIps.end();
 }
 
+std::vector<std::string> LanIpsCache::within(std::chrono::milliseconds age) {
+  std::lock_guard lock(mu_);
+  auto now = std::chrono::steady_clock::now();
+  if (!known_ || now - asked_ >= age) {
+    ips_ = lanIPs();
+    asked_ = now;
+    known_ = true;
+  }
+  return ips_;
+}
+
 }  // namespace httpserver

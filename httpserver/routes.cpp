@@ -1,10 +1,15 @@
 #include "httpserver/routes.h"
 
+#include <algorithm>
 #include <boost/json/value.hpp>
 
 #include "common/build_info.h"
+#include "httpserver/device_cookie.h"
+#include "httpserver/device_routes.h"
+#include "httpserver/json_reply.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/phones_page.h"
+#include "httpserver/request_gate.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_route.h"
 #include "store/canonical_json.h"
@@ -38,22 +43,23 @@ std::string percentDecode(std::string_view s, bool plusIsSpace) {
   return out;
 }
 
-Response jsonReply(int status, std::string body) {
-  Response r;
-  r.status = status;
-  r.set("Content-Type", "application/json; charset=utf-8");
-  r.body = std::move(body);
-  return r;
-}
+const char* const kNotApproved =
+    "Este dispositivo todavía no está aprobado. Pedile al dueño que lo apruebe en la PC.";
+const char* const kOwnerOnly =
+    "Solo el dueño puede cambiar los administradores, desde la PC del local.";
 
-std::string errorObject(const std::string& code, const std::string& message) {
-  std::string out = "{\"code\":";
-  store::appendJsonString(out, code);
-  out += ",\"message\":";
-  store::appendJsonString(out, message);
-  out += "}\n";
-  return out;
-}
+// Who sent a request: the PC itself (the owner), or a device in its standing.
+struct Caller {
+  bool owner = false;
+  std::string_view secret;  // the device's cookie value
+  DeviceStatus status(const RouteDeps& deps) const {
+    return owner || !deps.devices ? DeviceStatus{} : deps.devices->status(secret);
+  }
+  // The owner, or an approved device (whose use is noted).
+  bool mayUseData(const RouteDeps& deps) const {
+    return owner || status(deps).access == DeviceAccess::Approved;
+  }
+};
 
 Response opReply(int status, std::string body) {
   Response r;  // no content type, as browsers of older builds expect
@@ -62,22 +68,20 @@ Response opReply(int status, std::string body) {
   return r;
 }
 
-Response whoami(const Request& req, const RouteDeps& deps) {
-  // The PC's own browser is usually on loopback: no need to list the interfaces.
-  bool owner = isLoopback(req.remoteAddress) || isLocalAddress(req.remoteAddress, deps.lanIps());
+Response whoami(const Caller& caller, const RouteDeps& deps) {
   std::string body = "{\"brand\":";
   store::appendJsonString(body, build::appName);
-  body += owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
+  body += caller.owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
   body += ",\"version\":";
   store::appendJsonString(body, build::version);
+  body += accessMembers(caller.owner, caller.status(deps));
   body += "}\n";
   Response r = jsonReply(200, std::move(body));
   r.set("Cache-Control", "no-store");
   return r;
 }
 
-Response info(const RouteDeps& deps) {
-  auto ips = deps.lanIps();
+Response info(const std::vector<std::string>& ips) {
   std::string body = "{\"ips\":";
   if (ips.empty()) {
     body += "null";
@@ -107,8 +111,8 @@ bool readOp(const json::object& obj, store::OpIn& out) {
   return true;
 }
 
-Response operation(const Request& req, const RouteDeps& deps) {
-  if (req.method != "POST") return textReply(405, "método no permitido");
+Response operation(const Request& req, const RouteDeps& deps, const Caller& caller) {
+  if (!caller.mayUseData(deps)) return opReply(403, errorObject("not_approved", kNotApproved));
   const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
   if (req.bodyTooLarge) return bad;
   json::value body;
@@ -118,25 +122,26 @@ Response operation(const Request& req, const RouteDeps& deps) {
   const json::object& obj = body.get_object();
   store::OpIn single;
   if (!readOp(obj, single)) return bad;
-  store::OpResult err;
+  std::vector<store::OpIn> ops;
   if (single.op == "batch") {
     const json::value* list = obj.if_contains("ops");
     if (!list || !list->is_array()) return bad;
-    std::vector<store::OpIn> ops;
     ops.reserve(list->get_array().size());
     for (const auto& member : list->get_array()) {
       if (!member.is_object() || !readOp(member.get_object(), ops.emplace_back())) return bad;
     }
-    err = deps.db->applyBatch(ops);
-  } else {
-    err = deps.db->apply(single.op, single.path, single.data);
   }
+  // A device may not touch the administrators, alone or inside a batch.
+  auto ownerOnly = [](const store::OpIn& o) { return isOwnerOnlyPath(o.path); };
+  if (!caller.owner && (ownerOnly(single) || std::any_of(ops.begin(), ops.end(), ownerOnly)))
+    return opReply(403, errorObject("forbidden", kOwnerOnly));
+  store::OpResult err = single.op == "batch" ? deps.db->applyBatch(ops)
+                                             : deps.db->apply(single.op, single.path, single.data);
   if (err) return opReply(400, errorObject(err->code, err->message));
   return opReply(200, "{\"ok\":true}");
 }
 
 Response backup(const Request& req, const RouteDeps& deps) {
-  if (req.method != "POST") return textReply(405, "método no permitido");
   std::string fileName;
   Status s = deps.backupNow ? deps.backupNow(queryParam(req.target, "motivo"), fileName)
                             : Status::Error("respaldos no disponibles");
@@ -156,16 +161,22 @@ Response quit(const Request& req, const RouteDeps& deps) {
   return r;
 }
 
-Response stream() {
+Response stream(const RouteDeps& deps, const Caller& caller) {
   Response r;
+  if (!caller.owner) {
+    // A device's stream ends at once when the owner removes its access.
+    r.streamTicket = deps.devices ? deps.devices->openStream(caller.secret) : nullptr;
+    if (!r.streamTicket) return textReply(403, kNotApproved);
+  }
   r.eventStream = true;
   return r;
 }
 
-Response site(std::string_view path, const Request& req, const RouteDeps& deps) {
+Response site(std::string_view path, const Request& req, const RouteDeps& deps,
+              const std::vector<std::string>& ips) {
   Response r;
   if (path == "/celulares") {
-    r = phonesPage(req, deps.lanIps(), deps.port);
+    r = phonesPage(req, ips, deps.port);
   } else {
     // Every page address of the application is the same page; only names
     // with a dot are files.
@@ -198,17 +209,40 @@ std::string queryParam(std::string_view target, std::string_view name) {
   return "";
 }
 
+bool isOwnerOnlyPath(std::string_view path) { return path == "config/admins"; }
+
 Response handleRequest(const RouteDeps& deps, const Request& req) {
   std::string path = requestPath(req.target);
-  if (path == "/api/whoami") return whoami(req, deps);
-  if (path == "/api/info") return info(deps);
-  if (path == "/api/op") return operation(req, deps);
-  if (path == "/api/backup") return backup(req, deps);
+  std::vector<std::string> ips = deps.lanIps ? deps.lanIps() : std::vector<std::string>();
+  auto refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName});
+  if (refused && deps.lanIpsRecheck) {
+    ips = deps.lanIpsRecheck();
+    refused = refuseForeign(req, path, ServerNames{deps.port, ips, deps.hostName});
+  }
+  if (refused) return std::move(*refused);
+  Caller caller;
+  caller.owner = isLocalAddress(req.remoteAddress, ips);
+  if (!caller.owner) caller.secret = cookieValue(req.cookie, kDeviceCookie);
+
+  if (path == "/api/op") return operation(req, deps, caller);
+  if (path == "/api/stream") return stream(deps, caller);
+  if (path == "/api/whoami") return whoami(caller, deps);
   if (path == "/api/quit") return quit(req, deps);
-  if (path == "/api/stream") return stream();
+  if (path == "/api/catalog" || path.starts_with("/api/catalog/")) {
+    if (!deps.catalog) return textReply(404, "404 no encontrado");
+    return deps.catalog->handle(*deps.db, std::string_view(path).substr(12), req);
+  }
+  if (path == "/api/devices" || path.starts_with("/api/devices/")) {
+    if (!deps.devices) return textReply(404, "404 no encontrado");
+    return deviceRoute(path, req, *deps.devices, caller.owner);
+  }
+  if (path == "/api/info" || path == "/api/backup") {
+    if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);
+    return path == "/api/info" ? info(ips) : backup(req, deps);
+  }
   if (path.starts_with("/vendor/"))
     return vendorFile(deps.vendors, std::string_view(path).substr(8), req);
-  return site(path, req, deps);
+  return site(path, req, deps, ips);
 }
 
 }  // namespace httpserver

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "common/status.h"
+#include "httpserver/device_registry.h"
 #include "httpserver/http_types.h"
+#include "httpserver/public_catalog.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_cache.h"
 #include "store/db.h"
@@ -16,8 +18,17 @@ struct RouteDeps {
   store::DB* db = nullptr;
   // Asks the server to stop; extra requests while one is pending are dropped.
   std::function<void()> quit;
-  // The PC's own network addresses (lanIPs), asked afresh on each use.
+  // The PC's own network addresses (lanIPs); the server asks the system at
+  // most every few seconds.
   std::function<std::vector<std::string>()> lanIps;
+  // The list asked again, for a Host the cached list lacks; may be empty.
+  std::function<std::vector<std::string>()> lanIpsRecheck;
+  // The PC's own name, under which browsers of the shop may reach it.
+  std::string hostName;
+  // The devices other than the PC that may read and write; without it none may.
+  DeviceRegistry* devices = nullptr;
+  // The public price catalog; without it the route answers 404.
+  PublicCatalog* catalog = nullptr;
   // Takes a backup now; on success gives the file name.
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
   // The browser libraries under "/vendor/"; without it they answer 404.
@@ -28,7 +39,13 @@ struct RouteDeps {
   int port = 0;
 };
 
+// Every request: the checks of request_gate.h, then who may do what (the PC
+// is the owner; other devices once approved; the public catalog, the page and
+// its files for everyone), then the route.
 Response handleRequest(const RouteDeps& deps, const Request& req);
+
+// Paths that only the PC may write: the administrators' list.
+bool isOwnerOnlyPath(std::string_view path);
 
 // The path of a target, percent-decoded, without the query.
 std::string requestPath(std::string_view target);

@@ -10,6 +10,7 @@
 
 #include "common/build_info.h"
 #include "common/log.h"
+#include "common/time_text.h"
 #include "export/export_all.h"
 #include "export/exporter.h"
 #include "httpserver/event_stream.h"
@@ -98,10 +99,13 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
     req.range = header(http::field::range);
     req.ifRange = header(http::field::if_range);
     req.ifModifiedSince = header(http::field::if_modified_since);
+    req.origin = header(http::field::origin);
+    req.contentType = header(http::field::content_type);
+    req.cookie = header(http::field::cookie);
     if (!tooLarge) req.body = std::move(msg.body());
     Response res = handleRequest(deps, req);
     if (res.eventStream) {
-      co_await runEventStream(stream, *deps.db);
+      co_await runEventStream(stream, *deps.db, std::move(res.streamTicket));
       co_return;
     }
     // After an unread body the connection cannot be reused.
@@ -194,7 +198,16 @@ Status runServer(const std::string& dataDir, int port) {
   RouteDeps deps;
   deps.db = db.get();
   deps.quit = quit;
-  deps.lanIps = [] { return lanIPs(); };
+  auto ipsCache = std::make_shared<LanIpsCache>();
+  deps.lanIps = [ipsCache] { return ipsCache->get(); };
+  deps.lanIpsRecheck = [ipsCache] { return ipsCache->recheck(); };
+  deps.hostName = platform::hostName();
+  DeviceRegistry devices(dataDir + "/dispositivos.json", nowUnixMillis, platform::randomBytes);
+  // Unreadable: no device is approved until the owner approves them again.
+  if (Status s = devices.load(); !s.ok()) logError("dispositivos:", s);
+  deps.devices = &devices;
+  PublicCatalog catalog(nowUnixMillis);
+  deps.catalog = &catalog;
   deps.backupNow = [&db](const std::string& reason, std::string& fileName) {
     return store::backupNow(*db, reason, fileName);
   };

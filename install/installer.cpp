@@ -59,7 +59,9 @@ std::string chooseTargetFolder(int port, const std::string& exe) {
 void stopServer(int port) {
   if (!alive(port)) return;
   platform::HttpResult ignored;
-  platform::httpGet("http://127.0.0.1:" + std::to_string(port) + "/api/quit", 3s, 1 << 20, ignored);
+  // A POST of JSON, which only a program on the PC can send (see the server's request checks).
+  platform::httpPostJson("http://127.0.0.1:" + std::to_string(port) + "/api/quit", "{}", 3s, 1 << 20,
+                         ignored);
   for (int look = 0; look < 20 && alive(port); ++look) std::this_thread::sleep_for(250ms);
   std::this_thread::sleep_for(400ms);  // the quitting process releases its files
 }

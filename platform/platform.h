@@ -132,6 +132,12 @@ Status renameReplace(const std::string& from, const std::string& to);
 // Makes a folder's entries (a new or renamed file) durable.
 Status syncDir(const std::string& dir);
 
+// --- randomness --------------------------------------------------------------------
+
+// Fills `out` with `size` bytes from the operating system's secure random
+// source (secrets and codes are made from them).
+Status randomBytes(void* out, std::size_t size);
+
 // --- network ---------------------------------------------------------------------
 
 // Whether a listening socket should set SO_REUSEADDR. On POSIX it only lets a
@@ -150,6 +156,9 @@ struct NetInterface {
 // Interfaces in the order the system lists them; an error gives none.
 std::vector<NetInterface> netInterfaces();
 
+// This computer's own name on the network ("kiosco-pc"); empty when unknown.
+std::string hostName();
+
 struct HttpResult {
   int status = 0;
   std::string body;
@@ -158,5 +167,8 @@ struct HttpResult {
 // maxBytes. A transport error, time-out or oversize body is an error.
 Status httpGet(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes,
                HttpResult& result);
+// POST of a JSON body (Content-Type: application/json), otherwise as httpGet.
+Status httpPostJson(const std::string& url, const std::string& body,
+                    std::chrono::milliseconds timeout, std::size_t maxBytes, HttpResult& result);
 
 }  // namespace platform

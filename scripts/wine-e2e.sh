@@ -16,4 +16,4 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" DIS
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 wineboot -i >/dev/null 2>&1
 cd web
-TINDARO_BIN="$PWD/../scripts/wine-tindaro.sh" npx playwright test e2e/home.test.ts e2e/liveSharing.test.ts
+TINDARO_BIN="$PWD/../scripts/wine-tindaro.sh" npx playwright test e2e/home.test.ts e2e/liveSharing.test.ts e2e/access.test.ts

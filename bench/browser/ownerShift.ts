@@ -7,6 +7,7 @@ export async function ownerOnShift(): Promise<void> {
   const today = localDay(new Date());
   await fetch('/api/op', {
     method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ op: 'set', path: 'staff/owner-pc', data: { name: 'Marta', role: 'admin', lastSeen: new Date().toISOString() } }),
   });
   sessionStorage.setItem(STORAGE_KEYS.shift, 'bench-shift');

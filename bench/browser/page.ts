@@ -26,7 +26,7 @@ declare global {
 }
 
 async function post(op: unknown): Promise<void> {
-  const res = await fetch('/api/op', { method: 'POST', body: JSON.stringify(op) });
+  const res = await fetch('/api/op', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(op) });
   if (!res.ok) throw new Error(`operación rechazada: ${res.status}`);
 }
 

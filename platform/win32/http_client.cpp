@@ -1,4 +1,4 @@
-// Windows side: HTTP(S) GET through WinHTTP, which brings the system's TLS and
+// Windows side: HTTP(S) GET and JSON POST through WinHTTP, which brings the system's TLS and
 // proxy settings. WinHTTP's time-outs are per step; a watchdog closing the
 // request at the deadline makes the time-out cover the whole request.
 #include <windows.h>
@@ -65,10 +65,20 @@ bool isLoopback(const std::wstring& host) {
   return host == L"127.0.0.1" || host == L"localhost" || host == L"::1" || host == L"[::1]";
 }
 
-Status performGet(HINTERNET request, std::size_t maxBytes, HttpResult& result) {
-  if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
-                          0))
-    return httpError("enviar");
+// Sends the request (with `post` as a JSON body when given) and reads the reply.
+Status perform(HINTERNET request, const std::string* post, std::size_t maxBytes,
+               HttpResult& result) {
+  BOOL sent = FALSE;
+  if (post) {
+    static const wchar_t kJson[] = L"Content-Type: application/json\r\n";
+    const DWORD size = static_cast<DWORD>(post->size());
+    sent = WinHttpSendRequest(request, kJson, static_cast<DWORD>(-1L),
+                              const_cast<char*>(post->data()), size, size, 0);
+  } else {
+    sent = WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA,
+                              0, 0, 0);
+  }
+  if (!sent) return httpError("enviar");
   if (!WinHttpReceiveResponse(request, nullptr)) return httpError("respuesta");
   DWORD status = 0, size = sizeof status;
   if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -84,10 +94,9 @@ Status performGet(HINTERNET request, std::size_t maxBytes, HttpResult& result) {
     result.body.append(buf, n);
   }
 }
-}  // namespace
 
-Status httpGet(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes,
-               HttpResult& result) {
+Status exchange(const std::string& url, const std::string* post, std::chrono::milliseconds timeout,
+                std::size_t maxBytes, HttpResult& result) {
   result = HttpResult{};
   std::wstring wurl = win32::widen(url);
   URL_COMPONENTS parts{};
@@ -111,16 +120,28 @@ Status httpGet(const std::string& url, std::chrono::milliseconds timeout, std::s
   WinHttpSetTimeouts(session.h, ms, ms, ms, ms);
   Handle connection{WinHttpConnect(session.h, host.c_str(), parts.nPort, 0)};
   if (!connection.h) return httpError("conectar");
-  HINTERNET request = WinHttpOpenRequest(
-      connection.h, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-      parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+  HINTERNET request =
+      WinHttpOpenRequest(connection.h, post ? L"POST" : L"GET", path.c_str(), nullptr,
+                         WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                         parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
   if (!request) return httpError("pedido");
 
   Watchdog watchdog(request, timeout);
-  Status s = performGet(request, maxBytes, result);
+  Status s = perform(request, post, maxBytes, result);
   if (watchdog.finish()) return Status::Error("tiempo de espera agotado");
   WinHttpCloseHandle(request);
   return s;
+}
+}  // namespace
+
+Status httpGet(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes,
+               HttpResult& result) {
+  return exchange(url, nullptr, timeout, maxBytes, result);
+}
+
+Status httpPostJson(const std::string& url, const std::string& body,
+                    std::chrono::milliseconds timeout, std::size_t maxBytes, HttpResult& result) {
+  return exchange(url, &body, timeout, maxBytes, result);
 }
 
 }  // namespace platform

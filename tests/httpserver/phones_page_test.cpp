@@ -87,7 +87,7 @@ TEST(PhonesPage, EscapesWhateverItInserts) {
 TEST(PhonesPage, IsServedAtCelularesWithThePortTheBrowserUsed) {
   httpserver::RouteDeps deps;
   deps.lanIps = [] { return std::vector<std::string>{"192.168.0.10"}; };
-  deps.port = 8787;
+  deps.port = 9090;
   httpserver::Request req;
   req.method = "GET";
   req.target = "/celulares";

@@ -29,7 +29,7 @@ class ServerTest : public ::testing::Test {
 TEST_F(ServerTest, ApiRoutesReplyByteForByte) {
   HttpReply who = get("/api/whoami");
   EXPECT_EQ(who.status, 200);
-  EXPECT_EQ(who.body, "{\"brand\":\"Norvi Administración\",\"isOwner\":true,\"version\":\"2.0.0\"}\n");
+  EXPECT_EQ(who.body, "{\"brand\":\"Norvi Administración\",\"isOwner\":true,\"version\":\"2.0.0\",\"access\":\"owner\"}\n");
   EXPECT_EQ(who.header("cache-control"), "no-store");
 
   HttpReply info = get("/api/info");
@@ -131,14 +131,16 @@ TEST_F(ServerTest, BadBodiesAreRefusedAndTheServerKeepsServing) {
 
 TEST_F(ServerTest, QuitFromThePCSavesTheSnapshotAndEnds) {
   ASSERT_EQ(post("/api/op", R"({"op":"set","path":"a/1","data":{"v":1}})").status, 200);
-  HttpReply r = get("/api/quit");
+  HttpReply r = post("/api/quit", "{}");
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "ok");
   EXPECT_EQ(server.wait(), 0);
   EXPECT_EQ(readFile(dir.path() / "datos.json"), R"({"_seq":1,"docs":{"a/1":{"v":1}}})");
   std::string log = readFile(dir.path() / "zelvano.log");
+  // Any line: the library download, on a thread of its own, may log first.
   EXPECT_TRUE(std::regex_search(
-      log, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Zelvano 2\.0\.0 escuchando en :\d+ \(datos: .*\)\n)")))
+      log, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Zelvano 2\.0\.0 escuchando en :\d+ \(datos: .*\)\n)",
+                      std::regex::ECMAScript | std::regex::multiline)))
       << log;
 }
 

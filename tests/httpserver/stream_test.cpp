@@ -219,7 +219,7 @@ TEST_F(StreamTest, StoppingTheServerEndsOpenStreams) {
   ASSERT_EQ(b.readEvents(1).size(), 1u);
   ASSERT_EQ(post(server.port(), setBody("a/1", "1")), 200);
   ASSERT_EQ(a.readEvents(2).size(), 2u);
-  EXPECT_EQ(httpRequest(server.port(), "GET", "/api/quit").status, 200);
+  EXPECT_EQ(httpRequest(server.port(), "POST", "/api/quit", "{}").status, 200);
   EXPECT_TRUE(a.closedByServer(10000));
   EXPECT_TRUE(b.closedByServer(10000));
   EXPECT_EQ(server.wait(), 0);

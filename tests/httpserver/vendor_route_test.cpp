@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../support/response_header.h"
 #include "../support/temp_dir.h"
 #include "httpserver/file_reply.h"
 #include "httpserver/routes.h"
@@ -12,12 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using httpserver::Request;
 using httpserver::Response;
-
-std::string header(const Response& r, const std::string& name) {
-  for (const auto& [n, v] : r.headers)
-    if (n == name) return v;
-  return "<none>";
-}
 
 TEST(FileReply, WritesAndReadsHttpDates) {
   const std::chrono::sys_seconds t{std::chrono::seconds(784111777)};
@@ -80,6 +75,7 @@ class VendorRouteTest : public ::testing::Test {
     Request req;
     req.method = "GET";
     req.target = target;
+    req.host = "localhost";
     return httpserver::handleRequest(deps, req);
   }
   TempDir dir;

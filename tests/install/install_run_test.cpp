@@ -59,7 +59,7 @@ class InstallRunTest : public ::testing::Test {
   }
   void TearDown() override {
     // A server the installer started goes with the test.
-    if (alive()) httpRequest(port_, "GET", "/api/quit");
+    if (alive()) httpRequest(port_, "POST", "/api/quit", "{}");
     eventually([this] { return !alive(); });
   }
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,8 +55,15 @@ HttpReply httpRequest(int port, const std::string& method, const std::string& ta
   HttpReply reply;
   int fd = connectTo(host, port);
   if (fd < 0) return reply;
-  std::string req = method + " " + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n";
+  std::string req = method + " " + target + " HTTP/1.1\r\nConnection: close\r\n";
+  auto given = [&](const char* name) {
+    for (const auto& [k, v] : headers)
+      if (strcasecmp(k.c_str(), name) == 0) return true;
+    return false;
+  };
+  if (!given("host")) req += "Host: " + host + "\r\n";
   for (const auto& [k, v] : headers) req += k + ": " + v + "\r\n";
+  if (method == "POST" && !given("content-type")) req += "Content-Type: application/json\r\n";
   if (!body.empty() || method == "POST") req += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   req += "\r\n" + body;
   sendAll(fd, req);  // the server may answer before reading it all

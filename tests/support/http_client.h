@@ -17,6 +17,9 @@ struct HttpReply {
 // Sends all of `data` on the socket; false when the peer is gone.
 bool sendAll(int fd, const std::string& data);
 
+// A POST without a Content-Type of its own is sent as JSON, as the application
+// and the PC's own scripts send their changes. `host` is where to connect and,
+// unless `headers` has one, the Host header.
 HttpReply httpRequest(int port, const std::string& method, const std::string& target,
                       const std::string& body = "", const std::string& host = "127.0.0.1",
                       const std::map<std::string, std::string>& headers = {});

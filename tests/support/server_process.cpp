@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -13,8 +14,10 @@
 #include "http_client.h"
 
 namespace {
+// TINDARO_BIN runs another build of the executable (a benchmark comparing two).
 std::vector<std::string> commandLine(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{TINDARO_EXE};
+  const char* other = std::getenv("TINDARO_BIN");
+  std::vector<std::string> argv{other && *other ? other : TINDARO_EXE};
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }

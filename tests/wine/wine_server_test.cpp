@@ -56,7 +56,7 @@ TEST_F(WineTest, ServesAndWritesItsFilesInAFolderWithAccents) {
   EXPECT_EQ(refused.status, 400);
   EXPECT_NE(refused.body.find("invalid_argument"), std::string::npos);
 
-  EXPECT_EQ(httpRequest(port, "GET", "/api/quit").status, 200);
+  EXPECT_EQ(httpRequest(port, "POST", "/api/quit", "{}").status, 200);
   EXPECT_EQ(waitProcess(pid, 30), 0);
 
   // Every file lies in the folder with its accented name, and nowhere else.
@@ -186,7 +186,7 @@ TEST_F(WineTest, TheCopiedProgramIsTheLauncherFromProgramFiles) {
     defaultDataUsed = defaultDataUsed || fs::exists(user.path() / "AppData" / "Local" / "Tindaro" /
                                                     "data" / "zelvano.log");
   EXPECT_TRUE(defaultDataUsed);
-  EXPECT_EQ(httpRequest(port, "GET", "/api/quit").status, 200);
+  EXPECT_EQ(httpRequest(port, "POST", "/api/quit", "{}").status, 200);
   fs::remove_all(folder);
 }
 }  // namespace

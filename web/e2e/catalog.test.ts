@@ -6,7 +6,7 @@ import type { Page } from '@playwright/test';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { journalWrites as journalWritesOf } from './journal';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { contextOptions, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
+import { contextOptions, joinDevice, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -212,7 +212,7 @@ test('the editor edits a product, the delete asks first, and the stock filters f
 test('an employee on a phone enters goods but edits nothing else', async () => {
   phone = await startPhone();
   const ana = await openPage(phone.browser, `http://${phone.hostIp}:${server.port}/`, phoneOptions);
-  await saveName(ana, 'Ana');
+  await joinDevice(ana, server.baseURL, 'Ana');
   await startShift(ana);
   await ana.getByRole('button', { name: 'Inventario' }).click();
   const header = ana.locator('[data-tour="inv-actions"]');

@@ -4,7 +4,7 @@
 // price below the cost asks once; a page-long name already stored keeps its
 // row small.
 import type { Locator, Page } from '@playwright/test';
-import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { journalOps, journalWrites } from './journal';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
@@ -30,7 +30,7 @@ async function saysNextTo(field: Locator, message: string): Promise<void> {
 
 test.beforeAll(async () => {
   server = await startServer();
-  const post = (body: unknown) => fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
+  const post = (body: unknown) => sendOp(server, body);
   await post({ op: 'set', path: 'products/largo', data: { name: 'L'.repeat(10_000), barcode: '7790001000019', price: 100, cost: 50, stock: 3 } });
   await post({ op: 'set', path: 'products/yerba', data: { name: 'Yerba Mate', barcode: '7790001000026', price: 2500, cost: 1500, stock: 10 } });
 });

@@ -27,7 +27,7 @@ test('thousands of products list only what is visible', async ({ browser }) => {
         const n = String(start + i + 1).padStart(4, '0');
         const data = { name: `Producto ${n}`, barcode: `779${n}`, category: 'Almacén', price: 100, cost: 50, stock: 10, minStock: 1 };
         const body = JSON.stringify({ op: 'set', path: `products/p${n}`, data });
-        return fetch('/api/op', { method: 'POST', body }).then((r) => r.status);
+        return fetch('/api/op', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body }).then((r) => r.status);
       });
       codes.push(...(await Promise.all(batch)));
     }

@@ -88,6 +88,7 @@ test('the last scanned product without a picture gets one, looked up once', asyn
   for (const p of products) {
     const res = await fetch(`${server.baseURL}/api/op`, {
       method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ op: 'set', path: `products/${p.id}`, data: { ...p, category: 'Golosinas' } }),
     });
     expect(res.status).toBe(200);

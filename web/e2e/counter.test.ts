@@ -2,7 +2,7 @@
 // a reader's burst without Enter), cash with change, split and credit, the sale
 // seen live from another window, and expired products refused.
 import type { Browser, Page } from '@playwright/test';
-import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { pageScript } from './pageScripts';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
@@ -26,8 +26,7 @@ const PRODUCTS = [
 ];
 
 async function post(body: unknown): Promise<void> {
-  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
-  expect(res.status).toBe(200);
+  expect(await sendOp(server, body)).toBe(200);
 }
 
 const scanBox = () => pc.getByRole('textbox', { name: 'Escanear producto' });

@@ -6,7 +6,7 @@
 // writes nothing; "Cancelar venta" can be undone; Back and Forward move
 // between pages.
 import type { Browser, BrowserContext, Page } from '@playwright/test';
-import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { journalOps, journalWrites } from './journal';
 import { contextOptions, saveName, startShift } from './shellSteps';
 
@@ -25,8 +25,7 @@ const PRODUCTS = [
 ];
 
 async function post(body: unknown): Promise<void> {
-  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
-  expect(res.status).toBe(200);
+  expect(await sendOp(server, body)).toBe(200);
 }
 
 const scanBox = (page: Page) => page.getByRole('textbox', { name: 'Escanear producto' });

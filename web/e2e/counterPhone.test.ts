@@ -4,9 +4,9 @@
 // hand over in view after charging, the sale kept across a reload, a reader's
 // burst after tapping a button, one scroll for the products list, and Back.
 import type { Locator, Page } from '@playwright/test';
-import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { openPage, phoneOptions, saveName, startShift } from './shellSteps';
+import { joinDevice, openPage, phoneOptions, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -40,18 +40,18 @@ async function inView(locator: Locator): Promise<void> {
 }
 
 test.beforeAll(async () => {
+  // A phone's network namespace and its first approval are slow on a loaded machine.
+  test.setTimeout(90_000);
   server = await startServer();
-  const post = (body: unknown) => fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
-  for (const [i, name] of NAMES.entries()) {
-    await post({ op: 'set', path: `products/c${i}`, data: { name, barcode: `77900010000${i}0`, price: 1000 + 350 * i, cost: 500, stock: 20, category: 'Almacén' } });
-  }
+  const products = NAMES.map((name, i) => ({ op: 'set', path: `products/c${i}`, data: { name, barcode: `77900010000${i}0`, price: 1000 + 350 * i, cost: 500, stock: 20, category: 'Almacén' } }));
   for (let i = 0; i < 30; i++) {
     const n = String(i).padStart(2, '0');
-    await post({ op: 'set', path: `products/z${n}`, data: { name: `Zapallo ${n}`, barcode: `7791000000${n}`, price: 900, cost: 400, stock: 5, category: 'Verdulería' } });
+    products.push({ op: 'set', path: `products/z${n}`, data: { name: `Zapallo ${n}`, barcode: `7791000000${n}`, price: 900, cost: 400, stock: 5, category: 'Verdulería' } });
   }
+  expect(await sendOp(server, { op: 'batch', ops: products })).toBe(200);
   phone = await startPhone();
   page = await openPage(phone.browser, `http://${phone.hostIp}:${server.port}/`, { ...phoneOptions, viewport: VIEW });
-  await saveName(page, 'Ana', 'Kiosco Sol');
+  await joinDevice(page, server.baseURL, 'Ana');
   await startShift(page);
   await expect(page.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible();
 });

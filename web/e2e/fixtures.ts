@@ -129,6 +129,16 @@ export async function stopServer(server: RunningServer): Promise<void> {
   await rm(server.dataDir, { recursive: true, force: true });
 }
 
+/** One write through the server's operation route, as a script on the PC sends it; gives the status. */
+export async function sendOp(server: RunningServer, body: unknown): Promise<number> {
+  const res = await fetch(`${server.baseURL}/api/op`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+  });
+  return res.status;
+}
+
 export const test = base.extend<object, { server: RunningServer }>({
   server: [
     async ({}, use) => {

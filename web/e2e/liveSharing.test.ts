@@ -2,7 +2,7 @@
 // write with the server stopped fails as "unavailable", and after the server
 // comes back each page reconnects by itself and shows the server's state.
 import type { Browser, Page } from '@playwright/test';
-import { expect, startServer, stopProcess, stopServer, test, type RunningServer } from './fixtures';
+import { expect, sendOp, startServer, stopProcess, stopServer, test, type RunningServer } from './fixtures';
 import { pageScript } from './pageScripts';
 
 declare global {
@@ -48,17 +48,12 @@ function write(page: Page, op: 'set' | 'update' | 'delete', path: string, data?:
   );
 }
 
-async function post(server: RunningServer, body: unknown): Promise<number> {
-  const res = await fetch(`${server.baseURL}/api/op`, { method: 'POST', body: JSON.stringify(body) });
-  return res.status;
-}
-
 test('two pages see each other’s writes live and come back after a restart', async ({ browser }) => {
   test.setTimeout(60_000);
   const server = await startServer();
   // The state a restarted server comes back with: another data folder.
   const other = await startServer();
-  expect(await post(other, { op: 'set', path: 'products/z', data: { name: 'Tras reiniciar' } })).toBe(200);
+  expect(await sendOp(other, { op: 'set', path: 'products/z', data: { name: 'Tras reiniciar' } })).toBe(200);
   await stopProcess(other);
   let restarted: RunningServer | undefined;
   try {
@@ -92,7 +87,7 @@ test('two pages see each other’s writes live and come back after a restart', a
     restarted = await startServer([], { port: server.port, dataDir: other.dataDir });
     await expect(a.locator('#live')).toHaveText('Tras reiniciar', { timeout: 20_000 });
     await expect(b.locator('#live')).toHaveText('Tras reiniciar', { timeout: 20_000 });
-    expect(await post(restarted, { op: 'set', path: 'products/y', data: { name: 'Pan' } })).toBe(200);
+    expect(await sendOp(restarted, { op: 'set', path: 'products/y', data: { name: 'Pan' } })).toBe(200);
     await expect(a.locator('#live')).toHaveText('Pan,Tras reiniciar');
     await expect(b.locator('#live')).toHaveText('Pan,Tras reiniciar');
     expect(await write(b, 'set', 'products/x', { name: 'Arroz' })).toBe('ok');

@@ -5,7 +5,7 @@
 import type { Page } from '@playwright/test';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { contextOptions, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
+import { approveDevice, contextOptions, deviceCode, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -97,6 +97,7 @@ test('a phone is an employee: name, shift, and only the everyday pages', async (
   await expect(phonePage.getByRole('heading', { name: 'Kiosco Sol' })).toBeVisible();
   await expect(phonePage.getByLabel('Nombre de tu negocio')).toHaveCount(0); // the shop already has one
   await saveName(phonePage, 'Ana');
+  await approveDevice(server.baseURL, await deviceCode(phonePage));
   await expect(phonePage.getByText('Perfil: Empleado / Cajero')).toBeVisible();
   await startShift(phonePage);
 

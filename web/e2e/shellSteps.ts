@@ -51,5 +51,40 @@ export async function menu(page: Page): Promise<string[]> {
 
 /** A plain write through the operation endpoint, from a page. */
 export async function postOp(page: Page, op: unknown): Promise<number> {
-  return page.evaluate(async (body) => (await fetch('/api/op', { method: 'POST', body: JSON.stringify(body) })).status, op);
+  return page.evaluate(
+    async (body) =>
+      (await fetch('/api/op', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) }))
+        .status,
+    op,
+  );
+}
+
+/** The code a device waiting for the owner's approval shows. */
+export async function deviceCode(page: Page): Promise<string> {
+  const code = page.getByRole('definition');
+  await expect(code).toHaveText(/^[2-9A-Z]{4}$/);
+  return (await code.innerText()).trim();
+}
+
+/**
+ * The owner approves the device showing `code`, through the PC's own API (the
+ * test runner reaches the server over loopback, as the PC's browser does).
+ */
+export async function approveDevice(baseURL: string, code: string): Promise<void> {
+  const list = (await (await fetch(`${baseURL}/api/devices`)).json()) as { pending: { id: string; code: string }[] };
+  const asking = list.pending.find((d) => d.code === code);
+  if (!asking) throw new Error(`no device asks with the code ${code}`);
+  const res = await fetch(`${baseURL}/api/devices/approve`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ id: asking.id }),
+  });
+  expect(res.status).toBe(200);
+}
+
+/** A device's first visit: its name, then the owner's approval; it ends at "Iniciar turno". */
+export async function joinDevice(page: Page, baseURL: string, name: string): Promise<void> {
+  await saveName(page, name);
+  await approveDevice(baseURL, await deviceCode(page));
+  await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
 }

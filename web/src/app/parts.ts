@@ -11,6 +11,8 @@ import {
 } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
+import { DeviceNotice } from '../team/devices/DeviceNotice';
+import { TeamScreen } from '../team/TeamScreen';
 import type { ComponentType } from 'react';
 
 const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.id)])) as Record<
@@ -19,6 +21,7 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
 >;
 screens.caja = CounterScreen;
 screens.inventario = InventoryScreen;
+screens.equipo = TeamScreen;
 
 export const parts: ShellParts = {
   screens,
@@ -28,4 +31,5 @@ export const parts: ShellParts = {
   tourReady: false,
   PromoNotice: NoPromoNotice,
   Catalog: CatalogPlaceholder,
+  DeviceNotice,
 };

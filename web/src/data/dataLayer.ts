@@ -41,6 +41,7 @@ export class DataLayer {
   private readonly fetchFn: typeof fetch;
   private readonly openStream: StreamSourceFactory;
   private connecting: Promise<Store> | undefined;
+  private refused: (() => void) | undefined;
 
   constructor(options: DataLayerOptions = {}) {
     this.baseUrl = options.baseUrl ?? '';
@@ -69,6 +70,9 @@ export class DataLayer {
         });
         source.addEventListener('op', (ev) => this.receiveOp(ev.data));
         source.addEventListener('error', () => {
+          // The browser gives up on a stream only when the server refused it
+          // (an error status), for example for a device no longer approved.
+          if (source.readyState === CLOSED) this.refused?.();
           if (!connected) {
             timer ??= setTimeout(() => {
               source.close();
@@ -84,6 +88,11 @@ export class DataLayer {
       open();
     });
     return this.connecting;
+  }
+
+  /** Calls `listener` whenever the server refuses the change stream. */
+  onStreamRefused(listener: () => void): void {
+    this.refused = listener;
   }
 
   /** One write; throws an OpError when it was not accepted. */

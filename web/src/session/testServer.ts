@@ -20,6 +20,12 @@ export interface TestServer {
   refuse: ((op: Op) => { code: string; message: string } | undefined) | undefined;
   /** Answer of /api/whoami. */
   isOwner: boolean;
+  /** More of the answer of /api/whoami: the device's standing ("access", "code", ...). */
+  whoami: Record<string, unknown>;
+  /** Answers of other routes, by path. */
+  routes: Record<string, (init?: RequestInit) => Response>;
+  /** Streams opened so far. */
+  streamsOpened: number;
   fetch: typeof fetch;
   /** The stored documents. */
   docs: Map<string, JsonValue>;
@@ -37,9 +43,14 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
     messages: [],
     refuse: undefined,
     isOwner: false,
+    whoami: {},
+    routes: {},
+    streamsOpened: 0,
     docs,
     fetch: (async (url: string, init?: RequestInit) => {
-      if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner });
+      if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner, ...server.whoami });
+      const route = server.routes[url];
+      if (route) return route(init);
       const message = JSON.parse(String(init?.body)) as Message;
       const ops = message.op === 'batch' ? message.ops : [message];
       // Checked as a whole against what the earlier members leave, like the server.
@@ -62,6 +73,7 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
   server.layer = new DataLayer({
     fetch: server.fetch,
     openStream: (url) => {
+      server.streamsOpened += 1;
       stream = new FakeStream(url);
       queueMicrotask(() => stream?.emit('snap', Object.fromEntries(docs)));
       return stream;

@@ -37,6 +37,7 @@ export interface Actions {
   deletePromo(promoId: string): void;
   dismissError(): void;
   saveName(name: string): void;
+  requestAccess(name: string): void;
   startShift(): void;
   endShift(): void;
   setSettings(changes: Partial<Settings> & Record<string, unknown>): void;
@@ -64,6 +65,7 @@ export function makeActions(env: ActionEnv): Actions {
     deletePromo: (id) => deletePromo(env, id),
     dismissError: () => env.dismissError(),
     saveName: (name) => saveName(env, name),
+    requestAccess: (name) => env.requestAccess(name),
     startShift: () => startShift(env),
     endShift: () => endShift(env),
     setSettings: (changes) => setSettings(env, changes),

@@ -34,6 +34,8 @@ export interface ActionEnv {
   enqueue(step: Step): void;
   /** Clears the save status error. */
   dismissError(): void;
+  /** A device asks the owner's approval under the person's name (no write). */
+  requestAccess(name: string): void;
   now(): Date;
   random(): number;
   /** Ticket and order numbers this tab handed out, written or not yet. */

@@ -51,6 +51,7 @@ export function Shell({ parts }: { parts: ShellParts }) {
   const shift = session.data.shifts.find((s) => s.id === session.session.shiftId);
   const Screen = parts.screens[page];
   const overlayOpen = overlays.greetingOpen || overlays.tourOpen;
+  const openTeam = () => go('equipo');
   return (
     <div className="flex h-dvh flex-col bg-bg text-fg lg:flex-row">
       <SideBar
@@ -60,8 +61,13 @@ export function Shell({ parts }: { parts: ShellParts }) {
         go={go}
         openTour={overlays.openTour}
         endShift={() => setAskingEnd(true)}
+        notice={<parts.DeviceNotice open={openTeam} />}
       />
-      <PhoneHeader openTour={overlays.openTour} endShift={() => setAskingEnd(true)} />
+      <PhoneHeader
+        openTour={overlays.openTour}
+        endShift={() => setAskingEnd(true)}
+        notice={<parts.DeviceNotice open={openTeam} compact />}
+      />
       <main className="min-h-0 flex-1 overflow-y-auto p-4 pb-24 lg:p-6 lg:pb-6">
         <Screen key={page} go={go} openTour={overlays.openTour} openGreeting={overlays.openGreeting} />
       </main>

@@ -1,4 +1,5 @@
 // The dark side bar of wide screens: brand, the pages, and the person's corner.
+import type { ReactNode } from 'react';
 import { CircleHelp, LogOut } from 'lucide';
 import { shortRoleLabel } from '../records/lists';
 import { useSession } from '../SessionContext';
@@ -19,16 +20,19 @@ interface SideBarProps {
   openTour: () => void;
   /** Asks before the shift ends. */
   endShift: () => void;
+  /** Shown above the pages: requests the owner should answer. */
+  notice?: ReactNode;
 }
 
 const railButton =
   'flex w-full items-center gap-3 rounded-md px-3 text-left text-sm font-semibold transition-colors duration-(--dur-fast)';
 
-export function SideBar({ pages, current, shiftStart, go, openTour, endShift }: SideBarProps) {
+export function SideBar({ pages, current, shiftStart, go, openTour, endShift, notice }: SideBarProps) {
   const { me, isAdmin, sync, data, act } = useSession();
   return (
     <aside className="hidden w-64 shrink-0 flex-col overflow-y-auto bg-rail text-rail-fg lg:flex">
       <BrandBlock name={data.settings.shopName} logo={data.settings.logo} subtitle={APP_NAME} className="border-b border-rail-border p-4" />
+      {notice}
       <nav aria-label="Secciones" className="flex flex-col gap-1 p-3">
         {pages.map((id) => (
           <button

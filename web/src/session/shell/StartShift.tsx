@@ -2,27 +2,32 @@
 // greeting with "Iniciar turno", depending on the session's phase.
 import { useState, type FormEvent } from 'react';
 import { LoaderCircle, TriangleAlert } from 'lucide';
+import { AccessRequest } from '../access/AccessRequest';
 import { roleLabel } from '../records/lists';
 import { useSession } from '../SessionContext';
 import { Button } from '../ui/Button';
 import { Field, inputClass } from '../ui/Field';
 import { Icon } from '../ui/Icon';
+import { NameField, WelcomeLine } from '../ui/NameField';
 import { ShopLogo } from '../ui/ShopLogo';
 import { APP_NAME, NOTICE, TAGLINE } from './appText';
 
 export function StartShift() {
-  const { phase, data, sync } = useSession();
-  const shopName = data.settings.shopName.trim();
+  const { phase, data, sync, publicShop } = useSession();
+  // A device waiting for approval has no records yet: the public catalog names the shop.
+  const shopName = (data.settings.shopName || publicShop.shopName).trim();
+  const logo = data.settings.logo || publicShop.logo;
   return (
     <main className="flex min-h-dvh items-center justify-center bg-[radial-gradient(ellipse_at_top,var(--accent-soft),var(--bg)_70%)] p-4">
       <section className="w-full max-w-md rounded-xl border border-border bg-surface shadow-lg">
         <header className="flex flex-col items-center gap-1 px-6 pt-8 pb-4 text-center">
-          <ShopLogo name={shopName} logo={data.settings.logo} size={74} className="mb-3" />
+          <ShopLogo name={shopName} logo={logo} size={74} className="mb-3" />
           <h1 className="text-2xl font-bold tracking-tight">{shopName || APP_NAME}</h1>
           {shopName && <p className="font-semibold text-fg-muted">{APP_NAME}</p>}
           <p className="text-sm text-accent-text">{TAGLINE}</p>
         </header>
         <div className="px-6 pb-6">
+          {phase === 'access' && <AccessRequest />}
           {phase === 'loading' && <Connecting error={sync.error} />}
           {phase === 'nodb' && <NoConnection error={sync.error} />}
           {phase === 'name' && <NameForm />}
@@ -74,22 +79,8 @@ function NameForm() {
   };
   return (
     <form onSubmit={submit} className="flex flex-col gap-4">
-      <p className="text-fg-muted">
-        ¡Bienvenido/a! Contanos cómo te llamás. Tu nombre va a figurar en cada venta y cambio que hagas.
-      </p>
-      <Field label="Tu nombre">
-        {(control) => (
-          <input
-            {...control}
-            className={inputClass}
-            value={name}
-            placeholder="Ej: Ana"
-            autoComplete="name"
-            autoFocus
-            onChange={(e) => setName(e.target.value)}
-          />
-        )}
-      </Field>
+      <WelcomeLine />
+      <NameField value={name} onChange={setName} />
       {askShop && (
         <Field
           label="Nombre de tu negocio"
@@ -118,7 +109,7 @@ function Greeting() {
   const { me, isAdmin, act } = useSession();
   return (
     <div className="flex flex-col items-center gap-2 py-2 text-center">
-      <p className="text-xl">
+      <p className="w-full text-xl wrap-anywhere">
         Hola, <strong>{me?.name}</strong>
       </p>
       <p className="text-fg-muted">Perfil: {roleLabel(isAdmin)}</p>

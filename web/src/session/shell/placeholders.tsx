@@ -41,7 +41,7 @@ export function placeholderScreen(id: PageId) {
 }
 
 // Until the team screen exists, its page shows the newest change-log entries.
-function RecentChanges() {
+export function RecentChanges() {
   const { data } = useSession();
   const names = useMemo(() => new Map(data.staff.map((s) => [s.id, s.name])), [data.staff]);
   return (
@@ -51,7 +51,7 @@ function RecentChanges() {
       </h2>
       <ul className="divide-y divide-border rounded-lg border border-border bg-surface">
         {data.audit.slice(0, 20).map((a) => (
-          <li key={a.id} className="px-3 py-2 text-sm [overflow-wrap:anywhere]">
+          <li key={a.id} className="px-3 py-2 text-sm wrap-anywhere">
             <span className="font-semibold">{auditLabel(a.action)}</span>
             {a.detail && ` · ${auditDetail(a.action, a.detail)}`}
             <span className="text-fg-muted">{` · ${auditPerson(a, names)} · ${dayTimeText(a.at)}`}</span>

@@ -32,4 +32,6 @@ export interface ShellParts {
   PromoNotice: ComponentType;
   /** The public price catalog ("#catalogo"). */
   Catalog: ComponentType;
+  /** The owner's notice of devices waiting for approval (side bar, or header when compact). */
+  DeviceNotice: ComponentType<{ open: () => void; compact?: boolean }>;
 }

@@ -10,18 +10,6 @@ export interface Ident {
   profileName: string;
 }
 
-/** Asks the server whether this browser runs on the shop's PC; any failure means it does not. */
-export async function askIsOwner(fetchFn: typeof fetch, baseUrl = ''): Promise<boolean> {
-  try {
-    const res = await fetchFn(`${baseUrl}/api/whoami`, { cache: 'no-store' });
-    if (!res.ok) return false;
-    const body: unknown = await res.json();
-    return typeof body === 'object' && body !== null && (body as { isOwner?: unknown }).isOwner === true;
-  } catch {
-    return false;
-  }
-}
-
 /** The device id, made on the first visit and kept; without storage, one for this page load. */
 export function deviceId(local: KeyValue | null, random: Random = Math.random, now: number = Date.now()): string {
   const kept = readKey(local, STORAGE_KEYS.device);
@@ -32,7 +20,16 @@ export function deviceId(local: KeyValue | null, random: Random = Math.random, n
   return readKey(local, STORAGE_KEYS.device) === id ? id : newDeviceId(random);
 }
 
-export function identify(isOwner: boolean, local: KeyValue | null, random?: Random, now?: number): Ident {
+/**
+ * `bound`: the user id the server keeps with this device's approval; it wins
+ * over the stored one (storage cleared while the approval stayed), so the
+ * records of one approved device always carry one id.
+ */
+export function identify(isOwner: boolean, local: KeyValue | null, random?: Random, now?: number, bound = ''): Ident {
+  if (!isOwner && /^dev-[0-9a-z]+$/.test(bound)) {
+    if (readKey(local, STORAGE_KEYS.device) !== bound) writeKey(local, STORAGE_KEYS.device, bound);
+    return { uid: bound, isOwner, profileName: '' };
+  }
   // Every browser gets its device id, the PC's too; the PC's windows share the owner's.
   const device = deviceId(local, random, now);
   return { uid: isOwner ? OWNER_ID : device, isOwner, profileName: '' };

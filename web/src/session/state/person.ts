@@ -2,7 +2,8 @@
 // the identity, the staff records and the administrators' list.
 import type { Role, Staff, WithId } from '../records/types';
 
-export type Phase = 'loading' | 'nodb' | 'name' | 'off' | 'on';
+/** `access`: a device that the owner has not approved yet (see access.ts). */
+export type Phase = 'access' | 'loading' | 'nodb' | 'name' | 'off' | 'on';
 
 export interface Me {
   id: string;
@@ -23,13 +24,16 @@ export function personOf(uid: string, staff: readonly WithId<Staff>[], isAdmin: 
 }
 
 export interface PhaseInputs {
+  /** The device must ask the owner, or wait for the owner's answer. */
+  approval?: boolean;
   failed: boolean;
   ready: boolean;
   known: boolean;
   shiftId: string | null;
 }
 
-export function phaseOf({ failed, ready, known, shiftId }: PhaseInputs): Phase {
+export function phaseOf({ approval = false, failed, ready, known, shiftId }: PhaseInputs): Phase {
+  if (approval) return 'access';
   if (failed) return 'nodb';
   if (!ready) return 'loading';
   if (!known) return 'name';

@@ -5,8 +5,9 @@
 import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
+import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
-import { askIsOwner, identify, type Ident } from './identity';
+import { identify, type Ident } from './identity';
 import { isAdministrator, personOf, phaseOf, type Me, type Phase } from './person';
 import { listenSources, SOURCE_NAMES, type SourceName, type SourceValue } from './sources';
 import { browserStorage, readKey, STORAGE_KEYS, writeKey, type KeyValue } from './storage';
@@ -19,13 +20,17 @@ export interface SessionState {
   isAdmin: boolean;
   isOwner: boolean;
   ident: Ident | null;
+  /** Whether this device may use the data, or must ask the owner first. */
+  access: AccessState;
+  /** The shop as the public catalog shows it, while the device waits for approval. */
+  publicShop: PublicShop;
   session: { shiftId: string | null };
   sync: SyncStatus;
   act: Actions;
 }
 
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -33,9 +38,14 @@ export interface SessionDeps {
   tab?: KeyValue | null;
   now?: () => Date;
   random?: () => number;
+  /** How often a device waiting for the owner asks again (ms). */
+  waitMs?: number;
+  /** Starts the page again (a device whose access was removed). */
+  reload?: () => void;
 }
 
 const NO_CONNECTION = 'No se pudo conectar';
+const WAIT_MS = 2000;
 
 export class Session {
   readonly act: Actions;
@@ -50,6 +60,10 @@ export class Session {
   private started: Promise<void> | undefined;
   private failed = false;
   private ident: Ident | null = null;
+  private access: AccessState = NO_ACCESS;
+  private publicShop: PublicShop = { shopName: '', logo: '' };
+  private connecting = false;
+  private namedAfterApproval = false;
   private shiftId: string | null;
   private state: SessionState;
 
@@ -92,7 +106,15 @@ export class Session {
       shiftId: () => this.shiftId,
       setShiftId: (id) => this.setShift(id),
       copy: layer.copy,
-      commit: (ops) => layer.commit(ops),
+      commit: async (ops) => {
+        try {
+          await layer.commit(ops);
+        } catch (err) {
+          if ((err as { code?: unknown } | null)?.code === 'not_approved') void this.checkStillAllowed();
+          throw err;
+        }
+      },
+      requestAccess: (name) => void this.askOwner(name),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
       now: this.deps.now ?? (() => new Date()),
@@ -101,11 +123,29 @@ export class Session {
     };
   }
 
+  private fetchFn(): typeof fetch {
+    return this.deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
+  }
+
   private async run(): Promise<void> {
-    const fetchFn = this.deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
-    const isOwner = await askIsOwner(fetchFn, this.deps.baseUrl);
-    this.ident = identify(isOwner, this.local, this.deps.random);
+    const who = await askWhoami(this.fetchFn(), this.deps.baseUrl);
+    this.ident = identify(who.isOwner, this.local, this.deps.random, undefined, who.access.uid);
+    this.access = who.access;
     this.publish();
+    if (this.access.status === 'pending') this.waitForOwner();
+    if (!needsApproval(this.access)) {
+      await this.connect();
+      return;
+    }
+    this.publicShop = await askPublicShop(this.fetchFn(), this.deps.baseUrl);
+    this.publish();
+  }
+
+  private async connect(): Promise<void> {
+    if (this.connecting) return;
+    this.connecting = true;
+    // A refused stream means the owner removed this device: back to asking.
+    this.deps.layer.onStreamRefused?.(() => void this.checkStillAllowed());
     try {
       const store = await this.deps.layer.connectServer();
       listenSources(store, (name, value) => this.receive(name, value));
@@ -114,6 +154,44 @@ export class Session {
       const message = (err as { message?: unknown } | null)?.message;
       this.queue.report(typeof message === 'string' && message !== '' ? message : NO_CONNECTION);
     }
+  }
+
+  /** A device asks the owner's approval under the person's name. */
+  private async askOwner(name: string): Promise<void> {
+    const answer = await requestAccess(this.fetchFn(), this.deps.baseUrl ?? '', name, this.ident?.uid ?? '');
+    this.access = answer.error ? { ...this.access, error: answer.error } : answer;
+    this.publish();
+    if (answer.status === 'pending') this.waitForOwner();
+    if (answer.status === 'approved') await this.connect();
+  }
+
+  /** While the owner has not answered, asks again every few seconds. */
+  private waitForOwner(): void {
+    setTimeout(async () => {
+      if (this.access.status !== 'pending') return;
+      const who = await askWhoami(this.fetchFn(), this.deps.baseUrl);
+      if (this.access.status !== 'pending') return; // asked again meanwhile
+      const status = who.access.status;
+      if (status === 'unknown' || status === 'pending') {
+        if (status === 'pending' && who.access.code !== this.access.code) {
+          this.access = who.access;
+          this.publish();
+        }
+        this.waitForOwner();
+        return;
+      }
+      this.access = status === 'none' ? { ...NO_ACCESS, status, name: this.access.name, refused: true } : who.access;
+      this.publish();
+      if (status === 'approved') await this.connect();
+    }, this.deps.waitMs ?? WAIT_MS);
+  }
+
+  /** After a refusal of the server: a device no longer approved starts over at the approval screen. */
+  private async checkStillAllowed(): Promise<void> {
+    if (this.ident?.isOwner) return;
+    const who = await askWhoami(this.fetchFn(), this.deps.baseUrl);
+    if (!needsApproval(who.access)) return;
+    (this.deps.reload ?? (() => globalThis.location.reload()))();
   }
 
   private receive(name: SourceName, value: SourceValue): void {
@@ -127,7 +205,18 @@ export class Session {
       this.builder.rebuild(this.changed);
       this.changed.clear();
       this.publish();
+      this.nameAfterApproval();
     });
+  }
+
+  // The owner approved this device under the name it asked with: that is the
+  // person's name, so the device goes straight to "Iniciar turno".
+  private nameAfterApproval(): void {
+    const s = this.state;
+    if (this.namedAfterApproval || this.access.status !== 'approved' || !this.access.name) return;
+    if (s.phase !== 'name') return;
+    this.namedAfterApproval = true;
+    this.act.saveName(this.access.name);
   }
 
   private setShift(id: string | null): void {
@@ -143,14 +232,17 @@ export class Session {
     const isAdmin = ident !== null && isAdministrator(ident.uid, isOwner, data.admins);
     const me = ident ? personOf(ident.uid, data.staff, isAdmin) : null;
     const ready = this.builder.delivered === SOURCE_NAMES.length;
+    const approval = !isOwner && needsApproval(this.access);
     return {
-      phase: phaseOf({ failed: this.failed, ready, known: me !== null, shiftId: this.shiftId }),
+      phase: phaseOf({ approval, failed: this.failed, ready, known: me !== null, shiftId: this.shiftId }),
       data,
       // Unchanged parts keep their identity, so screens that depend on them need not redraw.
       me: prev?.me && me && sameMe(prev.me, me) ? prev.me : me,
       isAdmin,
       isOwner,
       ident,
+      access: this.access,
+      publicShop: this.publicShop,
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       act: this.act,

@@ -1,0 +1,200 @@
+// The device registry on its own: requests and their limits, the owner's
+// answers, what the file keeps, and the end of a removed device's streams.
+#include "httpserver/device_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "../support/temp_dir.h"
+#include "httpserver/sha256.h"
+#include "platform/platform.h"
+
+namespace {
+using httpserver::DeviceAccess;
+using httpserver::DeviceRegistry;
+using httpserver::DeviceStatus;
+
+std::string readAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class DeviceRegistryTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<DeviceRegistry> open() {
+    auto r = std::make_unique<DeviceRegistry>(
+        file(), [this] { return now; },
+        [this](void* out, std::size_t n) {
+          if (randomFails) return Status::Error("sin azar");
+          return platform::randomBytes(out, n);
+        });
+    EXPECT_TRUE(r->load().ok());
+    return r;
+  }
+  std::string file() const { return (dir.path() / "dispositivos.json").string(); }
+
+  // A new device's request: its secret, or "" when refused (the refusal in `refusal`).
+  std::string ask(DeviceRegistry& r, const std::string& name,
+                  const std::string& address = "10.0.0.2", const std::string& secret = "") {
+    DeviceStatus status;
+    std::string fresh;
+    auto refused = r.request(secret, name, "dev-abc123", address, status, fresh);
+    refusal = refused ? refused->message : "";
+    lastStatus = status;
+    return fresh;
+  }
+  // The id of the pending request named `name`, from the owner's list.
+  std::string pendingId(DeviceRegistry& r, const std::string& name) {
+    std::smatch m;
+    std::string list = r.listJson();
+    std::regex re("\"id\":\"([0-9a-f]{16})\",\"name\":\"" + name + "\"");
+    return std::regex_search(list, m, re) ? std::string(m[1]) : "";
+  }
+
+  TempDir dir;
+  std::int64_t now = 1741194429000;
+  bool randomFails = false;
+  std::string refusal;
+  DeviceStatus lastStatus;
+};
+
+TEST_F(DeviceRegistryTest, NamesAreCheckedBeforeAnythingIsKept) {
+  auto r = open();
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "Escribí tu nombre."},
+      {"   \t ", "Escribí tu nombre."},
+      {std::string(61, 'a'), "El nombre es muy largo: usá hasta 60 letras."},
+      {"Ana\nMaría", "Pedido inválido"},
+      {"Ana\x7f", "Pedido inválido"},
+      {"Ana \xff", "Pedido inválido"},
+  };
+  for (const auto& [name, message] : refused) {
+    EXPECT_EQ(ask(*r, name), "") << name;
+    EXPECT_EQ(refusal, message) << name;
+  }
+  EXPECT_EQ(r->listJson(), R"({"approved":[],"pending":[]})");
+  // Sixty letters, accents included, are fine; spaces around are trimmed.
+  const std::string sixty = " " + std::string(58, 'a') + "ñé ";
+  EXPECT_EQ(ask(*r, sixty).size(), 64u) << refusal;
+  EXPECT_EQ(lastStatus.name, sixty.substr(1, sixty.size() - 2));
+  DeviceStatus s;
+  std::string fresh;
+  EXPECT_TRUE(r->request("", "Ana", "usuario", "10.0.0.3", s, fresh).has_value());
+}
+
+TEST_F(DeviceRegistryTest, ASecondRequestOfTheSameDeviceKeepsItsCode) {
+  auto r = open();
+  std::string secret = ask(*r, "Ana");
+  ASSERT_EQ(secret.size(), 64u);
+  const std::string code = lastStatus.code;
+  EXPECT_TRUE(std::regex_match(code, std::regex("[2-9A-HJ-NP-Z]{4}"))) << code;
+  EXPECT_EQ(ask(*r, "Ana María", "10.0.0.2", secret), "");  // no new secret
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(lastStatus.code, code);
+  EXPECT_EQ(r->status(secret).name, "Ana María");
+  EXPECT_EQ(r->status(secret).access, DeviceAccess::Pending);
+  EXPECT_EQ(r->status("").access, DeviceAccess::None);
+  EXPECT_EQ(r->status(std::string(64, 'a')).access, DeviceAccess::None);
+}
+
+TEST_F(DeviceRegistryTest, AFloodOfRequestsStaysBounded) {
+  auto r = open();
+  // One address keeps only its newest requests.
+  for (int i = 0; i < 10; ++i)
+    ASSERT_FALSE(ask(*r, "Flood" + std::to_string(i), "10.0.0.9").empty());
+  std::string list = r->listJson();
+  EXPECT_EQ(std::count(list.begin(), list.end(), '{') - 1, 3);
+  EXPECT_NE(list.find("Flood9"), std::string::npos);
+  EXPECT_EQ(list.find("Flood6"), std::string::npos);
+  // Many addresses: refused past the total, until the owner answers some.
+  for (int i = 0; i < 27; ++i)
+    ASSERT_FALSE(ask(*r, "Otro" + std::to_string(i), "10.1.0." + std::to_string(i)).empty()) << i;
+  EXPECT_EQ(ask(*r, "Uno más", "10.2.0.1"), "");
+  EXPECT_EQ(refusal,
+            "Hay demasiados pedidos de acceso esperando. Pedile al dueño que los revise en la PC.");
+  EXPECT_FALSE(r->reject(pendingId(*r, "Otro0")).has_value());
+  EXPECT_FALSE(ask(*r, "Uno más", "10.2.0.1").empty());
+  // Requests nobody answered go away after half a day.
+  now += DeviceRegistry::kPendingLifeMs + 1;
+  EXPECT_EQ(r->listJson(), R"({"approved":[],"pending":[]})");
+}
+
+TEST_F(DeviceRegistryTest, ApprovalKeepsOnlyTheHashInTheFileAndSurvivesARestart) {
+  std::string secret;
+  {
+    auto r = open();
+    secret = ask(*r, "Ana \"la cajera\"");
+    ASSERT_FALSE(r->approve(pendingId(*r, "Ana \\\\\"la cajera\\\\\"")).has_value());
+    EXPECT_EQ(r->status(secret).access, DeviceAccess::Approved);
+    EXPECT_EQ(r->status(secret).uid, "dev-abc123");
+  }
+  const std::string saved = readAll(file());
+  EXPECT_EQ(saved.find(secret), std::string::npos);
+  EXPECT_NE(saved.find(httpserver::sha256Hex(secret)), std::string::npos) << saved;
+  EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
+  now += 90 * 60 * 1000;
+  auto again = open();
+  EXPECT_EQ(again->status(secret).access, DeviceAccess::Approved);
+  EXPECT_TRUE(std::regex_match(
+      again->listJson(),
+      std::regex(
+          R"re(\{"approved":\[\{"id":"[0-9a-f]{16}","lastUsed":"2025-03-05T18:37:00\.000Z","name":"Ana \\"la cajera\\"","since":"2025-03-05T17:07:09\.000Z"\}\],"pending":\[\]\})re")))
+      << again->listJson();
+  // The last use reaches the file now and then, not at every request.
+  EXPECT_NE(readAll(file()).find(std::to_string(now)), std::string::npos);
+}
+
+TEST_F(DeviceRegistryTest, RemovingAccessEndsTheDevicesStreams) {
+  auto r = open();
+  std::string secret = ask(*r, "Ana");
+  EXPECT_EQ(r->openStream(secret), nullptr);  // not approved yet
+  const std::string id = pendingId(*r, "Ana");
+  ASSERT_FALSE(r->approve(id).has_value());
+  auto a = r->openStream(secret), b = r->openStream(secret);
+  ASSERT_TRUE(a && b);
+  int ended = 0;
+  ASSERT_TRUE(a->attach([&] { ++ended; }));
+  ASSERT_FALSE(r->revoke(id).has_value());
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(a->closed());
+  EXPECT_TRUE(b->closed());
+  EXPECT_FALSE(b->attach([] {}));  // a stream that had not started yet never starts
+  EXPECT_EQ(r->openStream(secret), nullptr);
+  EXPECT_EQ(r->status(secret).access, DeviceAccess::None);
+  EXPECT_EQ(r->revoke(id)->status, 404);
+  EXPECT_EQ(open()->status(secret).access, DeviceAccess::None);  // gone from the file too
+}
+
+TEST_F(DeviceRegistryTest, FailuresRefuseAndChangeNothing) {
+  auto r = open();
+  randomFails = true;
+  EXPECT_EQ(ask(*r, "Ana"), "");
+  EXPECT_EQ(refusal, "No se pudo crear la clave del dispositivo. Probá de nuevo.");
+  randomFails = false;
+  std::string secret = ask(*r, "Ana");
+  // The file cannot be written where a folder stands in its place.
+  std::filesystem::create_directories(file() + ".tmp");
+  auto refused = r->approve(pendingId(*r, "Ana"));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->status, 500);
+  EXPECT_EQ(r->status(secret).access, DeviceAccess::Pending);  // the owner may try again
+  std::filesystem::remove(file() + ".tmp");
+  EXPECT_FALSE(r->approve(pendingId(*r, "Ana")).has_value());
+  EXPECT_EQ(r->status(secret).access, DeviceAccess::Approved);
+  EXPECT_EQ(r->approve("nada")->status, 404);
+  EXPECT_EQ(r->reject("nada")->status, 404);
+}
+
+TEST_F(DeviceRegistryTest, AnUnreadableFileLeavesNoDeviceApproved) {
+  std::ofstream(file()) << "{no es json";
+  DeviceRegistry r(
+      file(), [this] { return now; }, platform::randomBytes);
+  EXPECT_FALSE(r.load().ok());
+  EXPECT_EQ(r.listJson(), R"({"approved":[],"pending":[]})");
+}
+}  // namespace
