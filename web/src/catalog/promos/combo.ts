@@ -3,6 +3,7 @@
 import { isJsonObject } from '../../data/json';
 import { localDay } from '../../session/records/clock';
 import { toNumber, toText } from '../../session/records/num';
+import type { Promo } from '../../session/records/types';
 import { isExpired } from '../expiry';
 
 export interface ComboComponent {
@@ -34,8 +35,10 @@ function component(v: unknown): ComboComponent | null {
   return productId === '' ? null : { productId, qty: Math.max(1, toNumber(v.qty)) };
 }
 
-export function readCombo(stored: { id: string }): Combo {
-  const record = stored as { id: string } & Record<string, unknown>;
+/** A combo as the store holds it: any field may be missing or of another type. */
+export type StoredCombo = { id: string } & Partial<Record<keyof Promo, unknown>>;
+
+export function readCombo(record: StoredCombo): Combo {
   const components = Array.isArray(record.components) ? record.components.map(component) : [];
   const validUntil = toText(record.validUntil);
   return {
@@ -90,7 +93,7 @@ export function comboHold(
 
 /** The combos the counters offer, in stored order. */
 export function offeredCombos(
-  records: readonly { id: string }[],
+  records: readonly StoredCombo[],
   product: (id: string) => ComboProduct | undefined,
   now: Date = new Date(),
 ): Combo[] {
