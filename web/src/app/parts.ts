@@ -1,6 +1,7 @@
 // Composes the application: which screen each page shows and which overlays
 // sit above them. Screens of later parts replace the placeholders here.
 import { CounterScreen } from '../counter/screen/CounterScreen';
+import { CatalogCounter } from '../counter/vender/CatalogCounter';
 import { PAGES, type PageId } from '../session/shell/pages';
 import {
   CatalogPlaceholder,
@@ -21,6 +22,7 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
   ComponentType<ScreenProps>
 >;
 screens.caja = CounterScreen;
+screens.vender = CatalogCounter;
 screens.inventario = InventoryScreen;
 screens.equipo = TeamScreen;
 screens.promos = PromosScreen;

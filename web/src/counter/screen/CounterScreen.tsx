@@ -3,6 +3,7 @@
 // the same whatever the size of the sales history. The sale in progress is
 // kept in the browser for this tab (see saleDraft.ts), so a reload loses nothing.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { offeredCombos, type Combo } from '../../catalog/promos/combo';
 import { useWideScreen } from '../../catalog/windowing';
 import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
@@ -10,7 +11,7 @@ import { SCAN_MAX } from '../../session/records/limits';
 import type { Sale, WithId } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
 import { PageHeader } from '../../session/ui/PageHeader';
-import { addLine, addProduct, cartUnits, minusOne, plusOne, removeLine, type Cart, type CartLine } from '../cart';
+import { addLine, addProduct, cartUnits, comboLine, minusOne, plusOne, removeLine, type Cart, type CartLine } from '../cart';
 import type { CounterProduct } from '../counterProduct';
 import { soldToday } from '../dayGoal';
 import type { Flash } from '../flash';
@@ -25,6 +26,7 @@ import { useFlash } from '../useFlash';
 import { useSaleDraft } from '../useSaleDraft';
 import { useScanFocus } from '../useScanFocus';
 import { CartList } from './CartList';
+import { ComboCards } from './ComboCards';
 import { ChargeBar } from './ChargeBar';
 import { DayGoalBar } from './DayGoalBar';
 import { DoneCard } from './DoneCard';
@@ -84,6 +86,7 @@ export function CounterScreen(_props: ScreenProps) {
   const today = useLocalDay();
   // Recomputed when a sale changes and when the day turns.
   const sold = useMemo(() => soldToday(data.sales, new Date()), [data.sales, today]);
+  const combos = useMemo(() => offeredCombos(data.promos, lookup, new Date()), [data.promos, lookup, today]);
 
   // Kept across keystrokes in the scan box, which change none of these.
   const figures = useMemo(() => paymentFigures(cart, pay, customers), [cart, pay, customers]);
@@ -140,6 +143,15 @@ export function CounterScreen(_props: ScreenProps) {
     if (outcome.kind === 'unknown') showFlash({ kind: 'err', text: outcome.message });
     else addProductUnits(outcome.product, outcome.qty);
   };
+
+  const addCombo = (combo: Combo) => {
+    applyChange(addLine(cartRef.current, comboLine(combo), 1, lookup));
+    focusBoxSoon();
+  };
+  // Stable, so the cards are not drawn again for every scan.
+  const latestAddCombo = useRef(addCombo);
+  latestAddCombo.current = addCombo;
+  const onCombo = useCallback((combo: Combo) => latestAddCombo.current(combo), []);
 
   const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
   const burst = useBurstSubmit(submit);
@@ -223,6 +235,7 @@ export function CounterScreen(_props: ScreenProps) {
             onPick={onPick}
             onManual={() => setManualOpen(true)}
           />
+          <ComboCards combos={combos} onAdd={onCombo} row />
           {done && !wide && <div ref={(el) => void (doneCard.current = el)}>{done}</div>}
           {last && <LastScannedCard product={last} cart={cart} wide={wide} />}
           <CartList
