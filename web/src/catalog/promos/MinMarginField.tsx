@@ -41,17 +41,20 @@ export function MinMarginField() {
         <label htmlFor="min-combo-margin" className="text-sm font-semibold">
           Margen mínimo del combo
         </label>
-        <input
-          id="min-combo-margin"
-          inputMode="decimal"
-          autoComplete="off"
-          maxLength={6}
-          aria-invalid={problem ? true : undefined}
-          aria-describedby={problem ? 'min-combo-margin-error' : undefined}
-          value={text}
-          onChange={(e) => onChange(e.target.value)}
-          className={cn(inputClass, 'min-h-(--touch) w-20 text-right')}
-        />
+        {/* A narrow box: the shared input class fills its container. */}
+        <span className="w-20 shrink-0">
+          <input
+            id="min-combo-margin"
+            inputMode="decimal"
+            autoComplete="off"
+            maxLength={6}
+            aria-invalid={problem ? true : undefined}
+            aria-describedby={problem ? 'min-combo-margin-error' : undefined}
+            value={text}
+            onChange={(e) => onChange(e.target.value)}
+            className={cn(inputClass, 'min-h-(--touch) text-right')}
+          />
+        </span>
         <span className="font-semibold">%</span>
       </div>
       {problem && (

@@ -7,7 +7,6 @@ import { offeredCombos, type Combo } from '../../catalog/promos/combo';
 import { useWideScreen } from '../../catalog/windowing';
 import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
-import { SCAN_MAX } from '../../session/records/limits';
 import type { Sale, WithId } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
 import { PageHeader } from '../../session/ui/PageHeader';
@@ -21,9 +20,9 @@ import { searchIndex } from '../searchIndex';
 import { suggestions } from '../suggestions';
 import { afterPaint } from '../afterPaint';
 import { counterTone } from '../tone';
-import { useBurstSubmit } from '../useBurstSubmit';
 import { useFlash } from '../useFlash';
 import { useSaleDraft } from '../useSaleDraft';
+import { useScanBox } from '../useScanBox';
 import { useScanFocus } from '../useScanFocus';
 import { CartList } from './CartList';
 import { ComboCards } from './ComboCards';
@@ -70,7 +69,6 @@ export function CounterScreen(_props: ScreenProps) {
   // (a reader firing codes back to back) build on each other.
   const cartRef = useRef<Cart>(draft.restored?.cart ?? []);
   const [cart, setCartState] = useState<Cart>(cartRef.current);
-  const [text, setText] = useState('');
   const [pay, setPay] = useState<PaymentState>(draft.restored?.pay ?? PAYMENT_START);
   const [lastSale, setLastSale] = useState<WithId<Sale> | null>(null);
   const [ticketSale, setTicketSale] = useState<WithId<Sale> | null>(null);
@@ -79,6 +77,8 @@ export function CounterScreen(_props: ScreenProps) {
   const [lastId, setLastId] = useState<string | null>(() => lastProductId(cartRef.current));
   const [cancelled, setCancelled] = useState<Cancelled | null>(null);
   const { flash, showFlash } = useFlash();
+  // Submitted by Enter or by a reader's burst; `submit` is defined below with what it needs.
+  const { text, setText, onText, cancelBurst } = useScanBox((value) => submit(value));
 
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const index = useMemo(() => searchIndex(products), [products]);
@@ -154,22 +154,13 @@ export function CounterScreen(_props: ScreenProps) {
   const onCombo = useCallback((combo: Combo) => latestAddCombo.current(combo), []);
 
   const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
-  const burst = useBurstSubmit(submit);
-
-  const onText = (typed: string) => {
-    // The box takes at most SCAN_MAX characters; a text set another way is held to it too.
-    const value = typed.length > SCAN_MAX ? typed.slice(0, SCAN_MAX) : typed;
-    setText(value);
-    burst.onChange(value);
-  };
-
   const onEnter = () => {
-    burst.cancel();
+    cancelBurst();
     takeOutcome(resolveEnter(products, index, text));
   };
 
   const onPick = (product: CounterProduct) => {
-    burst.cancel(); // a reader's pending code must not be added as well
+    cancelBurst(); // a reader's pending code must not be added as well
     setText('');
     addProductUnits(product, 1);
     box.current?.focus();

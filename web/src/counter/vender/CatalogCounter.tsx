@@ -3,12 +3,12 @@
 // and a payment dialog. It shares the fast counter's cart rules, payment rules,
 // tones, ticket and done card; the sale in progress is kept across reloads.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { PackageOpen, SearchX } from 'lucide';
+import { SearchX } from 'lucide';
 import { offeredCombos, type Combo } from '../../catalog/promos/combo';
 import { FilterPills } from '../../catalog/FilterPills';
+import { NoProductsYet } from '../../catalog/NoProductsYet';
 import { useWideScreen } from '../../catalog/windowing';
 import { shortText, qtyText } from '../../session/format';
-import { SCAN_MAX } from '../../session/records/limits';
 import type { Product, Sale, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
 import type { ScreenProps } from '../../session/shell/screens';
@@ -28,9 +28,9 @@ import { DoneCard } from '../screen/DoneCard';
 import { ScanCard, type ScanTexts } from '../screen/ScanCard';
 import { TicketDialog } from '../screen/TicketDialog';
 import { counterTone } from '../tone';
-import { useBurstSubmit } from '../useBurstSubmit';
 import { useFlash } from '../useFlash';
 import { useSaleDraft } from '../useSaleDraft';
+import { useScanBox } from '../useScanBox';
 import { useScanFocus } from '../useScanFocus';
 import { catalogCodes, resolveCatalogScan } from './catalogScan';
 import { ALL_CATEGORIES, tileCategories, tileIndex, tilesFor } from './catalogTiles';
@@ -56,7 +56,7 @@ function addedFlash(change: CartChange, name: string, n: number): Flash | null {
 }
 
 export function CatalogCounter(_props: ScreenProps) {
-  const { data, act, ident, isAdmin } = useSession();
+  const { data, act, ident } = useSession();
   const { products, settings } = data;
   const draft = useSaleDraft(ident?.uid ?? '', STORAGE_KEYS.catalogDraftPrefix);
 
@@ -64,7 +64,6 @@ export function CatalogCounter(_props: ScreenProps) {
   // Read back from a ref, so that codes a reader fires back to back build on each other.
   const cartRef = useRef<Cart>(draft.restored?.cart ?? []);
   const [cart, setCartState] = useState<Cart>(cartRef.current);
-  const [text, setText] = useState('');
   const [search, setSearch] = useState('');
   const [category, setCategory] = useState(ALL_CATEGORIES);
   const [paying, setPaying] = useState(false);
@@ -133,14 +132,9 @@ export function CatalogCounter(_props: ScreenProps) {
     if (outcome.kind === 'unknown') showFlash({ kind: 'err', text: outcome.message });
     else addProductUnits(outcome.product, outcome.qty);
   };
-  const burst = useBurstSubmit(submit);
-  const onText = (typed: string) => {
-    const value = typed.length > SCAN_MAX ? typed.slice(0, SCAN_MAX) : typed;
-    setText(value);
-    burst.onChange(value);
-  };
+  const { text, setText, onText, cancelBurst } = useScanBox(submit);
   const onEnter = () => {
-    burst.cancel();
+    cancelBurst();
     submit(text);
   };
 
@@ -220,16 +214,7 @@ export function CatalogCounter(_props: ScreenProps) {
           </div>
           {showCombos && <ComboCards combos={combos} onAdd={onCombo} />}
           {products.length === 0 ? (
-            <EmptyState icon={PackageOpen}>
-              {isAdmin ? 'Todavía no cargaste productos' : 'Todavía no hay productos. Avisale al encargado.'}
-              {isAdmin && (
-                <span className="mt-3 block">
-                  <Button variant="ghost" onClick={() => act.seedExamples()}>
-                    Cargar productos de ejemplo
-                  </Button>
-                </span>
-              )}
-            </EmptyState>
+            <NoProductsYet adminText="Todavía no cargaste productos" />
           ) : tiles.length === 0 ? (
             <EmptyState icon={SearchX}>Sin resultados</EmptyState>
           ) : (
