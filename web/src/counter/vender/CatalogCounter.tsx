@@ -32,8 +32,9 @@ import { useFlash } from '../useFlash';
 import { useSaleDraft } from '../useSaleDraft';
 import { useScanBox } from '../useScanBox';
 import { useScanFocus } from '../useScanFocus';
-import { catalogCodes, resolveCatalogScan } from './catalogScan';
-import { ALL_CATEGORIES, tileCategories, tileIndex, tilesFor } from './catalogTiles';
+import { resolveCatalogScan } from './catalogScan';
+import { ALL_CATEGORIES, tilesFor } from './catalogTiles';
+import { catalogViews } from './catalogViews';
 import { CartPanel } from './CartPanel';
 import { CartButton, CartSheet } from './CartSheet';
 import { PaymentDialog } from './PaymentDialog';
@@ -75,11 +76,8 @@ export function CatalogCounter(_props: ScreenProps) {
   const today = useLocalDay();
   const now = useMemo(() => new Date(), [today]);
 
-  const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
+  const { index, codes, categories, byId } = catalogViews(products);
   const lookup = useCallback((id: string) => byId.get(id), [byId]);
-  const index = useMemo(() => tileIndex(products), [products]);
-  const codes = useMemo(() => catalogCodes(products), [products]);
-  const categories = useMemo(() => tileCategories(products), [products]);
   const shownCategory = categories.includes(category) ? category : ALL_CATEGORIES;
   const tiles = useMemo(() => tilesFor(index, search, shownCategory), [index, search, shownCategory]);
   const combos = useMemo(() => offeredCombos(data.promos, lookup, now), [data.promos, lookup, now]);

@@ -1,6 +1,6 @@
 // The product tiles: as many columns as fit, and only the rows in view (plus a
 // few) drawn, so 1,500 products scroll on a phone as smoothly as 15.
-import { memo, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { memo, useEffect, useRef, useState, type RefObject } from 'react';
 import { ExpiryChip } from '../../catalog/ExpiryChip';
 import { expiryInfo, isExpired } from '../../catalog/expiry';
 import { useRowWindow } from '../../catalog/windowing';
@@ -14,15 +14,27 @@ const MIN_TILE_WIDTH = 150;
 /** Rows drawn beyond the screen, above and below. */
 const OVERSCAN_ROWS = 3;
 
-/** Columns that fit the box's width, at least two; follows the width. */
+/** The grid's last width: a page opened again starts with the right columns. */
+let lastWidth = 0;
+
+const columnsFor = (width: number) => Math.max(2, Math.floor((width + GAP) / (MIN_TILE_WIDTH + GAP)));
+
+/**
+ * Columns that fit the box's width, at least two; follows the width. The width
+ * comes from the resize observer, after the browser's own layout, never by
+ * asking for one in the middle of drawing.
+ */
 function useColumns(box: RefObject<HTMLElement | null>): number {
-  const [columns, setColumns] = useState(2);
-  useLayoutEffect(() => {
+  const [columns, setColumns] = useState(() => columnsFor(lastWidth));
+  useEffect(() => {
     const el = box.current;
     if (!el) return;
-    const measure = () => setColumns(Math.max(2, Math.floor((el.clientWidth + GAP) / (MIN_TILE_WIDTH + GAP))));
-    measure();
-    const observer = new ResizeObserver(measure);
+    const observer = new ResizeObserver((entries) => {
+      const width = entries[0]?.contentRect.width ?? 0;
+      if (width <= 0) return;
+      lastWidth = width;
+      setColumns(columnsFor(width));
+    });
     observer.observe(el);
     return () => observer.disconnect();
   }, [box]);

@@ -29,9 +29,20 @@ export function tileCategories(products: readonly { category: string }[]): strin
   return [ALL_CATEGORIES, ...seen];
 }
 
+/** Every product of an index, in its order: the page as it opens, made once per index. */
+const everyTile = new WeakMap<readonly TileEntry<unknown>[], unknown[]>();
+
 export function tilesFor<P extends CounterProduct>(index: readonly TileEntry<P>[], search: string, category: string): P[] {
   const q = search.trim().toLowerCase();
   const all = category === ALL_CATEGORIES;
+  if (q === '' && all) {
+    let every = everyTile.get(index) as P[] | undefined;
+    if (!every) {
+      every = index.map((e) => e.product);
+      everyTile.set(index, every);
+    }
+    return every;
+  }
   const shown: P[] = [];
   for (const e of index) {
     if (!all && e.product.category !== category) continue;
