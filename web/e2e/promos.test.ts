@@ -6,7 +6,8 @@ import type { Browser, Page } from '@playwright/test';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
-test.describe.configure({ mode: 'serial' });
+// Two windows and many steps per test: a loaded machine needs more than the default 30 s.
+test.describe.configure({ mode: 'serial', timeout: 60_000 });
 
 let server: RunningServer;
 let pc: Page;
