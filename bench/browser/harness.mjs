@@ -108,3 +108,39 @@ export async function measureOnCopy(browser, { dataDir, scratch, label, script, 
     await server.stop();
   }
 }
+
+/** A desktop window, and a phone (390×844, touch) whose CPU is slowed down 4×. */
+export const SCREEN_DEVICES = [
+  ['escritorio 1280×800', { viewport: { width: 1280, height: 800 } }, 1],
+  ['teléfono 390×844, CPU ÷4', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 4],
+];
+
+/**
+ * Times one screen bench on one device: `setup` (a page function, not timed,
+ * at full speed), then `run` with the CPU slowed down. BENCH_PROFILE=FILE
+ * saves a CPU profile of the slowed rounds (.cpuprofile).
+ */
+export async function measureScreen(browser, base, script, { label, options, slowdown, setup, run, rounds }) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  await openBenchPage(page, base, script, label);
+  const cdp = await context.newCDPSession(page);
+  await page.evaluate(setup);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const profiling = process.env.BENCH_PROFILE && slowdown > 1;
+  if (profiling) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.start');
+  }
+  const result = await page.evaluate(run, rounds);
+  if (profiling) {
+    const { profile } = await cdp.send('Profiler.stop');
+    const { writeFileSync } = await import('node:fs');
+    writeFileSync(process.env.BENCH_PROFILE, JSON.stringify(profile));
+  }
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cdp.send('HeapProfiler.collectGarbage');
+  result.heapAfterGcMB = await page.evaluate(() => (performance.memory?.usedJSHeapSize ?? 0) / 1e6);
+  await context.close();
+  return result;
+}

@@ -2,14 +2,12 @@
 // session and shell over the real server, with the real "Inventario" page.
 // Times opening the page, one more letter in the search, a jump to the end of
 // the products list and opening the movements tab, each until drawn.
-import { createRoot } from 'react-dom/client';
-import { parts } from '../../web/src/app/parts';
 import { filterProducts } from '../../web/src/catalog/productFilter';
-import { DataLayer } from '../../web/src/data/dataLayer';
-import { App } from '../../web/src/session/App';
+import type { DataLayer } from '../../web/src/data/dataLayer';
 import { movementsOf } from '../../web/src/session/state/derive';
-import { Session } from '../../web/src/session/state/session';
-import { ownerOnShift } from './ownerShift';
+import type { Session } from '../../web/src/session/state/session';
+import { startApp } from './appStart';
+import { navButton, painted, setValue, until } from './screenSteps';
 import { figures, now, pause, type Figures } from './timing';
 
 export interface InventoryBenchResult {
@@ -41,47 +39,12 @@ declare global {
 }
 
 
-/** Resolves once `ready` holds, checked on every change of the page. */
-function until(ready: () => boolean): Promise<void> {
-  return new Promise((resolve) => {
-    if (ready()) return resolve();
-    const observer = new MutationObserver(() => {
-      if (ready()) {
-        observer.disconnect();
-        resolve();
-      }
-    });
-    observer.observe(document.body, { childList: true, subtree: true, attributes: true, characterData: true });
-  });
-}
-
-/** Resolves after the next frame has been drawn: its animation frame, then the task after it. */
-function painted(): Promise<number> {
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(now()), 0)));
-}
-
-/** Types a text into a React input as a keyboard would leave it. */
-function setValue(input: HTMLInputElement, text: string): void {
-  const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')?.set;
-  setter?.call(input, text);
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-}
-
-const visible = (el: Element) => (el as HTMLElement).offsetParent !== null;
 const list = () => document.querySelector<HTMLElement>('[data-testid="product-list"]');
 /** Product rows in the page: cards on phones, table rows (without the spacers) on wide screens. */
 const productRows = () => [...document.querySelectorAll('[data-testid="product-list"] li, [data-testid="product-list"] tbody tr:not([aria-hidden])')];
 const movementRows = () => document.querySelectorAll('[data-testid="movement-row"]');
 const searchBox = () => document.querySelector<HTMLInputElement>('input[aria-label="Buscar productos"]');
 
-/** The visible page button of the side bar or the phone bar. */
-function navButton(label: string): HTMLButtonElement {
-  const found = [...document.querySelectorAll<HTMLButtonElement>('nav[aria-label="Secciones"] button')].find(
-    (b) => visible(b) && b.textContent?.trim() === label,
-  );
-  if (!found) throw new Error(`no hay botón ${label}`);
-  return found;
-}
 function tab(label: string): HTMLButtonElement {
   const found = [...document.querySelectorAll<HTMLButtonElement>('[role="tab"]')].find((b) => b.textContent?.trim() === label);
   if (!found) throw new Error(`no hay pestaña ${label}`);
@@ -99,16 +62,7 @@ let session: Session;
 let layer: DataLayer;
 
 window.setupInventoryBench = async () => {
-  await ownerOnShift();
-  location.hash = '#caja';
-
-  layer = new DataLayer({});
-  session = new Session({ layer });
-  createRoot(document.getElementById('root') as HTMLElement).render(<App session={session} parts={parts} />);
-  await session.start();
-  await until(() => document.querySelector('input[aria-label="Escanear producto"]') !== null);
-  // The page settles first (initial copy drawn, startup work done): a busy start-up is not what is timed.
-  await pause(3000);
+  ({ session, layer } = await startApp());
   return { products: session.getSnapshot().data.products.length };
 };
 

@@ -6,7 +6,7 @@
 import type { Locator, Page } from '@playwright/test';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { joinDevice, openPage, phoneOptions, startShift } from './shellSteps';
+import { expectInView, joinDevice, openPage, phoneOptions, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -28,16 +28,7 @@ async function scan(text: string): Promise<void> {
 }
 
 /** The element's box lies whole inside the screen, above the bottom bar of pages. */
-async function inView(locator: Locator): Promise<void> {
-  const box = await locator.boundingBox();
-  const bar = await page.getByRole('navigation', { name: 'Secciones' }).boundingBox();
-  expect(box).not.toBeNull();
-  expect(bar).not.toBeNull();
-  expect(box!.x).toBeGreaterThanOrEqual(0);
-  expect(box!.x + box!.width).toBeLessThanOrEqual(VIEW.width);
-  expect(box!.y).toBeGreaterThanOrEqual(0);
-  expect(box!.y + box!.height).toBeLessThanOrEqual(bar!.y + 0.5);
-}
+const inView = (locator: Locator) => expectInView(page, locator, VIEW.width);
 
 test.beforeAll(async () => {
   // A phone's network namespace and its first approval are slow on a loaded machine.

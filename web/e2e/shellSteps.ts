@@ -1,6 +1,6 @@
 // Steps of the start-shift screen and the application frame, shared by the
 // browser tests of the session and the shell.
-import { expect, type Browser, type BrowserContextOptions, type Page } from '@playwright/test';
+import { expect, type Browser, type BrowserContextOptions, type Locator, type Page } from '@playwright/test';
 
 export const contextOptions: BrowserContextOptions = {
   locale: 'es-AR',
@@ -87,4 +87,16 @@ export async function joinDevice(page: Page, baseURL: string, name: string): Pro
   await saveName(page, name);
   await approveDevice(baseURL, await deviceCode(page));
   await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
+}
+
+/** The element's box lies whole inside a phone's screen of this width, above the bottom bar of pages. */
+export async function expectInView(page: Page, locator: Locator, width: number): Promise<void> {
+  const box = await locator.boundingBox();
+  const bar = await page.getByRole('navigation', { name: 'Secciones' }).boundingBox();
+  expect(box).not.toBeNull();
+  expect(bar).not.toBeNull();
+  expect(box!.x).toBeGreaterThanOrEqual(0);
+  expect(box!.x + box!.width).toBeLessThanOrEqual(width);
+  expect(box!.y).toBeGreaterThanOrEqual(0);
+  expect(box!.y + box!.height).toBeLessThanOrEqual(bar!.y + 0.5);
 }

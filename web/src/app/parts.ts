@@ -1,11 +1,11 @@
 // Composes the application: which screen each page shows and which overlays
 // sit above them. Screens of later parts replace the placeholders here.
 import { CounterScreen } from '../counter/screen/CounterScreen';
+import { CatalogCounter } from '../counter/vender/CatalogCounter';
 import { PAGES, type PageId } from '../session/shell/pages';
 import {
   CatalogPlaceholder,
   GreetingPlaceholder,
-  NoPromoNotice,
   placeholderScreen,
   TourPlaceholder,
 } from '../session/shell/placeholders';
@@ -13,6 +13,8 @@ import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
 import { TeamScreen } from '../team/TeamScreen';
+import { PromoNotice } from '../catalog/promos/PromoNotice';
+import { PromosScreen } from '../catalog/promos/PromosScreen';
 import type { ComponentType } from 'react';
 
 const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.id)])) as Record<
@@ -20,8 +22,10 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
   ComponentType<ScreenProps>
 >;
 screens.caja = CounterScreen;
+screens.vender = CatalogCounter;
 screens.inventario = InventoryScreen;
 screens.equipo = TeamScreen;
+screens.promos = PromosScreen;
 
 export const parts: ShellParts = {
   screens,
@@ -29,7 +33,7 @@ export const parts: ShellParts = {
   Tour: TourPlaceholder,
   // The placeholder answers "Ver tutorial de ayuda"; it never opens by itself.
   tourReady: false,
-  PromoNotice: NoPromoNotice,
+  PromoNotice,
   Catalog: CatalogPlaceholder,
   DeviceNotice,
 };

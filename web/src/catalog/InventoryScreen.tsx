@@ -1,7 +1,7 @@
 // The page "Inventario": the catalog with search, filters and in-place
 // corrections, single intakes and write-offs, and the movements list.
 import { useEffect, useMemo, useState } from 'react';
-import { ArrowDownToLine, ArrowUpFromLine, Camera, PackageOpen, Percent, Plus } from 'lucide';
+import { ArrowDownToLine, ArrowUpFromLine, Camera, Percent, Plus } from 'lucide';
 import { countText, shortText } from '../session/format';
 import type { Product, WithId } from '../session/records/types';
 import type { ScreenProps } from '../session/shell/screens';
@@ -9,13 +9,13 @@ import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Confirm } from '../session/ui/Confirm';
 import { Dialog } from '../session/ui/Dialog';
-import { EmptyState } from '../session/ui/EmptyState';
 import { inputClass } from '../session/ui/Field';
 import { PageHeader } from '../session/ui/PageHeader';
 import { Tabs } from '../session/ui/Tabs';
 import { cn } from '../session/ui/cn';
 import { FilterPills } from './FilterPills';
 import { MovementsTab } from './MovementsTab';
+import { NoProductsYet } from './NoProductsYet';
 import { ProductEditor } from './ProductEditor';
 import { filterProducts, knownCategories, type StockFilter } from './productFilter';
 import { ProductRows, type RowActions } from './ProductRows';
@@ -122,16 +122,7 @@ export function InventoryScreen(_props: ScreenProps) {
           />
           <FilterPills label="Filtro de stock" tour="expiry" options={STOCK_FILTERS} value={filter} onChange={setFilter} />
           {data.products.length === 0 ? (
-            <EmptyState icon={PackageOpen}>
-              {isAdmin ? 'Todavía no cargaste productos. Creá el primero o probá con ejemplos.' : 'Todavía no hay productos. Avisale al encargado.'}
-              {isAdmin && (
-                <span className="mt-3 block">
-                  <Button variant="ghost" onClick={() => act.seedExamples()}>
-                    Cargar productos de ejemplo
-                  </Button>
-                </span>
-              )}
-            </EmptyState>
+            <NoProductsYet adminText="Todavía no cargaste productos. Creá el primero o probá con ejemplos." />
           ) : listed.length === 0 ? (
             <p className="py-8 text-center text-fg-muted">No hay productos con ese filtro</p>
           ) : (

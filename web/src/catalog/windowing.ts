@@ -30,7 +30,13 @@ function scrollParent(el: HTMLElement): HTMLElement | null {
  * the scrolling element; without it the list scrolls with the page around it
  * (one scroll on a phone, never a scrolling box inside a scrolling page).
  */
-export function useRowWindow(box: RefObject<HTMLElement | null>, rowHeight: number, count: number, ownScroll = true): RowWindow {
+export function useRowWindow(
+  box: RefObject<HTMLElement | null>,
+  rowHeight: number,
+  count: number,
+  ownScroll = true,
+  overscan?: number,
+): RowWindow {
   const [view, setView] = useState({ top: 0, height: 800 });
   useEffect(() => {
     const el = box.current;
@@ -57,7 +63,7 @@ export function useRowWindow(box: RefObject<HTMLElement | null>, rowHeight: numb
       resize.disconnect();
     };
   }, [box, ownScroll]);
-  return rowWindow(view.top, view.height, rowHeight, count);
+  return rowWindow(view.top, view.height, rowHeight, count, overscan);
 }
 
 /** Whether the screen is at least this many pixels wide, following changes. */

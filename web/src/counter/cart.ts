@@ -115,6 +115,29 @@ export function productLine(product: CounterProduct): CartLine {
   };
 }
 
+/** What a combo line needs of a combo offer. */
+export interface ComboOffer {
+  id: string;
+  name: string;
+  price: number;
+  cost: number;
+  components: readonly CartComponent[];
+}
+
+/** The line of a combo: its price and cost, taking every component's units from stock. */
+export function comboLine(combo: ComboOffer): CartLine {
+  return {
+    key: `c-${combo.id}`,
+    kind: 'combo',
+    refId: combo.id,
+    name: `🎁 ${combo.name}`,
+    price: combo.price,
+    cost: combo.cost,
+    components: combo.components.map((c) => ({ productId: c.productId, qty: c.qty })),
+    qty: 1,
+  };
+}
+
 export interface ProductAdd<P> extends CartChange {
   /** The product to show in the last scanned card; null leaves the card as it was. */
   last: P | null;

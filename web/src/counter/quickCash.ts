@@ -1,5 +1,6 @@
 // Buttons under "Paga con": the exact amount and the notes a customer is likely
-// to hand over.
+// to hand over. The catalog counter shows four of them.
+import { ceilTo } from '../session/records/exact';
 
 export interface QuickCash {
   amount: number;
@@ -7,18 +8,13 @@ export interface QuickCash {
   exact: boolean;
 }
 
-const MAX_BUTTONS = 5;
 const TOP_NOTE = 20000;
 
-function roundUpTo(amount: number, step: number): number {
-  return Math.ceil(amount / step) * step;
-}
-
-export function quickCashAmounts(cashDue: number): QuickCash[] {
-  const candidates = [cashDue, roundUpTo(cashDue, 1000), roundUpTo(cashDue, 5000), roundUpTo(cashDue, 10000), TOP_NOTE];
+export function quickCashAmounts(cashDue: number, max = 5): QuickCash[] {
+  const candidates = [cashDue, ceilTo(cashDue, 1000), ceilTo(cashDue, 5000), ceilTo(cashDue, 10000), TOP_NOTE];
   const amounts: number[] = [];
   for (const amount of candidates) {
     if (amount >= cashDue && amount > 0 && !amounts.includes(amount)) amounts.push(amount);
   }
-  return amounts.slice(0, MAX_BUTTONS).map((amount) => ({ amount, exact: amount === cashDue }));
+  return amounts.slice(0, max).map((amount) => ({ amount, exact: amount === cashDue }));
 }

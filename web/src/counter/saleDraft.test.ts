@@ -37,6 +37,19 @@ describe('the sale in progress of a tab', () => {
     expect(takeDraft(a, id, 'owner')).toBeNull();
   });
 
+  it('is kept apart per counter: the catalog counter’s sale never shows on the fast counter, nor the other way', () => {
+    const d = device();
+    const caja = d.tab('a');
+    const id = tabIdOf(caja);
+    const vender: DraftPlaces = { ...caja, prefix: STORAGE_KEYS.catalogDraftPrefix };
+    keepDraft(vender, id, 'owner', cart, PAYMENT_START);
+    releaseDraft(vender, id);
+    expect(takeDraft(caja, id, 'owner')).toBeNull();
+    expect(takeDraft(vender, id, 'owner')).toMatchObject({ cart });
+    keepDraft(caja, id, 'owner', [], PAYMENT_START); // the fast counter's empty sale leaves the other alone
+    expect(takeDraft(vender, id, 'owner')).toMatchObject({ cart });
+  });
+
   it('is never taken by another tab while its own is open', () => {
     const d = device();
     const a = d.tab('a');

@@ -100,10 +100,16 @@ export interface DraftPlaces {
   tab: KeyValue | null;
   now: () => number;
   newTabId: () => string;
+  /** Whose sales: the fast counter's (the default) or the catalog counter's. */
+  prefix?: string;
 }
 
-function draftKey(tabId: string): string {
-  return STORAGE_KEYS.saleDraftPrefix + tabId;
+function draftPrefix(places: DraftPlaces): string {
+  return places.prefix ?? STORAGE_KEYS.saleDraftPrefix;
+}
+
+function draftKey(places: DraftPlaces, tabId: string): string {
+  return draftPrefix(places) + tabId;
 }
 
 /** This tab's id, made on its first visit to the counter. */
@@ -116,7 +122,7 @@ export function tabIdOf(places: DraftPlaces): string {
 }
 
 function write(places: DraftPlaces, tabId: string, draft: SaleDraft): void {
-  writeKey(places.local, draftKey(tabId), JSON.stringify(draft));
+  writeKey(places.local, draftKey(places, tabId), JSON.stringify(draft));
 }
 
 /**
@@ -127,14 +133,14 @@ export function takeDraft(places: DraftPlaces, tabId: string, uid: string): Sale
   const now = places.now();
   let own: SaleDraft | null = null;
   let orphan: { key: string; draft: SaleDraft } | null = null;
-  for (const key of keysWithPrefix(places.local, STORAGE_KEYS.saleDraftPrefix)) {
+  for (const key of keysWithPrefix(places.local, draftPrefix(places))) {
     const draft = readDraft(readKey(places.local, key));
     if (!draft || now - draft.savedAt > DRAFT_MAX_AGE_MS) {
       writeKey(places.local, key, null);
       continue;
     }
     if (draft.uid !== uid) continue;
-    if (key === draftKey(tabId)) own = draft;
+    if (key === draftKey(places, tabId)) own = draft;
     else if (draft.released && (!orphan || draft.savedAt > orphan.draft.savedAt)) orphan = { key, draft };
   }
   const taken = own ?? orphan?.draft ?? null;
@@ -147,12 +153,12 @@ export function takeDraft(places: DraftPlaces, tabId: string, uid: string): Sale
 
 /** Keeps the tab's sale; an empty cart keeps nothing. */
 export function keepDraft(places: DraftPlaces, tabId: string, uid: string, cart: Cart, pay: PaymentState): void {
-  if (cart.length === 0) writeKey(places.local, draftKey(tabId), null);
+  if (cart.length === 0) writeKey(places.local, draftKey(places, tabId), null);
   else write(places, tabId, { uid, cart, pay, savedAt: places.now(), released: false });
 }
 
 /** The page goes away: its sale may be taken over by the next tab opened. */
 export function releaseDraft(places: DraftPlaces, tabId: string): void {
-  const draft = readDraft(readKey(places.local, draftKey(tabId)));
+  const draft = readDraft(readKey(places.local, draftKey(places, tabId)));
   if (draft) write(places, tabId, { ...draft, released: true });
 }

@@ -1,6 +1,8 @@
 // The scan box's text: "3*7790001000019" means three units of that code, and
 // "0,5*PAN" or "1.5*PAN" half a kilo or a kilo and a half of bread: a decimal
-// comma or point, up to three digits before it and three after.
+// comma or point, up to three digits before it and three after. The catalog
+// counter sells whole units: there a decimal quantity is refused (it never
+// becomes a different amount than on the fast counter) and 0 counts as 1.
 import { shortText } from '../session/format';
 
 /** Anything that looks like a number followed by "*": a quantity, good or bad. */
@@ -12,26 +14,34 @@ const EXAMPLE = '(por ejemplo 2*código o 0,5*código)';
 
 export type ScanText = { qty: number; code: string; error?: undefined } | { error: string; code: string };
 
+export interface ScanRules {
+  /** Whole units only, and a quantity below 1 counts as 1 (the catalog counter). */
+  wholeUnits?: boolean;
+}
+
+export const WHOLE_UNITS_ONLY = 'En Catálogo se vende por unidad (por ejemplo 3*código); para vender por peso usá Caja';
+
 /** The quantity a prefix names, or why it names none the counter can sell. */
-function quantityOf(prefix: string): { qty: number } | { error: string } {
+function quantityOf(prefix: string, rules: ScanRules): { qty: number } | { error: string } {
   if (prefix.startsWith('-')) return { error: `La cantidad no puede ser negativa ${EXAMPLE}` };
   const m = QUANTITY.exec(prefix);
   if (!m) return { error: `Revisá la cantidad antes del asterisco ${EXAMPLE}` };
   const whole = m[1] as string;
   const fraction = m[2] ?? '';
   if (whole.replace(/^0+(?=\d)/, '').length > 3) return { error: 'Hasta 999 unidades por vez' };
+  if (rules.wholeUnits && m[2] !== undefined) return { error: WHOLE_UNITS_ONLY };
   if (fraction.length > 3) return { error: 'La cantidad lleva hasta 3 decimales (por ejemplo 0,125*código)' };
   const qty = Number(`${whole}.${fraction || '0'}`);
-  if (qty === 0) return { error: `La cantidad tiene que ser mayor que 0 ${EXAMPLE}` };
+  if (qty === 0) return rules.wholeUnits ? { qty: 1 } : { error: `La cantidad tiene que ser mayor que 0 ${EXAMPLE}` };
   return { qty };
 }
 
 /** The quantity and the code of a trimmed text, or why its quantity cannot be taken. */
-export function parseScan(text: string): ScanText {
+export function parseScan(text: string, rules: ScanRules = {}): ScanText {
   const m = PREFIX.exec(text);
   if (!m) return { qty: 1, code: text };
   const code = text.slice(m[0].length).trim();
-  const quantity = quantityOf(m[1] as string);
+  const quantity = quantityOf(m[1] as string, rules);
   if ('error' in quantity) return { error: quantity.error, code };
   if (!code) return { error: `Falta el código después de “${shortText(m[1] as string, 10)}*”`, code };
   return { qty: quantity.qty, code };

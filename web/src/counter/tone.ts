@@ -2,11 +2,12 @@
 // without audio (or a browser that refuses it before the first touch) just
 // shows the message without sound.
 
-const GAIN = 0.07;
+/** The fast counter's volume; the catalog counter's is a little lower. */
+export const COUNTER_GAIN = 0.07;
 
 type AudioContextClass = new () => AudioContext;
 
-export function playTone(frequency: number, seconds: number, closeAfterMs: number): void {
+export function playTone(frequency: number, seconds: number, closeAfterMs: number, volume = COUNTER_GAIN): void {
   try {
     const Context =
       globalThis.AudioContext ?? (globalThis as { webkitAudioContext?: AudioContextClass }).webkitAudioContext;
@@ -16,7 +17,7 @@ export function playTone(frequency: number, seconds: number, closeAfterMs: numbe
     const gain = audio.createGain();
     oscillator.type = 'sine';
     oscillator.frequency.value = frequency;
-    gain.gain.value = GAIN;
+    gain.gain.value = volume;
     oscillator.connect(gain);
     gain.connect(audio.destination);
     oscillator.start();
@@ -29,7 +30,7 @@ export function playTone(frequency: number, seconds: number, closeAfterMs: numbe
 }
 
 /** The counter's tones: a short high beep for a product added, a longer low one for a problem. */
-export function counterTone(kind: 'ok' | 'err'): void {
-  if (kind === 'ok') playTone(880, 0.08, 400);
-  else playTone(220, 0.25, 400);
+export function counterTone(kind: 'ok' | 'err', volume = COUNTER_GAIN): void {
+  if (kind === 'ok') playTone(880, 0.08, 400, volume);
+  else playTone(220, 0.25, 400, volume);
 }

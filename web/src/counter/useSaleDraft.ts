@@ -1,12 +1,13 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { randomId } from '../session/records/ids';
-import { browserStorage } from '../session/state/storage';
+import { browserStorage, STORAGE_KEYS } from '../session/state/storage';
 import type { Cart } from './cart';
 import { PAYMENT_START, type PaymentState } from './payment';
 import { keepDraft, releaseDraft, takeDraft, tabIdOf, type DraftPlaces, type SaleDraft } from './saleDraft';
 
-function browserPlaces(): DraftPlaces {
+function browserPlaces(prefix: string): DraftPlaces {
   return {
+    prefix,
     local: browserStorage('local'),
     tab: browserStorage('session'),
     now: () => Date.now(),
@@ -15,19 +16,22 @@ function browserPlaces(): DraftPlaces {
 }
 
 /**
- * The counter's sale in progress, kept in the browser for this tab: the draft
+ * A counter's sale in progress, kept in the browser for this tab: the draft
  * to start from (read once, when the page opens), `keep` for every change and
  * `clear` for a charged sale, which must never come back. A change is stored
  * just after the scan or the tap that made it, never in its way; a page that
  * goes away stores what is pending first.
  */
-export function useSaleDraft(uid: string): {
+export function useSaleDraft(
+  uid: string,
+  prefix: string = STORAGE_KEYS.saleDraftPrefix,
+): {
   restored: SaleDraft | null;
   keep: (cart: Cart, pay: PaymentState) => void;
   clear: () => void;
 } {
   const places = useRef<DraftPlaces | null>(null);
-  places.current ??= browserPlaces();
+  places.current ??= browserPlaces(prefix);
   const [tabId] = useState(() => tabIdOf(places.current as DraftPlaces));
   const [restored] = useState(() => takeDraft(places.current as DraftPlaces, tabId, uid));
   const pending = useRef<{ cart: Cart; pay: PaymentState } | null>(null);

@@ -1,7 +1,12 @@
 import { useCallback, useEffect, useRef, type RefObject } from 'react';
-import { keyBelongsToScanBox } from './focusKeeping';
+import { keyBelongsToScanBox, takesText } from './focusKeeping';
 
-const RETAKE_AFTER_MS = 80;
+export interface ScanFocusRules {
+  /** How long after the box loses the focus it takes it back, when nothing else has it. */
+  retakeMs?: number;
+  /** Take the focus back this often too, unless a field or a dialog has it (the catalog counter). */
+  everyMs?: number;
+}
 
 function isTouchDevice(): boolean {
   return typeof window !== 'undefined' && typeof window.matchMedia === 'function'
@@ -23,7 +28,8 @@ function modalOpen(): boolean {
 export function useScanFocus(
   box: RefObject<HTMLInputElement | null>,
   dialogOpen: boolean,
-): { onBlur: () => void; inputMode: 'text' | 'none'; refocus: (afterMs?: number) => void } {
+  { retakeMs = 80, everyMs }: ScanFocusRules = {},
+): { onBlur: () => void; inputMode: 'text' | 'none'; refocus: (afterMs?: number) => void; grab: () => void } {
   const touch = useRef(isTouchDevice()).current;
   const dialogRef = useRef(dialogOpen);
   const retake = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -53,9 +59,24 @@ export function useScanFocus(
     retake.current = setTimeout(() => {
       retake.current = null;
       const active = document.activeElement;
-      if ((!active || active === document.body) && !modalOpen()) box.current?.focus();
-    }, RETAKE_AFTER_MS);
+      // Without scrolling: the page stays where the person left it (typing brings the box into view).
+      if ((!active || active === document.body) && !modalOpen()) box.current?.focus({ preventScroll: true });
+    }, retakeMs);
+  }, [box, touch, retakeMs]);
+
+  // Back to the box from a button or a tile, never from another field or a dialog, and
+  // without scrolling: a tile pressed far down the list must stay in view.
+  const grab = useCallback(() => {
+    const active = document.activeElement;
+    if (touch || dialogRef.current || !box.current || active === box.current || takesText(active) || modalOpen()) return;
+    box.current.focus({ preventScroll: true });
   }, [box, touch]);
+
+  useEffect(() => {
+    if (!everyMs || touch) return;
+    const timer = setInterval(grab, everyMs);
+    return () => clearInterval(timer);
+  }, [grab, everyMs, touch]);
 
   // Giving the box the focus by itself would pop a phone's keyboard up over the
   // screen (the done card with the change, for one): on touch devices it waits for a tap.
@@ -68,5 +89,5 @@ export function useScanFocus(
     [box, touch],
   );
 
-  return { onBlur, inputMode: touch ? 'text' : 'none', refocus };
+  return { onBlur, inputMode: touch ? 'text' : 'none', refocus, grab };
 }

@@ -3,14 +3,14 @@
 // the same whatever the size of the sales history. The sale in progress is
 // kept in the browser for this tab (see saleDraft.ts), so a reload loses nothing.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { offeredCombos, type Combo } from '../../catalog/promos/combo';
 import { useWideScreen } from '../../catalog/windowing';
 import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
-import { SCAN_MAX } from '../../session/records/limits';
 import type { Sale, WithId } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
 import { PageHeader } from '../../session/ui/PageHeader';
-import { addLine, addProduct, cartUnits, minusOne, plusOne, removeLine, type Cart, type CartLine } from '../cart';
+import { addLine, addProduct, cartUnits, comboLine, minusOne, plusOne, removeLine, type Cart, type CartLine } from '../cart';
 import type { CounterProduct } from '../counterProduct';
 import { soldToday } from '../dayGoal';
 import type { Flash } from '../flash';
@@ -20,11 +20,12 @@ import { searchIndex } from '../searchIndex';
 import { suggestions } from '../suggestions';
 import { afterPaint } from '../afterPaint';
 import { counterTone } from '../tone';
-import { useBurstSubmit } from '../useBurstSubmit';
 import { useFlash } from '../useFlash';
 import { useSaleDraft } from '../useSaleDraft';
+import { useScanBox } from '../useScanBox';
 import { useScanFocus } from '../useScanFocus';
 import { CartList } from './CartList';
+import { ComboCards } from './ComboCards';
 import { ChargeBar } from './ChargeBar';
 import { DayGoalBar } from './DayGoalBar';
 import { DoneCard } from './DoneCard';
@@ -68,7 +69,6 @@ export function CounterScreen(_props: ScreenProps) {
   // (a reader firing codes back to back) build on each other.
   const cartRef = useRef<Cart>(draft.restored?.cart ?? []);
   const [cart, setCartState] = useState<Cart>(cartRef.current);
-  const [text, setText] = useState('');
   const [pay, setPay] = useState<PaymentState>(draft.restored?.pay ?? PAYMENT_START);
   const [lastSale, setLastSale] = useState<WithId<Sale> | null>(null);
   const [ticketSale, setTicketSale] = useState<WithId<Sale> | null>(null);
@@ -77,6 +77,8 @@ export function CounterScreen(_props: ScreenProps) {
   const [lastId, setLastId] = useState<string | null>(() => lastProductId(cartRef.current));
   const [cancelled, setCancelled] = useState<Cancelled | null>(null);
   const { flash, showFlash } = useFlash();
+  // Submitted by Enter or by a reader's burst; `submit` is defined below with what it needs.
+  const { text, setText, onText, cancelBurst } = useScanBox((value) => submit(value));
 
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const index = useMemo(() => searchIndex(products), [products]);
@@ -84,6 +86,7 @@ export function CounterScreen(_props: ScreenProps) {
   const today = useLocalDay();
   // Recomputed when a sale changes and when the day turns.
   const sold = useMemo(() => soldToday(data.sales, new Date()), [data.sales, today]);
+  const combos = useMemo(() => offeredCombos(data.promos, lookup, new Date()), [data.promos, lookup, today]);
 
   // Kept across keystrokes in the scan box, which change none of these.
   const figures = useMemo(() => paymentFigures(cart, pay, customers), [cart, pay, customers]);
@@ -141,23 +144,23 @@ export function CounterScreen(_props: ScreenProps) {
     else addProductUnits(outcome.product, outcome.qty);
   };
 
-  const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
-  const burst = useBurstSubmit(submit);
-
-  const onText = (typed: string) => {
-    // The box takes at most SCAN_MAX characters; a text set another way is held to it too.
-    const value = typed.length > SCAN_MAX ? typed.slice(0, SCAN_MAX) : typed;
-    setText(value);
-    burst.onChange(value);
+  const addCombo = (combo: Combo) => {
+    applyChange(addLine(cartRef.current, comboLine(combo), 1, lookup));
+    focusBoxSoon();
   };
+  // Stable, so the cards are not drawn again for every scan.
+  const latestAddCombo = useRef(addCombo);
+  latestAddCombo.current = addCombo;
+  const onCombo = useCallback((combo: Combo) => latestAddCombo.current(combo), []);
 
+  const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
   const onEnter = () => {
-    burst.cancel();
+    cancelBurst();
     takeOutcome(resolveEnter(products, index, text));
   };
 
   const onPick = (product: CounterProduct) => {
-    burst.cancel(); // a reader's pending code must not be added as well
+    cancelBurst(); // a reader's pending code must not be added as well
     setText('');
     addProductUnits(product, 1);
     box.current?.focus();
@@ -223,6 +226,7 @@ export function CounterScreen(_props: ScreenProps) {
             onPick={onPick}
             onManual={() => setManualOpen(true)}
           />
+          <ComboCards combos={combos} onAdd={onCombo} row />
           {done && !wide && <div ref={(el) => void (doneCard.current = el)}>{done}</div>}
           {last && <LastScannedCard product={last} cart={cart} wide={wide} />}
           <CartList

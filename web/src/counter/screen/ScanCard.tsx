@@ -11,8 +11,26 @@ import { Icon } from '../../session/ui/Icon';
 import type { CounterProduct } from '../counterProduct';
 import type { Flash } from '../flash';
 
+export interface ScanTexts {
+  /** The box's accessible name. */
+  label: string;
+  placeholder: string;
+  /** Under the box while no message is shown. */
+  hint: string;
+}
+
+/** The fast counter's texts; the catalog counter has its own. */
+const CAJA_TEXTS: ScanTexts = {
+  label: 'Escanear producto',
+  placeholder: 'Escaneá el código o escribí el nombre y Enter',
+  hint: 'Listo para escanear · “3*código” suma 3 unidades · Enter vacío = cobrar',
+};
+
 interface ScanCardProps {
   box: RefObject<HTMLInputElement | null>;
+  texts?: ScanTexts;
+  /** Marker the guided tour points at. */
+  tourMark?: string;
   text: string;
   flash: Flash | null;
   found: readonly CounterProduct[];
@@ -21,11 +39,12 @@ interface ScanCardProps {
   onEnter: () => void;
   onBlur: () => void;
   onPick: (product: CounterProduct) => void;
-  onManual: () => void;
+  /** "Producto sin código", where the counter has it. */
+  onManual?: () => void;
 }
 
 export function ScanCard(props: ScanCardProps) {
-  const { box, text, flash, found, inputMode } = props;
+  const { box, text, flash, found, inputMode, texts = CAJA_TEXTS } = props;
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
     if (e.key === 'Enter') {
       e.preventDefault();
@@ -33,11 +52,11 @@ export function ScanCard(props: ScanCardProps) {
     }
   };
   return (
-    <section className="flex flex-col gap-2 rounded-xl border border-border bg-surface p-4">
+    <section data-tour={props.tourMark} className="flex flex-col gap-2 rounded-xl border border-border bg-surface p-4">
       <input
         ref={box}
-        aria-label="Escanear producto"
-        placeholder="Escaneá el código o escribí el nombre y Enter"
+        aria-label={texts.label}
+        placeholder={texts.placeholder}
         autoComplete="off"
         spellCheck={false}
         maxLength={SCAN_MAX}
@@ -61,15 +80,15 @@ export function ScanCard(props: ScanCardProps) {
           <span className="min-w-0">{flash.text}</span>
         </p>
       ) : (
-        <p className="text-sm text-fg-muted">
-          Listo para escanear · “3*código” suma 3 unidades · Enter vacío = cobrar
-        </p>
+        <p className="text-sm text-fg-muted">{texts.hint}</p>
       )}
-      <div>
-        <Button variant="ghost" size="small" icon={PackagePlus} onClick={props.onManual}>
-          Producto sin código
-        </Button>
-      </div>
+      {props.onManual && (
+        <div>
+          <Button variant="ghost" size="small" icon={PackagePlus} onClick={props.onManual}>
+            Producto sin código
+          </Button>
+        </div>
+      )}
       {found.length > 0 && (
         <ul aria-label="Sugerencias" className="flex flex-col divide-y divide-border rounded-md border border-border">
           {found.map((p) => (

@@ -79,10 +79,6 @@ export function TourPlaceholder({ open, onClose, firstName }: TourProps) {
   );
 }
 
-export function NoPromoNotice() {
-  return null;
-}
-
 export function CatalogPlaceholder() {
   return (
     <main className="p-6">

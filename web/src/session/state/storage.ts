@@ -10,6 +10,8 @@ export const STORAGE_KEYS = {
   counterTab: 'norvi:caja:pestana',
   /** The sale in progress of a tab (local storage): prefix + the tab's id. */
   saleDraftPrefix: 'norvi:caja:venta:',
+  /** The same, on the catalog counter ("Catálogo"). */
+  catalogDraftPrefix: 'norvi:vender:venta:',
 } as const;
 
 /** The part of Web Storage the client uses. */
