@@ -17,11 +17,11 @@ import { lookupPhoto, readPhotoFile } from './photo';
 import {
   initialPackPromo,
   lenient,
-  marginOnCost,
   nextInternalCode,
   packUnitCost,
   priceFromMargin,
   type PackPromoState,
+  wholeMargin,
 } from './pricing';
 import { ProductPicture } from './ProductPicture';
 
@@ -57,7 +57,6 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
 
   const cost = lenient(form.cost);
   const price = lenient(form.price);
-  const margin = marginOnCost(cost, price);
   const applyMargin = (pct: number | string) => set({ price: String(priceFromMargin(form.cost, pct)) });
 
   const onPack = (next: PackPromoState) => {
@@ -245,7 +244,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
         </div>
         <PackPanel state={pack} onChange={onPack} currentPrice={price} />
         <MarginSteps
-          active={price > 0 ? Math.round(margin) : null}
+          active={price > 0 ? wholeMargin(cost, price) : null}
           disabled={cost === 0}
           onStep={applyMargin}
           other={otherPct}
@@ -266,7 +265,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
           </div>
           <div>
             <dt className="text-xs text-fg-muted">Margen s/ costo</dt>
-            <dd className="font-bold">{cost > 0 ? `${Math.round(margin)}%` : '—'}</dd>
+            <dd className="font-bold">{cost > 0 ? `${wholeMargin(cost, price)}%` : '—'}</dd>
           </div>
         </dl>
       </section>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { computePack, initialPackPromo, marginOnCost, nextInternalCode, priceFromMargin } from './pricing';
+import { computePack, initialPackPromo, marginOnCost, nextInternalCode, priceFromMargin, wholeMargin } from './pricing';
 
 describe('price from margin and margin on cost', () => {
   it.each([
@@ -11,6 +11,9 @@ describe('price from margin and margin on cost', () => {
     ['abc', 50, 0],
     [999, 100, 1998],
     [33.33, 50, 50], // 49.995 → 50
+    [900, 10, 990],
+    [1714.2857142857142, 5, 1800], // the unrounded unit cost of a pack of 12000 ÷ 7
+    [99_999_999, 2.5, 102_499_999], // 102.499.998,975
   ])('cost %s + %s%% gives %s', (cost, percent, price) => {
     expect(priceFromMargin(cost, percent)).toBe(price);
   });
@@ -25,9 +28,15 @@ describe('price from margin and margin on cost', () => {
     expect(marginOnCost(cost, price)).toBeCloseTo(margin, 10);
   });
 
-  it('keeps the +30% button lit at 1299 but not at 1294', () => {
-    expect(Math.round(marginOnCost(1000, 1299))).toBe(30);
-    expect(Math.round(marginOnCost(1000, 1294))).not.toBe(30);
+  it.each([
+    [1000, 1299, 30], // keeps the +30% button lit
+    [1000, 1294, 29],
+    [2000, 2290, 15], // 14.5 exactly: binary arithmetic gives 14.499999999999998
+    [200, 201, 1], // 0.5
+    [1000, 800, -20],
+    [0, 500, 0],
+  ])('cost %s and price %s show a margin of %s%%', (cost, price, whole) => {
+    expect(wholeMargin(cost, price)).toBe(whole);
   });
 });
 

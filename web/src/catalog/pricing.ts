@@ -1,6 +1,8 @@
 // The pricing rules every screen shares: a price from a margin on cost, the
 // margin of a price, what a closed pack and a purchase promotion turn into at
-// an intake, and the shop's own internal codes.
+// an intake, and the shop's own internal codes. Money rules run on exact
+// decimals (session/records/exact.ts), never on binary floating point.
+import { minus, percentOf, roundHalfUp, toNumber, withPercent } from '../session/records/exact';
 
 /** Text typed into a form read leniently: empty or not numeric counts as 0. */
 export function lenient(value: string | number | null | undefined): number {
@@ -8,18 +10,21 @@ export function lenient(value: string | number | null | undefined): number {
   return Number.isFinite(n) ? n : 0;
 }
 
-/** cost × (1 + percent / 100), to the nearest whole peso, halves upward. */
+/** cost × (1 + percent / 100), to the nearest whole peso, halves upward; exact, so 100 at +2,5% is 103. */
 export function priceFromMargin(cost: number | string, percent: number | string): number {
-  // Binary fractions make 100 × 1.025 come out as 102.49999999999999: settle
-  // that noise first so an intended half still rounds upward.
-  const exact = Math.round(lenient(cost) * (1 + lenient(percent) / 100) * 1e6) / 1e6;
-  return Math.floor(exact + 0.5);
+  return roundHalfUp(withPercent(lenient(cost), lenient(percent)));
 }
 
 /** (price − cost) / cost × 100 when the cost is above 0, else 0. */
 export function marginOnCost(cost: number | string, price: number | string): number {
   const c = lenient(cost);
-  return c > 0 ? ((lenient(price) - c) / c) * 100 : 0;
+  return c > 0 ? toNumber(percentOf(minus(lenient(price), c), c)) : 0;
+}
+
+/** The margin on cost as shown: a whole percent, halves upward (2000 → 2290 is 15%, not 14%). */
+export function wholeMargin(cost: number | string, price: number | string): number {
+  const c = lenient(cost);
+  return c > 0 ? roundHalfUp(percentOf(minus(lenient(price), c), c)) : 0;
 }
 
 /** The state of the pack panel and the purchase promotion panel, as typed. */

@@ -44,6 +44,7 @@ describe('stock movement dialog', () => {
     ['typed cost', input({ qty: '3', cost: '200' }), 3, 600],
     ['two packs of 12', input({ pack }), 24, 24000],
     ['write-off', input({ kind: 'baja', qty: '2' }), 2, 2000],
+    ['half a peso rounds up, without binary noise (15 × 4,10 is 61,50)', input({ qty: '15', cost: '4.1' }), 15, 62],
   ])('%s', (_name, form, qty, amount) => {
     expect(recordedQty(form)).toBe(qty);
     expect(purchaseAmount(form)).toBe(amount);

@@ -1,6 +1,7 @@
 // The stock movement dialog's arithmetic: the quantity an intake or write-off
 // records, its checks in order, and the purchase amount shown and paid.
 import { qtyText } from '../session/format';
+import { roundHalfUp, times } from '../session/records/exact';
 import { NUMBER_RULES, numberError, TEXT_RULES, textError } from '../session/records/limits';
 import { computePack, lenient, type PackPromoState } from './pricing';
 
@@ -68,8 +69,8 @@ export function stockFormError(input: StockFormInput): string {
 
 /** Purchase amount to a whole peso: the packs bought, or quantity × unit cost. */
 export function purchaseAmount(input: StockFormInput): number {
-  if (input.pack.packOn) return Math.round(lenient(input.pack.total) * Math.max(1, lenient(input.pack.bultos)));
+  if (input.pack.packOn) return roundHalfUp(times(lenient(input.pack.total), Math.max(1, lenient(input.pack.bultos))));
   const typed = lenient(input.cost);
   const unit = typed !== 0 ? typed : (input.product?.cost ?? 0);
-  return Math.round(lenient(input.qty) * unit);
+  return roundHalfUp(times(lenient(input.qty), unit));
 }
