@@ -8,13 +8,14 @@ import type { ScreenProps } from '../session/shell/screens';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Confirm } from '../session/ui/Confirm';
-import { Dialog } from '../session/ui/Dialog';
 import { EmptyState } from '../session/ui/EmptyState';
 import { inputClass } from '../session/ui/Field';
 import { PageHeader } from '../session/ui/PageHeader';
 import { Tabs } from '../session/ui/Tabs';
 import { cn } from '../session/ui/cn';
 import { FilterPills } from './FilterPills';
+import { BatchIntake } from './intake/BatchIntake';
+import { BulkPriceDialog } from './prices/BulkPriceDialog';
 import { MovementsTab } from './MovementsTab';
 import { ProductEditor } from './ProductEditor';
 import { filterProducts, knownCategories, type StockFilter } from './productFilter';
@@ -27,7 +28,8 @@ type Open =
   | { kind: 'editor'; product: WithId<Product> | null; demo: boolean }
   | { kind: 'stock'; type: StockKind; productId?: string }
   | { kind: 'delete'; product: WithId<Product> }
-  | { kind: 'later'; title: string }
+  | { kind: 'intake' }
+  | { kind: 'prices' }
   | null;
 
 const STOCK_FILTERS: { key: StockFilter; label: string }[] = [
@@ -76,7 +78,7 @@ export function InventoryScreen(_props: ScreenProps) {
         tourMark="inv-actions"
         actions={
           <>
-            <Button variant="ghost" icon={Camera} onClick={() => setOpen({ kind: 'later', title: 'Cargar con cámara' })}>
+            <Button variant="ghost" icon={Camera} onClick={() => setOpen({ kind: 'intake' })}>
               Cargar con cámara
             </Button>
             <Button variant="ghost" icon={ArrowDownToLine} onClick={() => setOpen({ kind: 'stock', type: 'entrada' })}>
@@ -87,7 +89,7 @@ export function InventoryScreen(_props: ScreenProps) {
             </Button>
             {isAdmin && (
               <>
-                <Button variant="ghost" icon={Percent} onClick={() => setOpen({ kind: 'later', title: 'Actualizar precios' })}>
+                <Button variant="ghost" icon={Percent} onClick={() => setOpen({ kind: 'prices' })}>
                   Actualizar precios
                 </Button>
                 <Button icon={Plus} onClick={() => setOpen({ kind: 'editor', product: null, demo: false })}>
@@ -154,11 +156,8 @@ export function InventoryScreen(_props: ScreenProps) {
           onClose={close}
         />
       )}
-      {open?.kind === 'later' && (
-        <Dialog title={open.title} onClose={close}>
-          <p className="text-fg-muted">Esta herramienta está en preparación.</p>
-        </Dialog>
-      )}
+      {open?.kind === 'intake' && <BatchIntake onClose={close} />}
+      {open?.kind === 'prices' && isAdmin && <BulkPriceDialog onClose={close} />}
     </section>
   );
 }
