@@ -5,6 +5,7 @@ import { ackPromo } from './ackPromo';
 import { checkout, type CartLine, type CheckoutPayment } from './checkout';
 import { deleteProduct } from './deleteProduct';
 import type { ActionEnv } from './env';
+import { importProducts, type ImportedProduct } from './importProducts';
 import { massPrice, type PriceRow } from './massPrice';
 import { deleteMovement, editMovementQty } from './movementEdits';
 import { deletePromo, savePromo, togglePromo } from './promos';
@@ -29,6 +30,7 @@ export interface Actions {
   editMovementQty(movementId: string, value: unknown): void;
   quickEdit(productId: string, fields: Record<string, unknown>): void;
   massPrice(rows: readonly PriceRow[], label: string): void;
+  importProducts(rows: readonly ImportedProduct[], label: string, updateExisting: boolean): void;
   setProductImage(productId: string, picture: string | null | undefined): void;
   ackPromo(productId: string, options?: { restorePrice?: boolean }): void;
   seedExamples(): void;
@@ -57,6 +59,7 @@ export function makeActions(env: ActionEnv): Actions {
     editMovementQty: (id, value) => editMovementQty(env, id, value),
     quickEdit: (id, fields) => quickEdit(env, id, fields),
     massPrice: (rows, label) => massPrice(env, rows, label),
+    importProducts: (rows, label, updateExisting) => importProducts(env, rows, label, updateExisting),
     setProductImage: (id, picture) => setProductImage(env, id, picture),
     ackPromo: (id, options) => ackPromo(env, id, options),
     seedExamples: () => seedExamples(env),
