@@ -3,10 +3,8 @@
 // spot, an employee's unknown code, and a category raised with one product left
 // out, saved as one batch.
 import type { Page } from '@playwright/test';
-import { readdir, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
-import { journalWrites } from './journal';
+import { journalEntries, journalWrites } from './journal';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
 import { contextOptions, joinDevice, openPage, phoneOptions, saveName, startShift } from './shellSteps';
 
@@ -147,14 +145,6 @@ test('an employee scanning an unknown code is sent to the manager', async () => 
   await expect(layer).toHaveCount(0);
 });
 
-/** The raw journal lines: a batch stays one line. */
-async function journalLines(): Promise<{ op: string; ops?: { path: string; data?: Record<string, unknown> }[] }[]> {
-  const dir = join(server.dataDir, 'diario');
-  const lines: string[] = [];
-  for (const name of (await readdir(dir)).sort()) lines.push(...(await readFile(join(dir, name), 'utf8')).split('\n').filter(Boolean));
-  return lines.map((l) => JSON.parse(l));
-}
-
 test('a category raised 10% with one product left out lands as one change', async () => {
   await pc.getByRole('button', { name: 'Actualizar precios' }).click();
   const dialog = pc.getByRole('dialog', { name: 'Actualizar precios (aumento del proveedor / inflación)' });
@@ -176,7 +166,7 @@ test('a category raised 10% with one product left out lands as one change', asyn
   await expect(row('Agua Luna')).toContainText('$ 880');
   await expect(row('Soda Luna')).toContainText('$ 450');
 
-  const batches = (await journalLines()).filter((l) => l.op === 'batch' && l.ops?.some((o) => o.path.startsWith('audit/') && o.data?.action === 'precios_masivos'));
+  const batches = (await journalEntries(server.dataDir)).filter((l) => l.op === 'batch' && l.ops?.some((o) => o.path.startsWith('audit/') && o.data?.action === 'precios_masivos'));
   expect(batches).toHaveLength(1);
   const ops = batches[0]!.ops!;
   expect(ops.filter((o) => o.path.startsWith('products/'))).toEqual([

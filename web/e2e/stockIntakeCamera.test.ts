@@ -7,6 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
+import type { Pixels } from '../src/counter/barcode/decodeImage.ts';
 import { photograph, renderBarcode } from '../src/counter/barcode/testImages.ts';
 import { launchWithCamera, y4m } from './fakeCamera';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
@@ -78,7 +79,7 @@ test('the live camera reads the code and opens the product, and releases the cam
   }
 });
 
-function png(bytes: { width: number; height: number; data: Uint8ClampedArray }): Buffer {
+function png(bytes: Pixels): Buffer {
   const out = new PNG({ width: bytes.width, height: bytes.height });
   out.data = Buffer.from(Uint8Array.from(bytes.data));
   return PNG.sync.write(out);

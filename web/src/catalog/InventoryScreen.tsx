@@ -1,7 +1,7 @@
 // The page "Inventario": the catalog with search, filters and in-place
 // corrections, single intakes and write-offs, and the movements list.
 import { useEffect, useMemo, useState } from 'react';
-import { ArrowDownToLine, ArrowUpFromLine, Camera, PackageOpen, Percent, Plus } from 'lucide';
+import { ArrowDownToLine, ArrowUpFromLine, Camera, FileSpreadsheet, PackageOpen, Percent, Plus } from 'lucide';
 import { countText, shortText } from '../session/format';
 import type { Product, WithId } from '../session/records/types';
 import type { ScreenProps } from '../session/shell/screens';
@@ -14,6 +14,7 @@ import { PageHeader } from '../session/ui/PageHeader';
 import { Tabs } from '../session/ui/Tabs';
 import { cn } from '../session/ui/cn';
 import { FilterPills } from './FilterPills';
+import { ImportDialog } from './import/ImportDialog';
 import { BatchIntake } from './intake/BatchIntake';
 import { BulkPriceDialog } from './prices/BulkPriceDialog';
 import { MovementsTab } from './MovementsTab';
@@ -30,6 +31,7 @@ type Open =
   | { kind: 'delete'; product: WithId<Product> }
   | { kind: 'intake' }
   | { kind: 'prices' }
+  | { kind: 'import' }
   | null;
 
 const STOCK_FILTERS: { key: StockFilter; label: string }[] = [
@@ -92,6 +94,9 @@ export function InventoryScreen(_props: ScreenProps) {
                 <Button variant="ghost" icon={Percent} onClick={() => setOpen({ kind: 'prices' })}>
                   Actualizar precios
                 </Button>
+                <Button variant="ghost" icon={FileSpreadsheet} onClick={() => setOpen({ kind: 'import' })}>
+                  Importar planilla
+                </Button>
                 <Button icon={Plus} onClick={() => setOpen({ kind: 'editor', product: null, demo: false })}>
                   Nuevo producto
                 </Button>
@@ -127,9 +132,12 @@ export function InventoryScreen(_props: ScreenProps) {
             <EmptyState icon={PackageOpen}>
               {isAdmin ? 'Todavía no cargaste productos. Creá el primero o probá con ejemplos.' : 'Todavía no hay productos. Avisale al encargado.'}
               {isAdmin && (
-                <span className="mt-3 block">
+                <span className="mt-3 flex flex-wrap justify-center gap-2">
                   <Button variant="ghost" onClick={() => act.seedExamples()}>
                     Cargar productos de ejemplo
+                  </Button>
+                  <Button variant="ghost" icon={FileSpreadsheet} onClick={() => setOpen({ kind: 'import' })}>
+                    Traer mi lista de una planilla
                   </Button>
                 </span>
               )}
@@ -158,6 +166,7 @@ export function InventoryScreen(_props: ScreenProps) {
       )}
       {open?.kind === 'intake' && <BatchIntake onClose={close} />}
       {open?.kind === 'prices' && isAdmin && <BulkPriceDialog onClose={close} />}
+      {open?.kind === 'import' && isAdmin && <ImportDialog onClose={close} />}
     </section>
   );
 }
