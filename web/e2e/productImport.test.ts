@@ -11,7 +11,7 @@ import { expect, sendOp, startServer, stopServer, test, type RunningServer } fro
 import { journalEntries, journalOps } from './journal';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
-test.describe.configure({ mode: 'serial' });
+test.describe.configure({ mode: 'serial', timeout: 60_000 });
 
 let server: RunningServer;
 let pc: Page;

@@ -40,6 +40,7 @@ async function typeCode(layer: ReturnType<Page['getByRole']>, code: string) {
 }
 
 test('an owner loads a batch on the supplier’s account and registers a new product', async ({ browser }) => {
+  test.setTimeout(60_000); // a long walk through three products
   pc = await openPage(browser, `${server.baseURL}/`, { ...contextOptions, viewport: { width: 1280, height: 900 } });
   await saveName(pc, 'Marta', 'Kiosco Sol');
   await startShift(pc);
@@ -120,6 +121,7 @@ test('an owner loads a batch on the supplier’s account and registers a new pro
 });
 
 test('an employee scanning an unknown code is sent to the manager', async () => {
+  test.setTimeout(60_000); // a phone joining first
   phone = await startPhone();
   const ana = await openPage(phone.browser, `http://${phone.hostIp}:${server.port}/`, phoneOptions);
   await joinDevice(ana, server.baseURL, 'Ana');

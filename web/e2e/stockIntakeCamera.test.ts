@@ -13,7 +13,7 @@ import { launchWithCamera, y4m } from './fakeCamera';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { contextOptions, saveName, startShift } from './shellSteps';
 
-test.describe.configure({ mode: 'serial' });
+test.describe.configure({ mode: 'serial', timeout: 60_000 }); // browsers of their own, and a camera
 
 let server: RunningServer;
 let dir: string;
