@@ -11,8 +11,9 @@ import {
 } from './intakeFlow';
 
 const catalog = [
-  { id: 'a', name: 'Agua', barcode: '0012345678905', internalCode: '' },
-  { id: 'b', name: 'Pan', barcode: '', internalCode: 'K0001' },
+  { id: 'a', name: 'Agua', barcode: '0012345678905', internalCode: '', price: 800 },
+  { id: 'b', name: 'Pan', barcode: '', internalCode: 'K0001', price: 500 },
+  { id: 'q', name: 'Queso', barcode: '', internalCode: '01234', price: 12000 },
 ];
 
 describe('where a scanned code leads', () => {
@@ -21,6 +22,8 @@ describe('where a scanned code leads', () => {
     ['k0001', false, 'item:b'],
     ['7790001000019', true, 'new'],
     ['7790001000019', false, 'unknown'],
+    ['2001234015004', false, 'item:q'], // a scale's label names the cheese by its short code
+    ['2009999015000', true, 'new'],
   ])('%s (administrator: %s) → %s', (code, admin, expected) => {
     const next = stepForCode(catalog, code, admin);
     expect(next.step === 'item' ? `item:${next.product.id}` : next.step).toBe(expected);

@@ -1,6 +1,7 @@
 // The batch intake's rules without the screen: where a code leads, the checks
 // of the found-product and new-product steps, and the header's count.
 import { findByCode } from '../../counter/barcode/findByCode';
+import { findScaleProduct, readScaleLabel } from '../../counter/barcode/scaleLabel';
 import { validCode } from '../../counter/barcode/validCode';
 import { barcodeError, normalBarcode, NUMBER_RULES, numberError, TEXT_RULES, textError } from '../../session/records/limits';
 import { lenient } from '../pricing';
@@ -21,12 +22,14 @@ interface Coded {
 }
 
 /** Where a code leads: the product found, a new product (administrators) or "Producto no cargado". */
-export function stepForCode<P extends Coded>(
+export function stepForCode<P extends Coded & { price: number }>(
   products: readonly P[],
   code: string,
   isAdmin: boolean,
 ): { step: 'item'; product: P } | { step: 'new' | 'unknown' } {
-  const product = findByCode(products, code);
+  const label = readScaleLabel(code);
+  // A scale's label names the product by its short code, whatever its amount or weight.
+  const product = findByCode(products, code) ?? (label ? findScaleProduct(products, label.plu) : undefined);
   if (product) return { step: 'item', product };
   return { step: isAdmin ? 'new' : 'unknown' };
 }

@@ -16,6 +16,7 @@ import { soldToday } from '../dayGoal';
 import type { Flash } from '../flash';
 import { chargeRequest, PAYMENT_START, paymentFigures, type PaymentState } from '../payment';
 import { resolveEnter, resolveSubmit, type ScanOutcome } from '../resolveScan';
+import { scaleLayout } from '../barcode/scaleLabel';
 import { searchIndex } from '../searchIndex';
 import { suggestions } from '../suggestions';
 import { afterPaint } from '../afterPaint';
@@ -58,6 +59,7 @@ function lastProductId(cart: Cart): string | null {
 
 export function CounterScreen(_props: ScreenProps) {
   const { data, act, ident } = useSession();
+  const scale = scaleLayout(data.settings.scaleLabel);
   const { products, customers, settings } = data;
   const draft = useSaleDraft(ident?.uid ?? '');
 
@@ -124,8 +126,8 @@ export function CounterScreen(_props: ScreenProps) {
     if (change.flash) showFlash(change.flash);
   };
 
-  const addProductUnits = (product: CounterProduct, n: number) => {
-    const result = addProduct(cartRef.current, product, n, lookup, new Date());
+  const addProductUnits = (product: CounterProduct, n: number, price?: number) => {
+    const result = addProduct(cartRef.current, product, n, lookup, new Date(), price);
     if (result.last) setLastId(result.last.id);
     applyChange(result);
   };
@@ -138,10 +140,10 @@ export function CounterScreen(_props: ScreenProps) {
     setText('');
     setLastCode({ text: outcome.code, length: outcome.code.length });
     if (outcome.kind === 'unknown') showFlash({ kind: 'err', text: outcome.message });
-    else addProductUnits(outcome.product, outcome.qty);
+    else addProductUnits(outcome.product, outcome.qty, outcome.price);
   };
 
-  const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
+  const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value, scale));
   const burst = useBurstSubmit(submit);
 
   const onText = (typed: string) => {
@@ -153,7 +155,7 @@ export function CounterScreen(_props: ScreenProps) {
 
   const onEnter = () => {
     burst.cancel();
-    takeOutcome(resolveEnter(products, index, text));
+    takeOutcome(resolveEnter(products, index, text, scale));
   };
 
   const onPick = (product: CounterProduct) => {

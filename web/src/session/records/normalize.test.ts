@@ -76,6 +76,7 @@ describe('normSettings', () => {
       shopPhone: '',
       blindCount: true,
       logo: '',
+      scaleLabel: 'precio',
     });
   });
 
