@@ -1,13 +1,15 @@
 // "Actualizar precios": a percentage on the cost and/or sale price of a
 // category, a brand or the whole catalog, with rounding, after a preview in
 // which single products can be left out. Saved as one change through massPrice.
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { money, shortText } from '../../session/format';
 import { useSession } from '../../session/SessionContext';
 import { Button } from '../../session/ui/Button';
 import { Dialog } from '../../session/ui/Dialog';
 import { Field, inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
+import { useRowWindow } from '../windowing';
+import type { Product, WithId } from '../../session/records/types';
 import {
   newPrices,
   priceLabel,
@@ -17,6 +19,7 @@ import {
   ROUNDING_STEPS,
   scopeChoices,
   type PriceMode,
+  type PriceRow,
   type PriceScope,
 } from './bulkPrice';
 
@@ -183,32 +186,51 @@ export function BulkPriceDialog({ onClose }: { onClose: () => void }) {
               : 'Elegí los productos y el porcentaje para ver cómo quedan los precios antes de aplicar.'}
           </p>
         ) : (
-          <ul aria-label="Vista previa" className="flex flex-col divide-y divide-border rounded-lg border border-border">
-            {rows.map(({ product, next }) => {
-              const out = leftOut.has(product.id);
-              return (
-                <li key={product.id} data-testid="price-row" className={cn('flex flex-wrap items-center gap-x-4 gap-y-1 p-2', out && 'opacity-50')}>
-                  <label className="flex min-h-(--touch) min-w-0 flex-1 basis-48 items-center gap-2">
-                    <input
-                      type="checkbox"
-                      aria-label={`Incluir ${product.name}`}
-                      checked={!out}
-                      onChange={() => toggle(product.id)}
-                    />
-                    <span className="truncate font-semibold">{product.name}</span>
-                  </label>
-                  <span className="text-sm">
-                    Costo {money(product.cost)} → <strong>{money(next.cost)}</strong>
-                  </span>
-                  <span className="text-sm">
-                    Precio de venta {money(product.price)} → <strong>{money(next.price)}</strong>
-                  </span>
-                </li>
-              );
-            })}
-          </ul>
+          <PreviewRows rows={rows} leftOut={leftOut} toggle={toggle} />
         )}
       </div>
     </Dialog>
+  );
+}
+
+const ROW_HEIGHT = 64;
+
+interface PreviewProps {
+  rows: { product: WithId<Product>; next: PriceRow }[];
+  leftOut: ReadonlySet<string>;
+  toggle: (id: string) => void;
+}
+
+/** The preview draws only the rows in view: a rise of the whole catalog previews thousands. */
+function PreviewRows({ rows, leftOut, toggle }: PreviewProps) {
+  const box = useRef<HTMLDivElement>(null);
+  const win = useRowWindow(box, ROW_HEIGHT, rows.length, false);
+  return (
+    <div ref={box} className="rounded-lg border border-border">
+      <div style={{ height: win.before }} />
+      <ul aria-label="Vista previa">
+        {rows.slice(win.start, win.end).map(({ product, next }) => {
+          const out = leftOut.has(product.id);
+          return (
+            <li
+              key={product.id}
+              data-testid="price-row"
+              style={{ height: ROW_HEIGHT }}
+              className={cn('flex flex-col justify-center overflow-hidden border-b border-border px-2', out && 'opacity-50')}
+            >
+              <label className="flex min-w-0 items-center gap-2">
+                <input type="checkbox" aria-label={`Incluir ${product.name}`} checked={!out} onChange={() => toggle(product.id)} />
+                <span className="truncate font-semibold">{product.name}</span>
+              </label>
+              <p className="truncate text-sm">
+                Costo {money(product.cost)} → <strong>{money(next.cost)}</strong> · Precio de venta {money(product.price)} →{' '}
+                <strong>{money(next.price)}</strong>
+              </p>
+            </li>
+          );
+        })}
+      </ul>
+      <div style={{ height: win.after }} />
+    </div>
   );
 }
