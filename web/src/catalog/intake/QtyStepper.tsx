@@ -26,7 +26,7 @@ export function QtyStepper({ label, value, onChange }: QtyStepperProps) {
         <input
           aria-label="Cantidad"
           inputMode="numeric"
-          className={cn(inputClass, 'min-h-(--touch) w-24 text-center text-lg font-bold')}
+          className={cn(inputClass.replace('w-full ', ''), 'min-h-(--touch) w-24 text-center text-lg font-bold')}
           value={value}
           onChange={(e) => onChange(e.target.value)}
         />
