@@ -6,6 +6,7 @@ import { changedFields, MAX_IMPORT_ROWS, planImport } from './importPlan';
 const catalog = [
   normProduct('agua', { name: 'Agua Luna', barcode: '0012345678905', price: 800, cost: 500, stock: 10 }),
   normProduct('pan', { name: 'Pan', barcode: 'K0001', internalCode: 'K0001', price: 500 }),
+  normProduct('huevos', { name: 'Huevos sueltos', barcode: '', price: 200 }),
 ];
 const columns = guessColumns(['Código', 'Producto', 'Categoría', 'Costo', 'Precio', 'Stock', 'Vencimiento']);
 
@@ -22,6 +23,7 @@ describe('an import plan', () => {
         ['7,79E+12', 'Perdido', '', '1', '2', '', ''],
         ['', 'Sin código', '', '1', '2', '', ''],
         ['20012304', 'Vence mal', '', '1', '2', '', 'mañana'],
+        ['', 'huevos sueltos', '', '', '250', '', ''], // no code: the product of that name
       ],
       columns,
       catalog,
@@ -41,6 +43,7 @@ describe('an import plan', () => {
       [2, null, '7790001000019'],
       [3, 'agua', null],
       [9, null, 'K0002'],
+      [11, 'huevos', null],
     ]);
     expect(plan.rows[0]?.fields).toEqual({
       name: 'Galletitas',

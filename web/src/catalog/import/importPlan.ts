@@ -82,7 +82,9 @@ export function planImport<P extends WithId<Product>>(
     if (code.length > 20) return fail(`El código ${code.slice(0, 24)}… es muy largo: hasta 20 caracteres`);
     if (reading.recovered) plan.recovered.push({ line, from: cell('barcode'), to: code });
 
-    const existing = code ? (findByCode(products, code) ?? null) : null;
+    // A row without a code is the product of the same name, when only one has it (the
+    // inventory file lists products that have no barcode too).
+    const existing = (code ? findByCode(products, code) : onlyNamed(products, cell('name'))) ?? null;
     const fields: Partial<Product> = {};
     for (const [field, rule] of TEXT_FIELDS) {
       if (at(field) < 0) continue;
@@ -114,10 +116,10 @@ export function planImport<P extends WithId<Product>>(
     }
     if (!existing && !(Number(fields.price) > 0)) return fail('Falta el precio de venta');
 
-    if (code) {
+    if (code || existing) {
       const key = existing ? existing.id : code;
       const before = firstLine.get(key);
-      if (before !== undefined) return fail(`El código ${code} ya está en la fila ${before}`);
+      if (before !== undefined) return fail(`${code ? `El código ${code}` : 'Ese producto'} ya está en la fila ${before}`);
       firstLine.set(key, line);
     }
     if (!existing) {
@@ -136,6 +138,13 @@ export function planImport<P extends WithId<Product>>(
     plan.rows.push({ line, existing, fields });
   });
   return plan;
+}
+
+function onlyNamed<P extends { name: string }>(products: readonly P[], name: string): P | undefined {
+  const wanted = name.trim().toLowerCase();
+  if (!wanted) return undefined;
+  const same = products.filter((p) => p.name.trim().toLowerCase() === wanted);
+  return same.length === 1 ? same[0] : undefined;
 }
 
 /** What an update would change in an existing product: only the differing fields. */

@@ -142,29 +142,25 @@ export function CameraBox({ onCode, error, setError }: CameraBoxProps) {
         <Button variant="ghost" icon={ImageUp} onClick={() => pickPhoto.current?.click()}>
           Elegir una foto de la galería
         </Button>
-        <input
-          ref={takePhoto}
-          type="file"
-          accept="image/*"
-          capture="environment"
-          hidden
-          data-testid="photo-camera"
-          onChange={(e) => {
-            void readFile(e.target.files?.[0]);
-            e.target.value = '';
-          }}
-        />
-        <input
-          ref={pickPhoto}
-          type="file"
-          accept="image/*"
-          hidden
-          data-testid="photo-gallery"
-          onChange={(e) => {
-            void readFile(e.target.files?.[0]);
-            e.target.value = '';
-          }}
-        />
+        {/* The camera's own app for a new photo, or the gallery for one already taken. */}
+        {([
+          [takePhoto, 'photo-camera', 'environment'],
+          [pickPhoto, 'photo-gallery', undefined],
+        ] as const).map(([ref, testId, capture]) => (
+          <input
+            key={testId}
+            ref={ref}
+            type="file"
+            accept="image/*"
+            capture={capture}
+            hidden
+            data-testid={testId}
+            onChange={(e) => {
+              void readFile(e.target.files?.[0]);
+              e.target.value = '';
+            }}
+          />
+        ))}
       </div>
     </div>
   );

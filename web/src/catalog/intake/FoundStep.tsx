@@ -6,7 +6,6 @@ import { dayText, money, qtyText } from '../../session/format';
 import { localDay } from '../../session/records/clock';
 import type { Product, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
-import { Button } from '../../session/ui/Button';
 import { Field, inputClass } from '../../session/ui/Field';
 import { Icon } from '../../session/ui/Icon';
 import { cn } from '../../session/ui/cn';
@@ -17,6 +16,7 @@ import { PromoPanel } from '../PromoPanel';
 import { purchaseAmount } from '../stockForm';
 import { foundProblem, wholeQty } from './intakeFlow';
 import { QtyStepper } from './QtyStepper';
+import { StepFooter } from './StepFooter';
 
 interface FoundStepProps {
   product: WithId<Product>;
@@ -88,19 +88,7 @@ export function FoundStep({ product, code, supplier, method, onDone, onCancel }:
           {(c) => <input {...c} inputMode="decimal" className={input} value={cost} onChange={(e) => setCost(e.target.value)} />}
         </Field>
       )}
-      {error && (
-        <p role="alert" className="rounded-md border border-danger bg-danger-soft p-3 font-semibold text-danger-text">
-          {error}
-        </p>
-      )}
-      <div className="flex flex-wrap justify-end gap-2">
-        <Button variant="ghost" onClick={onCancel}>
-          Cancelar
-        </Button>
-        <Button variant="success" onClick={confirm}>
-          {label}
-        </Button>
-      </div>
+      <StepFooter error={error} confirmLabel={label} onConfirm={confirm} onCancel={onCancel} />
     </div>
   );
 }

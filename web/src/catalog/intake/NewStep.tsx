@@ -4,7 +4,6 @@ import { useState } from 'react';
 import { money } from '../../session/format';
 import { roundHalfUp } from '../../session/records/exact';
 import { useSession } from '../../session/SessionContext';
-import { Button } from '../../session/ui/Button';
 import { Field, inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
 import { MARGIN_STEPS } from '../MarginSteps';
@@ -13,6 +12,7 @@ import { initialPackPromo, lenient, packStockUnits, packUnitCost, priceFromMargi
 import { knownCategories } from '../productFilter';
 import { emptyNewProduct, newProductProblem, newProductRecord, wholeQty, type NewProductForm } from './intakeFlow';
 import { QtyStepper } from './QtyStepper';
+import { StepFooter } from './StepFooter';
 
 interface NewStepProps {
   code: string;
@@ -130,19 +130,7 @@ export function NewStep({ code, onDone, onCancel }: NewStepProps) {
       <Field label="Stock mínimo de alerta">
         {(c) => <input {...c} inputMode="numeric" className={input} value={form.minStock} onChange={(e) => set({ minStock: e.target.value })} />}
       </Field>
-      {error && (
-        <p role="alert" className="rounded-md border border-danger bg-danger-soft p-3 font-semibold text-danger-text">
-          {error}
-        </p>
-      )}
-      <div className="flex flex-wrap justify-end gap-2">
-        <Button variant="ghost" onClick={onCancel}>
-          Cancelar
-        </Button>
-        <Button variant="success" onClick={save}>
-          Guardar producto
-        </Button>
-      </div>
+      <StepFooter error={error} confirmLabel="Guardar producto" onConfirm={save} onCancel={onCancel} />
     </div>
   );
 }
