@@ -8,7 +8,7 @@ set(WEB_CONFIG ${WEB_DIR}/package.json ${WEB_DIR}/vite.config.ts ${WEB_DIR}/tsco
 
 find_program(NPM npm REQUIRED)
 add_custom_command(
-  OUTPUT ${WEB_DIST}/app.js ${WEB_DIST}/app.css
+  OUTPUT ${WEB_DIST}/app.js ${WEB_DIST}/app.css ${WEB_DIST}/xlsx.js
   COMMAND ${NPM} run --silent build -- --outDir ${WEB_DIST} --emptyOutDir
   WORKING_DIRECTORY ${WEB_DIR}
   DEPENDS ${WEB_SOURCES} ${WEB_CONFIG}
@@ -19,6 +19,7 @@ set(WEB_FILES
   index.html=${WEB_DIR}/index.html
   app.js=${WEB_DIST}/app.js
   app.css=${WEB_DIST}/app.css
+  xlsx.js=${WEB_DIST}/xlsx.js
   logo.png=${WEB_DIR}/logo.png
   logo.svg=${WEB_DIR}/logo.svg)
 set(TINDARO_WEB_CPP ${CMAKE_BINARY_DIR}/embedded_web.cpp)

@@ -9,18 +9,23 @@ export interface JournalOp {
   data?: Record<string, unknown>;
 }
 
-/** Every operation in the journal of a data folder, in order, batches opened up. */
-export async function journalOps(dataDir: string): Promise<JournalOp[]> {
+export type JournalEntry = JournalOp & { ops?: JournalOp[] };
+
+/** Every line of the journal of a data folder, in order: a batch stays one entry. */
+export async function journalEntries(dataDir: string): Promise<JournalEntry[]> {
   const dir = join(dataDir, 'diario');
-  const ops: JournalOp[] = [];
+  const entries: JournalEntry[] = [];
   for (const name of (await readdir(dir)).sort()) {
     for (const line of (await readFile(join(dir, name), 'utf8')).split('\n')) {
-      if (!line.trim()) continue;
-      const entry = JSON.parse(line) as JournalOp & { ops?: JournalOp[] };
-      ops.push(...(entry.ops ?? [entry]));
+      if (line.trim()) entries.push(JSON.parse(line) as JournalEntry);
     }
   }
-  return ops;
+  return entries;
+}
+
+/** Every operation in the journal of a data folder, in order, batches opened up. */
+export async function journalOps(dataDir: string): Promise<JournalOp[]> {
+  return (await journalEntries(dataDir)).flatMap((entry) => entry.ops ?? [entry]);
 }
 
 /** The writes with data to one collection. */

@@ -1,7 +1,7 @@
 // The page "Inventario": the catalog with search, filters and in-place
 // corrections, single intakes and write-offs, and the movements list.
 import { useEffect, useMemo, useState } from 'react';
-import { ArrowDownToLine, ArrowUpFromLine, Camera, Percent, Plus } from 'lucide';
+import { ArrowDownToLine, ArrowUpFromLine, Camera, FileSpreadsheet, Percent, Plus } from 'lucide';
 import { countText, shortText } from '../session/format';
 import type { Product, WithId } from '../session/records/types';
 import type { ScreenProps } from '../session/shell/screens';
@@ -14,6 +14,9 @@ import { PageHeader } from '../session/ui/PageHeader';
 import { Tabs } from '../session/ui/Tabs';
 import { cn } from '../session/ui/cn';
 import { FilterPills } from './FilterPills';
+import { ImportDialog } from './import/ImportDialog';
+import { BatchIntake } from './intake/BatchIntake';
+import { BulkPriceDialog } from './prices/BulkPriceDialog';
 import { MovementsTab } from './MovementsTab';
 import { NoProductsYet } from './NoProductsYet';
 import { ProductEditor } from './ProductEditor';
@@ -27,7 +30,9 @@ type Open =
   | { kind: 'editor'; product: WithId<Product> | null; demo: boolean }
   | { kind: 'stock'; type: StockKind; productId?: string }
   | { kind: 'delete'; product: WithId<Product> }
-  | { kind: 'later'; title: string }
+  | { kind: 'intake' }
+  | { kind: 'prices' }
+  | { kind: 'import' }
   | null;
 
 const STOCK_FILTERS: { key: StockFilter; label: string }[] = [
@@ -76,7 +81,7 @@ export function InventoryScreen(_props: ScreenProps) {
         tourMark="inv-actions"
         actions={
           <>
-            <Button variant="ghost" icon={Camera} onClick={() => setOpen({ kind: 'later', title: 'Cargar con cámara' })}>
+            <Button variant="ghost" icon={Camera} onClick={() => setOpen({ kind: 'intake' })}>
               Cargar con cámara
             </Button>
             <Button variant="ghost" icon={ArrowDownToLine} onClick={() => setOpen({ kind: 'stock', type: 'entrada' })}>
@@ -87,8 +92,11 @@ export function InventoryScreen(_props: ScreenProps) {
             </Button>
             {isAdmin && (
               <>
-                <Button variant="ghost" icon={Percent} onClick={() => setOpen({ kind: 'later', title: 'Actualizar precios' })}>
+                <Button variant="ghost" icon={Percent} onClick={() => setOpen({ kind: 'prices' })}>
                   Actualizar precios
+                </Button>
+                <Button variant="ghost" icon={FileSpreadsheet} onClick={() => setOpen({ kind: 'import' })}>
+                  Importar planilla
                 </Button>
                 <Button icon={Plus} onClick={() => setOpen({ kind: 'editor', product: null, demo: false })}>
                   Nuevo producto
@@ -122,7 +130,7 @@ export function InventoryScreen(_props: ScreenProps) {
           />
           <FilterPills label="Filtro de stock" tour="expiry" options={STOCK_FILTERS} value={filter} onChange={setFilter} />
           {data.products.length === 0 ? (
-            <NoProductsYet adminText="Todavía no cargaste productos. Creá el primero o probá con ejemplos." />
+            <NoProductsYet adminText="Todavía no cargaste productos. Creá el primero o probá con ejemplos." onImport={() => setOpen({ kind: 'import' })} />
           ) : listed.length === 0 ? (
             <p className="py-8 text-center text-fg-muted">No hay productos con ese filtro</p>
           ) : (
@@ -145,11 +153,9 @@ export function InventoryScreen(_props: ScreenProps) {
           onClose={close}
         />
       )}
-      {open?.kind === 'later' && (
-        <Dialog title={open.title} onClose={close}>
-          <p className="text-fg-muted">Esta herramienta está en preparación.</p>
-        </Dialog>
-      )}
+      {open?.kind === 'intake' && <BatchIntake onClose={close} />}
+      {open?.kind === 'prices' && isAdmin && <BulkPriceDialog onClose={close} />}
+      {open?.kind === 'import' && isAdmin && <ImportDialog onClose={close} />}
     </section>
   );
 }

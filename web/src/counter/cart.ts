@@ -150,6 +150,8 @@ export function addProduct<P extends CounterProduct>(
   n: number,
   lookup: ProductLookup,
   now: Date,
+  /** A price per unit of its own (a scale's label); such a line stays apart from the product's usual one. */
+  price?: number,
 ): ProductAdd<P> {
   if (isExpired(product, now)) {
     return {
@@ -159,7 +161,9 @@ export function addProduct<P extends CounterProduct>(
       last: null,
     };
   }
-  return { ...addLine(cart, productLine(product), n, lookup), last: product };
+  const line = productLine(product);
+  const priced = price === undefined ? line : { ...line, key: `${line.key}@${price}`, price };
+  return { ...addLine(cart, priced, n, lookup), last: product };
 }
 
 /** One more unit of a line, when stock allows. */

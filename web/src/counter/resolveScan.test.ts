@@ -127,3 +127,22 @@ describe('suggestions', () => {
     expect(suggestions(many, 'agua').map((p) => p.id)).toEqual(['x0', 'x1', 'x2', 'x3', 'x4', 'x5']);
   });
 });
+
+describe('scale labels at the counter', () => {
+  const cheese = { ...catalog[0]!, id: 'queso', name: 'Queso de máquina', barcode: '', internalCode: '01234', stock: 5, price: 12000 };
+  const shop = [...catalog, cheese];
+  const shopIndex = searchIndex(shop);
+  const sold = (outcome: ScanOutcome<{ id: string }>) =>
+    outcome.kind === 'product' ? `${outcome.product.id} ×${outcome.qty} at ${outcome.price}` : brief(outcome);
+
+  it.each([
+    ['2001234015004', 'precio', 'queso ×0.125 at 12000'], // $ 1.500 of cheese
+    ['2001234015004', 'peso', 'queso ×1.5 at 12000'], // 1,5 kg
+    ['2*2001234015004', 'precio', 'queso ×0.25 at 12000'],
+    ['2009999015000', 'precio', 'Etiqueta de balanza: ningún producto tiene el código 9999'],
+    ['2001234000000', 'peso', 'La etiqueta de la balanza marca 0'],
+    ['7790001000019', 'precio', 'cola ×1 at undefined'], // a registered code stays what it is
+  ] as const)('%s read as %s: %s', (code, layout, expected) => {
+    expect(sold(resolveSubmit(shop, shopIndex, code, layout))).toBe(expected);
+  });
+});

@@ -1,6 +1,8 @@
 // What a text submitted from the scan box names: a product with its quantity,
 // nothing (an empty Enter), or an unknown code with the message to show.
 import { findByCode } from './barcode/findByCode';
+import { findScaleProduct, readScaleLabel, scaleSale, type ScaleLayout } from './barcode/scaleLabel';
+import { roundQty } from '../session/records/num';
 import { fold } from './barcode/fold';
 import type { CounterProduct } from './counterProduct';
 import { shortText } from '../session/format';
@@ -17,6 +19,8 @@ export type ScanOutcome<P> =
       code: string;
       /** Found by its code, by its whole name, as the only name holding the text, or as the first suggestion. */
       via: 'code' | 'name' | 'partial' | 'suggestion';
+      /** The line's price per unit when a scale's label sets it. */
+      price?: number;
     }
   | { kind: 'unknown'; code: string; message: string };
 
@@ -25,6 +29,7 @@ export function resolveSubmit<P extends CounterProduct>(
   products: readonly P[],
   index: SearchIndex<P>,
   text: string,
+  scale?: ScaleLayout,
 ): ScanOutcome<P> {
   const trimmed = text.trim();
   if (!trimmed) return { kind: 'empty' };
@@ -34,6 +39,15 @@ export function resolveSubmit<P extends CounterProduct>(
 
   const byCode = findByCode(products, code);
   if (byCode) return { kind: 'product', product: byCode, qty, code, via: 'code' };
+
+  const label = scale ? readScaleLabel(code) : null;
+  if (label && scale) {
+    const product = findScaleProduct(products, label.plu);
+    if (!product) return { kind: 'unknown', code, message: `Etiqueta de balanza: ningún producto tiene el código ${label.plu}` };
+    const sale = scaleSale(label, scale, product.price);
+    if ('error' in sale) return { kind: 'unknown', code, message: sale.error };
+    return { kind: 'product', product, qty: roundQty(sale.qty * qty), code, via: 'code', price: sale.price };
+  }
 
   const folded = fold(code);
   let partial: P | undefined;
@@ -62,6 +76,7 @@ export function resolveEnter<P extends CounterProduct>(
   products: readonly P[],
   index: SearchIndex<P>,
   text: string,
+  scale?: ScaleLayout,
 ): ScanOutcome<P> {
   const trimmed = text.trim();
   if (trimmed) {
@@ -71,5 +86,5 @@ export function resolveEnter<P extends CounterProduct>(
       if (first) return { kind: 'product', product: first, qty: parsed.qty, code: parsed.code, via: 'suggestion' };
     }
   }
-  return resolveSubmit(products, index, text);
+  return resolveSubmit(products, index, text, scale);
 }

@@ -16,6 +16,7 @@ import { soldToday } from '../dayGoal';
 import type { Flash } from '../flash';
 import { chargeRequest, PAYMENT_START, paymentFigures, type PaymentState } from '../payment';
 import { resolveEnter, resolveSubmit, type ScanOutcome } from '../resolveScan';
+import { scaleLayout } from '../barcode/scaleLabel';
 import { searchIndex } from '../searchIndex';
 import { suggestions } from '../suggestions';
 import { afterPaint } from '../afterPaint';
@@ -59,6 +60,7 @@ function lastProductId(cart: Cart): string | null {
 
 export function CounterScreen(_props: ScreenProps) {
   const { data, act, ident } = useSession();
+  const scale = scaleLayout(data.settings.scaleLabel);
   const { products, customers, settings } = data;
   const draft = useSaleDraft(ident?.uid ?? '');
 
@@ -127,8 +129,8 @@ export function CounterScreen(_props: ScreenProps) {
     if (change.flash) showFlash(change.flash);
   };
 
-  const addProductUnits = (product: CounterProduct, n: number) => {
-    const result = addProduct(cartRef.current, product, n, lookup, new Date());
+  const addProductUnits = (product: CounterProduct, n: number, price?: number) => {
+    const result = addProduct(cartRef.current, product, n, lookup, new Date(), price);
     if (result.last) setLastId(result.last.id);
     applyChange(result);
   };
@@ -141,7 +143,7 @@ export function CounterScreen(_props: ScreenProps) {
     setText('');
     setLastCode({ text: outcome.code, length: outcome.code.length });
     if (outcome.kind === 'unknown') showFlash({ kind: 'err', text: outcome.message });
-    else addProductUnits(outcome.product, outcome.qty);
+    else addProductUnits(outcome.product, outcome.qty, outcome.price);
   };
 
   const addCombo = (combo: Combo) => {
@@ -153,10 +155,10 @@ export function CounterScreen(_props: ScreenProps) {
   latestAddCombo.current = addCombo;
   const onCombo = useCallback((combo: Combo) => latestAddCombo.current(combo), []);
 
-  const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value));
+  const submit = (value: string) => takeOutcome(resolveSubmit(products, index, value, scale));
   const onEnter = () => {
     cancelBurst();
-    takeOutcome(resolveEnter(products, index, text));
+    takeOutcome(resolveEnter(products, index, text, scale));
   };
 
   const onPick = (product: CounterProduct) => {

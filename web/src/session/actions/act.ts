@@ -9,6 +9,7 @@ import { deleteAccountMove, deleteCustomer, payAccount, saveCustomer, type Custo
 import { deleteProduct } from './deleteProduct';
 import type { ActionEnv } from './env';
 import { deleteExpense, saveExpense, updateExpense, type ExpenseInput } from './expenses';
+import { importProducts, type ImportedProduct } from './importProducts';
 import { massPrice, type PriceRow } from './massPrice';
 import { deleteMovement, editMovementQty } from './movementEdits';
 import { deleteOrder, saveOrder, setOrderStatus, type OrderInput } from './orders';
@@ -37,6 +38,7 @@ export interface Actions {
   editMovementQty(movementId: string, value: unknown): void;
   quickEdit(productId: string, fields: Record<string, unknown>): void;
   massPrice(rows: readonly PriceRow[], label: string): void;
+  importProducts(rows: readonly ImportedProduct[], label: string, updateExisting: boolean): void;
   setProductImage(productId: string, picture: string | null | undefined): void;
   ackPromo(productId: string, options?: { restorePrice?: boolean }): void;
   seedExamples(): void;
@@ -85,6 +87,7 @@ export function makeActions(env: ActionEnv): Actions {
     editMovementQty: (id, value) => editMovementQty(env, id, value),
     quickEdit: (id, fields) => quickEdit(env, id, fields),
     massPrice: (rows, label) => massPrice(env, rows, label),
+    importProducts: (rows, label, updateExisting) => importProducts(env, rows, label, updateExisting),
     setProductImage: (id, picture) => setProductImage(env, id, picture),
     ackPromo: (id, options) => ackPromo(env, id, options),
     seedExamples: () => seedExamples(env),

@@ -14,6 +14,7 @@ const LABELS: Record<string, string> = {
   config_editada: 'Configuración',
   rol_cambiado: 'Cambio de rol',
   productos_ejemplo: 'Productos de ejemplo',
+  productos_importados: 'Productos importados',
 };
 
 export type AuditCode =
@@ -29,6 +30,7 @@ export type AuditCode =
   | 'config_editada'
   | 'rol_cambiado'
   | 'productos_ejemplo'
+  | 'productos_importados'
   | 'cliente_creado'
   | 'cliente_editado'
   | 'cliente_baja'

@@ -77,6 +77,7 @@ describe('normSettings', () => {
       shopPhone: '',
       blindCount: true,
       logo: '',
+      scaleLabel: 'precio',
     });
   });
 

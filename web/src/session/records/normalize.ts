@@ -113,6 +113,7 @@ export const SETTINGS_DEFAULTS: Readonly<Settings> = Object.freeze({
   shopPhone: '',
   blindCount: true,
   logo: '',
+  scaleLabel: 'precio',
 });
 
 /**

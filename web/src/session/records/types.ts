@@ -282,6 +282,8 @@ export interface Settings {
   shopPhone: string;
   blindCount: boolean;
   logo: string;
+  /** What the value of a scale's label (an EAN-13 starting with 2) is: the amount or the weight. */
+  scaleLabel: string;
 }
 
 export interface Admins {

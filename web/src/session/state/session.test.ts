@@ -147,6 +147,7 @@ describe('session start and phases', () => {
       shopPhone: '',
       blindCount: true,
       logo: '',
+      scaleLabel: 'precio',
     });
     const entry = [...server.docs.values()].at(-1);
     expect(entry).toMatchObject({ action: 'config_editada', detail: '{"dailyGoal":50000}' });
