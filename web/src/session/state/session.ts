@@ -27,10 +27,14 @@ export interface SessionState {
   session: { shiftId: string | null };
   sync: SyncStatus;
   act: Actions;
+  /** Older records on demand: the documents of a collection for a range of days, kept live. */
+  watchRange: WatchRange;
 }
 
+export type WatchRange = DataLayer['watchRange'];
+
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused'>>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -246,8 +250,16 @@ export class Session {
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       act: this.act,
+      watchRange: this.watchRange,
     };
   }
+
+  private readonly watchRange: WatchRange = (collection, from, to, listener) => {
+    const layer = this.deps.layer;
+    if (layer.watchRange) return layer.watchRange(collection, from, to, listener);
+    listener({ docs: null, error: { code: 'unavailable', message: 'Sin registros anteriores' } });
+    return () => {};
+  };
 
   private publish(): void {
     this.state = this.compute(this.state);
