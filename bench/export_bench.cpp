@@ -17,6 +17,7 @@
 #include "export/export_all.h"
 #include "store/db.h"
 #include "store/doc_map.h"
+#include <boost/json/value.hpp>
 
 namespace fs = std::filesystem;
 
@@ -73,90 +74,88 @@ int main(int argc, char** argv) {
   int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   fs::path work = history.parent_path() / "export-bench-work";
   fs::remove_all(work);
-  fs::create_directories(work);
+  fs::create_directories(work / "diario");
 
   store::DB db(work.string(), nullptr);
   if (Status s = db.loadSnapshot(readAll(history / "datos.json")); !s.ok()) {
     std::fprintf(stderr, "no se pudo leer la historia: %s\n", s.text().c_str());
     return 1;
   }
-  store::DocMap all = db.docs();
-  std::printf("store: %zu documents, %zu sales; resident %.0f MiB\n", all.size(),
-              [&] { exports::ParsedDocs parsed; return exports::children(all, "sales", parsed).size(); }(), statusMiB("VmRSS"));
+  std::printf("store: %zu documents, %zu sales; resident %.0f MiB\n", db.docs().size(),
+              exports::children(db.view(), "sales").size(), statusMiB("VmRSS"));
 
-  all.clear();
-  std::vector<double> whole, copy, build;
-  double heapPeak = 0, residentBefore = statusMiB("VmRSS");
-  for (int i = 0; i < runs; ++i) {
+  // The heap one call takes at its peak, above what was live before it.
+  // Wall and processor time, and the heap one call takes at its peak above
+  // what was live before it.
+  struct Figures {
+    std::vector<double> wall, cpu;
+    double peak = 0;
+  };
+  auto measured = [](const std::function<void()>& f, Figures& into) {
     std::size_t before = liveBytes;
     peakBytes = before;
     auto t0 = BenchClock::now();
-    exports::exportAll(db);
-    whole.push_back(millis(BenchClock::now() - t0));
-    heapPeak = std::max(heapPeak, (peakBytes - before) / 1048576.0);
-
-    auto t1 = BenchClock::now();
-    store::DocMap docs = db.docs();
-    copy.push_back(millis(BenchClock::now() - t1));
-    auto t2 = BenchClock::now();
-    std::size_t bytes = 0;
-    exports::buildExport(docs, [&bytes](const std::string&, const exports::CsvFile& f) {
-      bytes += f.bytes().size();
-    });
-    build.push_back(millis(BenchClock::now() - t2));
-    if (i == 0) std::printf("files: %.1f MB in all\n", bytes / 1e6);
+    double c0 = threadCpuMillis();
+    f();
+    into.cpu.push_back(threadCpuMillis() - c0);
+    into.wall.push_back(millis(BenchClock::now() - t0));
+    into.peak = std::max(into.peak, (peakBytes - before) / 1048576.0);
+  };
+  Figures whole, build, oneMonth;
+  double residentBefore = statusMiB("VmRSS");
+  std::size_t bytes = 0;
+  for (int i = 0; i < runs; ++i) {
+    // The export at start: every file.
+    measured([&] { exports::exportAll(db); }, whole);
+    bytes = 0;
+    measured([&] {
+      exports::buildExport(db.view(), [&bytes](const std::string&, const exports::CsvFile& f) { bytes += f.bytes().size(); });
+    }, build);
   }
-  report("whole export (copy, build, write every file)", summarize(whole), "ms");
-  report("  consistent copy of the map (docs())", summarize(copy), "ms");
-  report("  building the files, without the disk", summarize(build), "ms");
-  std::printf("fastest whole export: %.0f ms\n", *std::min_element(whole.begin(), whole.end()));
-  std::printf("export's own heap at its peak: %.0f MiB; resident %.0f MiB before, %.0f MiB after\n",
-              heapPeak, residentBefore, statusMiB("VmRSS"));
+  std::printf("files: %.1f MB in all\n", bytes / 1e6);
+  // A sale changed in one month: that month's file and the summary.
+  exports::ExportState state;
+  state.exportChanges(db);
+  for (int i = 0; i < runs; ++i) {
+    std::vector<exports::Entry> sales = exports::children(db.view(), "sales");
+    boost::json::value change = boost::json::object{{"note", "cambio " + std::to_string(i)}};
+    db.apply("update", sales[sales.size() / 2].doc->path, &change);
+    measured([&] { state.exportChanges(db); }, oneMonth);
+  }
+  report("whole export (every file, written)", summarize(whole.wall), "ms");
+  report("  its processor time", summarize(whole.cpu), "ms");
+  report("  building every file, without the disk", summarize(build.wall), "ms");
+  report("export after one sale changed (its month + summary)", summarize(oneMonth.wall), "ms");
+  report("  its processor time", summarize(oneMonth.cpu), "ms");
+  std::printf("whole export's own heap at its peak: %.1f MiB; one month's: %.1f MiB\n", whole.peak, oneMonth.peak);
+  std::printf("resident %.0f MiB before, %.0f MiB after\n", residentBefore, statusMiB("VmRSS"));
 
   // How long an operation waits for the store lock while exports run beside
-  // it, against the same probe with nothing beside it (what the machine's own
-  // scheduling costs).
-  // Only the slow calls are kept, so the probe itself never stops to grow
+  // it. Only the slow calls are kept, so the probe itself never stops to grow
   // a buffer; the rest count as 0.
-  auto probeWhile = [&db](const std::function<void()>& beside) {
-    std::atomic<bool> stop{false};
-    std::vector<double> waits;
-    waits.reserve(1 << 20);
-    std::size_t calls = 0;
-    std::thread probe([&] {
-      while (!stop) {
-        auto t0 = BenchClock::now();
-        db.get("products/none");
-        double us = micros(BenchClock::now() - t0);
-        ++calls;
-        if (us >= 1 && waits.size() < waits.capacity()) waits.push_back(us);
-      }
-    });
-    beside();
-    stop = true;
-    probe.join();
-    waits.resize(std::max(calls, waits.size()), 0.0);
-    return summarize(waits);
-  };
-  // The same work from a copy taken beforehand never touches the lock: what
-  // the probe sees then is the machine's scheduling, not the store.
-  store::DocMap taken = db.docs();
-  auto unlocked = probeWhile([&] {
-    for (int i = 0; i < runs; ++i) exports::writeExport(taken, (work / "Registros").string());
+  std::atomic<bool> stop{false};
+  std::vector<double> waits;
+  waits.reserve(1 << 20);
+  std::size_t calls = 0;
+  std::thread probe([&] {
+    while (!stop) {
+      auto t0 = BenchClock::now();
+      db.get("products/none");
+      double us = micros(BenchClock::now() - t0);
+      ++calls;
+      if (us >= 1 && waits.size() < waits.capacity()) waits.push_back(us);
+    }
   });
-  auto locked = probeWhile([&] {
-    for (int i = 0; i < runs; ++i) exports::exportAll(db);
-  });
-  report("store lock wait beside exports from a copy (no lock)", unlocked);
-  report("store lock wait beside exports (lock for the copy)", locked);
+  for (int i = 0; i < runs; ++i) exports::exportAll(db);
+  stop = true;
+  probe.join();
+  waits.resize(std::max(calls, waits.size()), 0.0);
+  report("store lock wait beside whole exports", summarize(waits));
 
-  // What the export does under the lock: taking the view of the map.
-  store::ChunkedDocs chunked;
-  for (const auto& [path, doc] : taken) chunked.set(path, doc);
   std::vector<double> holds;
   for (int i = 0; i < 50; ++i) {
     auto t0 = BenchClock::now();
-    auto view = chunked.view();
+    auto view = db.view();
     holds.push_back(micros(BenchClock::now() - t0));
   }
   report("lock hold: taking the view of the map", summarize(holds));

@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
 using BenchClock = std::chrono::steady_clock;
+
+// CPU time of the calling thread in milliseconds: on a shared machine the
+// wall clock also counts the time other programs had the processor.
+inline double threadCpuMillis() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 inline double micros(BenchClock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();

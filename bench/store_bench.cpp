@@ -106,14 +106,10 @@ void run(const std::string& label, const fs::path& dir, int ops) {
   report("new reader, whole (unlocked encode)", summarize(subTotal), "ms");
   report("apply while saves and new readers run beside it", summarize(during));
 
-  store::ChunkedDocs copy;
-  for (const auto& [path, doc] : db->docs()) copy.set(path, doc);
   std::vector<double> viewTimes;
   for (int i = 0; i < 50; ++i) {
-    store::ChunkedDocs::View view;
-    view.reserve(store::ChunkedDocs::chunkCount());
     auto t0 = BenchClock::now();
-    copy.viewInto(view);
+    auto view = db->view();
     viewTimes.push_back(micros(BenchClock::now() - t0));
   }
   report("lock hold: taking the view (save / new reader)", summarize(viewTimes));

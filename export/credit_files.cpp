@@ -7,15 +7,16 @@
 
 namespace exports {
 
-void exportCredit(std::vector<Record> moves, std::vector<Record> customers, const FileSink& write) {
-  if (moves.empty() && customers.empty()) return;
+void creditFiles(const Records& moveEntries, const Records& customerEntries, DocReader& reader,
+                 const FileSink& write) {
+  if (moveEntries.empty() && customerEntries.empty()) return;
 
   // Balances come from the movements alone; no stored balance is read.
   std::map<std::string, double, std::less<>> balances;
-  sortByText(moves, "at");
   CsvFile movesFile{"Fecha", "Hora",  "Cliente", "Tipo",       "Medio",
                     "Monto", "Venta", "Nota",    "Cargado por"};
-  for (const Record& move : moves) {
+  for (const Entry* entry : moveEntries) {
+    Record move = reader.read(*entry);
     double amount = number(move, "amount");
     double& balance = balances[std::string(text(move, "customerId"))];
     bool payment = text(move, "type") == "pago";
@@ -29,9 +30,9 @@ void exportCredit(std::vector<Record> moves, std::vector<Record> customers, cons
   }
   write("fiado-movimientos.csv", movesFile);
 
-  sortByName(customers);
   CsvFile customersFile{"Cliente", "Teléfono", "Debe", "Límite", "Pasó el límite", "Nota"};
-  for (const Record& customer : customers) {
+  for (const Entry* entry : customerEntries) {
+    Record customer = reader.read(*entry);
     auto it = balances.find(customer.id);
     double balance = it == balances.end() ? 0 : it->second;
     double limit = number(customer, "limit");

@@ -4,15 +4,12 @@
 
 namespace exports {
 
-void exportExpenses(std::vector<Record> expenses, DaySums& days, const FileSink& write) {
-  sortByText(expenses, "date");
-  MonthFiles files;
-  for (const Record& expense : expenses) {
+CsvFile expensesFile(const Records& expenses, DocReader& reader, DaySums& days) {
+  CsvFile table{"Fecha", "Hora", "Categoría", "Detalle", "Medio de pago", "Monto", "Cargado por"};
+  for (const Entry* entry : expenses) {
+    Record expense = reader.read(*entry);
     std::string_view date = text(expense, "date");
     if (date.size() < 10) continue;
-    CsvFile& table = monthTable(
-        files, date.substr(0, 7),
-        {"Fecha", "Hora", "Categoría", "Detalle", "Medio de pago", "Monto", "Cargado por"});
     std::string_view method = text(expense, "method");
     if (method.empty()) method = "efectivo";
     double amount = number(expense, "amount");
@@ -23,7 +20,7 @@ void exportExpenses(std::vector<Record> expenses, DaySums& days, const FileSink&
     day.exp += amount;
     if (method == "efectivo") day.cashExp += amount;
   }
-  writeMonths(files, "gastos-", write);
+  return table;
 }
 
 }  // namespace exports

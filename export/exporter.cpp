@@ -18,6 +18,10 @@ void Exporter::scheduleExport() {
 
 void Exporter::exportNow() { run(); }
 
+void Exporter::exportSoon() {
+  scheduler_(std::chrono::milliseconds(0), [self = shared_from_this()] { self->run(); });
+}
+
 void Exporter::fire() {
   {
     // A change from here on arms a new timer, so it is exported later even

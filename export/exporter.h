@@ -24,9 +24,12 @@ class Exporter : public std::enable_shared_from_this<Exporter> {
   // timer unless it is armed already: later changes of a burst ride along and
   // do not push the export back.
   void scheduleExport();
-  // Exports at once on the calling thread (the export at server start); when
-  // an export is running already, that one goes round once more instead.
+  // Exports at once on the calling thread; when an export is running
+  // already, that one goes round once more instead.
   void exportNow();
+  // The same on the scheduler's thread, at once (the export at server start,
+  // which must not hold up the first answers).
+  void exportSoon();
 
  private:
   void fire();

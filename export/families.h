@@ -1,7 +1,7 @@
 #pragma once
-// The export files, one family at a time. Each family builds its tables from
-// records (already taken from a consistent copy of the store), hands every
-// finished file to `write`, and adds its figures to the daily summary.
+// The export files, one family at a time. Each file is built from records
+// already picked and put in the family's order (export_all.cpp), parsed one
+// at a time, and the family's figures go to the daily summary.
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/csv_file.h"
+#include "export/local_stamp.h"
 #include "export/records.h"
 
 namespace exports {
@@ -30,34 +31,25 @@ struct DaySum {
 using DaySums = std::map<std::string, DaySum>;
 
 using FileSink = std::function<void(const std::string& name, const CsvFile& file)>;
+using Records = std::vector<const Entry*>;
 
-// "ventas-<month>.csv"
-void exportSales(std::vector<Record> sales, DaySums& days, const FileSink& write);
-// "gastos-<month>.csv"
-void exportExpenses(std::vector<Record> expenses, DaySums& days, const FileSink& write);
-// "compras-<month>.csv"; nothing at all without purchases.
-void exportPurchases(std::vector<Record> purchases, DaySums& days, const FileSink& write);
-// "fiado-movimientos.csv" and "fiado-clientes.csv"; nothing at all without
-// customers and movements.
-void exportCredit(std::vector<Record> moves, std::vector<Record> customers, const FileSink& write);
-// "retiros-y-consumo-<month>.csv"
-void exportWithdrawals(std::vector<Record> withdrawals, DaySums& days, const FileSink& write);
+// One month of sales in "at" order: "ventas-<month>.csv".
+CsvFile salesFile(const Records& sales, DocReader& reader, LocalDates& dates, DaySums& days);
+// One month of expenses in "date" order: "gastos-<month>.csv".
+CsvFile expensesFile(const Records& expenses, DocReader& reader, DaySums& days);
+// One month of purchases in "at" order: "compras-<month>.csv".
+CsvFile purchasesFile(const Records& purchases, DocReader& reader);
+// Every purchase with a date, in "at" order: their share of the summary
+// (a row for each day of a purchase, the cash paid on the day it was paid).
+void purchaseDays(const Records& purchases, DocReader& reader, DaySums& days);
+// One month of withdrawals in "at" order: "retiros-y-consumo-<month>.csv".
+CsvFile withdrawalsFile(const Records& withdrawals, DocReader& reader, DaySums& days);
+// Movements in "at" order and customers by name: "fiado-movimientos.csv" and
+// "fiado-clientes.csv".
+void creditFiles(const Records& moves, const Records& customers, DocReader& reader, const FileSink& write);
 // "resumen-diario.csv"
-void exportSummary(const DaySums& days, const FileSink& write);
-// "inventario-actual.csv"
-void exportInventory(std::vector<Record> products, const FileSink& write);
-
-// Files of one family by month key ("2025-03"), written in month order.
-using MonthFiles = std::map<std::string, CsvFile, std::less<>>;
-// The month's table, started with the header row when it is new.
-inline CsvFile& monthTable(MonthFiles& files, std::string_view month,
-                           std::initializer_list<std::string_view> header) {
-  auto it = files.find(month);
-  if (it == files.end()) it = files.emplace(std::string(month), CsvFile(header)).first;
-  return it->second;
-}
-inline void writeMonths(const MonthFiles& files, const std::string& prefix, const FileSink& write) {
-  for (const auto& [month, file] : files) write(prefix + month + ".csv", file);
-}
+CsvFile summaryFile(const DaySums& days);
+// Products by name: "inventario-actual.csv"
+CsvFile inventoryFile(const Records& products, DocReader& reader);
 
 }  // namespace exports

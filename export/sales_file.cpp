@@ -61,17 +61,14 @@ std::string detail(const Record& sale) {
 }
 }  // namespace
 
-void exportSales(std::vector<Record> sales, DaySums& days, const FileSink& write) {
-  sortByText(sales, "at");
-  MonthFiles files;
-  LocalDates dates;
-  for (const Record& sale : sales) {
+CsvFile salesFile(const Records& sales, DocReader& reader, LocalDates& dates, DaySums& days) {
+  CsvFile table{"Fecha", "Hora", "Ticket", "Cajero", "Medio de pago", "Total", "Costo", "Ganancia bruta",
+                "Detalle", "Estado"};
+  for (const Entry* entry : sales) {
+    Record sale = reader.read(*entry);
     std::optional<std::int64_t> at = parseRfc3339(text(sale, "at"));
     if (!at) continue;
     const LocalStamp& when = dates.at(*at);
-    CsvFile& table = monthTable(files, when.month,
-                                {"Fecha", "Hora", "Ticket", "Cajero", "Medio de pago", "Total",
-                                 "Costo", "Ganancia bruta", "Detalle", "Estado"});
     std::vector<PayPart> parts = salePays(sale);
     double total = number(sale, "total");
     double cost = number(sale, "cost");
@@ -96,7 +93,7 @@ void exportSales(std::vector<Record> sales, DaySums& days, const FileSink& write
     for (const PayPart& p : parts)
       if (p.method == "efectivo") day.cashSales += p.amount;
   }
-  writeMonths(files, "ventas-", write);
+  return table;
 }
 
 }  // namespace exports

@@ -8,7 +8,7 @@ namespace exports {
 
 // Customer payments are not part of the summary, and money taken by the
 // owner lowers the cash but not the result.
-void exportSummary(const DaySums& days, const FileSink& write) {
+CsvFile summaryFile(const DaySums& days) {
   CsvFile file{"Fecha",
                "Tickets",
                "Ventas",
@@ -29,7 +29,7 @@ void exportSummary(const DaySums& days, const FileSink& write) {
                  fnum(d.cashBuy), fnum(d.drawn),
                  fnum(d.cashSales - d.cashExp - d.cashBuy - d.drawn)});
   }
-  write("resumen-diario.csv", file);
+  return file;
 }
 
 }  // namespace exports

@@ -4,15 +4,12 @@
 
 namespace exports {
 
-void exportWithdrawals(std::vector<Record> withdrawals, DaySums& days, const FileSink& write) {
-  sortByText(withdrawals, "at");
-  MonthFiles files;
-  for (const Record& withdrawal : withdrawals) {
+CsvFile withdrawalsFile(const Records& withdrawals, DocReader& reader, DaySums& days) {
+  CsvFile table{"Fecha", "Hora", "Tipo", "Producto", "Cantidad", "Costo / Monto", "Nota", "Cargado por"};
+  for (const Entry* entry : withdrawals) {
+    Record withdrawal = reader.read(*entry);
     std::string_view date = text(withdrawal, "date");
     if (date.size() < 10) continue;
-    CsvFile& table = monthTable(
-        files, date.substr(0, 7),
-        {"Fecha", "Hora", "Tipo", "Producto", "Cantidad", "Costo / Monto", "Nota", "Cargado por"});
     double amount = number(withdrawal, "amount");
     bool goods = text(withdrawal, "kind") == "mercaderia";
     table.addRow({rearrangedDate(date), text(withdrawal, "time"),
@@ -23,7 +20,7 @@ void exportWithdrawals(std::vector<Record> withdrawals, DaySums& days, const Fil
     DaySum& day = days[std::string(date)];
     (goods ? day.own : day.drawn) += amount;
   }
-  writeMonths(files, "retiros-y-consumo-", write);
+  return table;
 }
 
 }  // namespace exports

@@ -93,6 +93,11 @@ asio::awaitable<void> watchClient(beast::tcp_stream& stream, std::shared_ptr<Str
   st->wake.cancel();
 }
 
+// The JSON of every document of the view (a hundred MB with years of history).
+asio::awaitable<std::string> encodeSnapshot(store::ChunkedDocs::View view) {
+  co_return store::encodeDocs(view);
+}
+
 // Writes everything unless the reader stops taking bytes for kStallLimit.
 template <class Buffers>
 asio::awaitable<bool> send(beast::tcp_stream& stream, const Buffers& buffers) {
@@ -109,6 +114,7 @@ asio::awaitable<bool> send(beast::tcp_stream& stream, const Buffers& buffers) {
 }  // namespace
 
 asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
+                                     asio::any_io_executor background,
                                      std::shared_ptr<StreamTicket> ticket) {
   auto ex = co_await asio::this_coro::executor;
   auto st = std::make_shared<StreamState>(ex);
@@ -126,10 +132,12 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
     });
   });
 
-  std::array<asio::const_buffer, 3> snap{asio::buffer(kHead), asio::buffer(sub.snapshot),
+  auto encoding = asio::co_spawn(background, encodeSnapshot(std::move(sub.view)), asio::use_awaitable);
+  std::string snapshot = co_await std::move(encoding);
+  std::array<asio::const_buffer, 3> snap{asio::buffer(kHead), asio::buffer(snapshot),
                                          asio::buffer(kEnd)};
   bool ok = co_await send(stream, snap);
-  std::string().swap(sub.snapshot);  // a big store's copy is not kept for the stream's life
+  std::string().swap(snapshot);  // a big store's copy is not kept for the stream's life
   if (ok) asio::co_spawn(ex, watchClient(stream, st), asio::detached);
 
   auto nextPing = std::chrono::steady_clock::now() + kPingEvery;

@@ -10,7 +10,10 @@
 namespace httpserver {
 // Runs until the client leaves, the store drops this reader, the server stops
 // or the ticket (a device's, null for the PC) is closed.
-// Must run on a strand: the store wakes it from other threads through it.
+// Must run on a strand (or the one thread of its io_context): the store wakes
+// it from other threads through it. The snapshot of a big store takes a while
+// to encode: that runs on `background`, never on the thread that answers.
 boost::asio::awaitable<void> runEventStream(boost::beast::tcp_stream& stream, store::DB& db,
+                                            boost::asio::any_io_executor background,
                                             std::shared_ptr<StreamTicket> ticket = nullptr);
 }  // namespace httpserver

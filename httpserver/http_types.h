@@ -3,6 +3,8 @@
 // be tested without sockets.
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,8 @@ struct Request {
   std::string cookie;
 };
 
+class PendingReply;
+
 struct Response {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
@@ -37,10 +41,48 @@ struct Response {
   bool eventStream = false;          // the session turns into a change stream
   std::shared_ptr<StreamTicket> streamTicket;  // a device's stream: ended when its access is
   std::function<void()> afterSend;   // runs once the reply has been written
+  // Set when the reply comes later, from another thread (an operation waits
+  // for the journal flush that holds it); the rest of this value is unused.
+  std::shared_ptr<PendingReply> pending;
 
   void set(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
   }
+};
+
+// A reply that is ready later. Whichever comes second, the reply or the one
+// waiting for it, hands it over; exactly once, on the thread that came second.
+class PendingReply {
+ public:
+  void resolve(Response r) {
+    std::function<void(Response)> waiter;
+    {
+      std::lock_guard lock(mu_);
+      if (!waiter_) {
+        ready_ = std::move(r);
+        return;
+      }
+      waiter = std::move(waiter_);
+    }
+    waiter(std::move(r));
+  }
+  void onReady(std::function<void(Response)> waiter) {
+    std::optional<Response> ready;
+    {
+      std::lock_guard lock(mu_);
+      if (!ready_) {
+        waiter_ = std::move(waiter);
+        return;
+      }
+      ready = std::move(ready_);
+    }
+    waiter(std::move(*ready));
+  }
+
+ private:
+  std::mutex mu_;
+  std::optional<Response> ready_;
+  std::function<void(Response)> waiter_;
 };
 
 // A plain-text reply: the text and one line feed.

@@ -123,33 +123,49 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
   store::OpIn single;
   if (!readOp(obj, single)) return bad;
   std::vector<store::OpIn> ops;
-  if (single.op == "batch") {
+  const bool batch = single.op == "batch";
+  if (batch) {
     const json::value* list = obj.if_contains("ops");
     if (!list || !list->is_array()) return bad;
     ops.reserve(list->get_array().size());
     for (const auto& member : list->get_array()) {
       if (!member.is_object() || !readOp(member.get_object(), ops.emplace_back())) return bad;
     }
+  } else {
+    ops.push_back(single);
   }
   // A device may not touch the administrators, alone or inside a batch.
   auto ownerOnly = [](const store::OpIn& o) { return isOwnerOnlyPath(o.path); };
-  if (!caller.owner && (ownerOnly(single) || std::any_of(ops.begin(), ops.end(), ownerOnly)))
+  if (!caller.owner && std::any_of(ops.begin(), ops.end(), ownerOnly))
     return opReply(403, errorObject("forbidden", kOwnerOnly));
-  store::OpResult err = single.op == "batch" ? deps.db->applyBatch(ops)
-                                             : deps.db->apply(single.op, single.path, single.data);
-  if (err) return opReply(400, errorObject(err->code, err->message));
-  return opReply(200, "{\"ok\":true}");
+  // Checked now; an accepted one is answered once its journal flush is done.
+  auto reply = std::make_shared<PendingReply>();
+  deps.db->submit(ops, batch, [reply](store::OpResult err) {
+    reply->resolve(err ? opReply(400, errorObject(err->code, err->message))
+                       : opReply(200, "{\"ok\":true}"));
+  });
+  Response r;
+  r.pending = std::move(reply);
+  return r;
 }
 
 Response backup(const Request& req, const RouteDeps& deps) {
-  std::string fileName;
-  Status s = deps.backupNow ? deps.backupNow(queryParam(req.target, "motivo"), fileName)
-                            : Status::Error("respaldos no disponibles");
-  if (!s.ok()) return textReply(500, s.message());
-  std::string body = "{\"file\":";
-  store::appendJsonString(body, fileName);
-  body += ",\"ok\":true}\n";
-  return jsonReply(200, std::move(body));
+  auto reply = std::make_shared<PendingReply>();
+  // A save and a copy of the whole store: seconds with years of history.
+  auto work = [reply, backupNow = deps.backupNow, reason = queryParam(req.target, "motivo")] {
+    std::string fileName;
+    Status s = backupNow ? backupNow(reason, fileName) : Status::Error("respaldos no disponibles");
+    if (!s.ok()) return reply->resolve(textReply(500, s.message()));
+    std::string body = "{\"file\":";
+    store::appendJsonString(body, fileName);
+    body += ",\"ok\":true}\n";
+    reply->resolve(jsonReply(200, std::move(body)));
+  };
+  if (deps.inBackground) deps.inBackground(std::move(work));
+  else work();
+  Response r;
+  r.pending = std::move(reply);
+  return r;
 }
 
 Response quit(const Request& req, const RouteDeps& deps) {

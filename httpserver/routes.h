@@ -31,6 +31,9 @@ struct RouteDeps {
   PublicCatalog* catalog = nullptr;
   // Takes a backup now; on success gives the file name.
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
+  // Runs slow work (a backup) off the thread that answers requests; without
+  // it the work runs at once.
+  std::function<void(std::function<void()>)> inBackground;
   // The browser libraries under "/vendor/"; without it they answer 404.
   const VendorCache* vendors = nullptr;
   // The embedded files, the application page carrying the server's settings.
@@ -41,7 +44,9 @@ struct RouteDeps {
 
 // Every request: the checks of request_gate.h, then who may do what (the PC
 // is the owner; other devices once approved; the public catalog, the page and
-// its files for everyone), then the route.
+// its files for everyone), then the route. Gives a reply, or one with
+// `pending` set that comes later (an accepted operation waits for its journal
+// flush; a backup runs in the background).
 Response handleRequest(const RouteDeps& deps, const Request& req);
 
 // Paths that only the PC may write: the administrators' list.

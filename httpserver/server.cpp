@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 
 #include "common/build_info.h"
 #include "common/log.h"
@@ -59,7 +60,101 @@ awaitable<void> discardRest(beast::tcp_stream& stream) {
   }
 }
 
-awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
+// Connections waiting for a request header, each with the moment it gives
+// up. One timer walks them every second and shuts the late ones: cheaper
+// than a timer armed and cancelled for every request.
+class HeaderDeadlines {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Entry {
+    beast::tcp_stream* stream;
+    Clock::time_point deadline = Clock::time_point::max();
+  };
+
+  // Registered for a connection's whole life, so the socket is open while
+  // the entry exists.
+  class Watch {
+   public:
+    Watch(HeaderDeadlines& all, beast::tcp_stream& stream) : all_(all), entry_{&stream} {
+      std::lock_guard lock(all_.mu_);
+      all_.entries_.insert(&entry_);
+    }
+    ~Watch() {
+      std::lock_guard lock(all_.mu_);
+      all_.entries_.erase(&entry_);
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    void waitingForHeader() { set(Clock::now() + kHeaderTimeout); }
+    void headerRead() { set(Clock::time_point::max()); }
+
+   private:
+    void set(Clock::time_point deadline) {
+      std::lock_guard lock(all_.mu_);
+      entry_.deadline = deadline;
+    }
+    HeaderDeadlines& all_;
+    Entry entry_;
+  };
+
+  awaitable<void> run() {
+    asio::steady_timer tick(co_await asio::this_coro::executor);
+    for (;;) {
+      tick.expires_after(std::chrono::seconds(1));
+      auto [ec] = co_await tick.async_wait(tuple);
+      if (ec) co_return;
+      auto now = Clock::now();
+      std::lock_guard lock(mu_);
+      for (Entry* e : entries_) {
+        if (e->deadline > now) continue;
+        // A shutdown is a plain call on the socket, safe beside the read
+        // that another thread may have under way on it: that read ends.
+        beast::error_code ignored;
+        e->stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
+        e->deadline = Clock::time_point::max();
+      }
+    }
+  }
+
+ private:
+  std::mutex mu_;
+  std::unordered_set<Entry*> entries_;
+};
+
+struct Services {
+  const RouteDeps& deps;
+  HeaderDeadlines& deadlines;
+  asio::any_io_executor background;
+};
+
+// Hands a pending reply to a suspended session once it is ready. Deferred:
+// when the journal flush answers on a thread of the server, the reply is
+// written right after the flush, by that same thread.
+struct ReplyWait {
+  std::shared_ptr<PendingReply> pending;
+  template <class Handler>
+  void operator()(Handler handler) {
+    auto ex = asio::get_associated_executor(handler);
+    auto shared = std::make_shared<Handler>(std::move(handler));
+    pending->onReady([shared, ex](Response r) {
+      asio::defer(ex, [shared, r = std::move(r)]() mutable { std::move(*shared)(std::move(r)); });
+    });
+  }
+};
+
+// Waits for a reply that another thread completes, without holding a thread.
+awaitable<Response> awaitReply(std::shared_ptr<PendingReply> pending) {
+  ReplyWait wait{std::move(pending)};
+  auto reply = asio::async_initiate<decltype(use_awaitable), void(Response)>(std::move(wait), use_awaitable);
+  co_return co_await std::move(reply);
+}
+
+// One connection: each request is read, routed and answered by the thread
+// that read it; a backup alone runs elsewhere. An operation waits for its
+// journal flush suspended, holding no thread.
+awaitable<void> session(beast::tcp_stream stream, Services services) {
+  const RouteDeps& deps = services.deps;
+  HeaderDeadlines::Watch watch(services.deadlines, stream);
   beast::flat_buffer buffer;
   std::string remote;
   {
@@ -70,12 +165,12 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
   for (;;) {
     http::request_parser<http::string_body> parser;
     parser.body_limit(kMaxBodyBytes);
-    stream.expires_after(kHeaderTimeout);
+    watch.waitingForHeader();
     auto [hec, hn] = co_await http::async_read_header(stream, buffer, parser, tuple);
+    watch.headerRead();
     // A declared length over the limit is refused as soon as the header is read.
     bool tooLarge = hec == http::error::body_limit;
     if (hec && !tooLarge) break;
-    stream.expires_never();
     if (!tooLarge && !parser.is_done()) {
       auto [bec, bn] = co_await http::async_read(stream, buffer, parser, tuple);
       if (bec == http::error::body_limit) {
@@ -104,8 +199,19 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
     req.cookie = header(http::field::cookie);
     if (!tooLarge) req.body = std::move(msg.body());
     Response res = handleRequest(deps, req);
+    if (res.pending) {
+      // Named, not a temporary inside the co_await: GCC 12 destroys such
+      // temporaries twice.
+      auto waiting = awaitReply(std::move(res.pending));
+      res = co_await std::move(waiting);
+    }
     if (res.eventStream) {
-      co_await runEventStream(stream, *deps.db, std::move(res.streamTicket));
+      // Its own strand: the store and a device's ticket wake it from other threads.
+      auto strand = asio::make_strand(stream.get_executor());
+      auto streaming = asio::co_spawn(
+          strand, runEventStream(stream, *deps.db, services.background, std::move(res.streamTicket)),
+          use_awaitable);
+      co_await std::move(streaming);
       co_return;
     }
     // After an unread body the connection cannot be reused.
@@ -132,15 +238,15 @@ awaitable<void> session(beast::tcp_stream stream, const RouteDeps& deps) {
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-awaitable<void> acceptLoop(tcp::acceptor& acceptor, const RouteDeps& deps) {
+awaitable<void> acceptLoop(tcp::acceptor& acceptor, Services services) {
   for (;;) {
     auto [ec, socket] = co_await acceptor.async_accept(tuple);
     if (ec) {
       if (!acceptor.is_open()) co_return;
       continue;  // e.g. too many open files: keep serving the others
     }
-    auto strand = asio::make_strand(acceptor.get_executor());
-    asio::co_spawn(strand, session(beast::tcp_stream(std::move(socket)), deps),
+    socket.set_option(tcp::no_delay(true), ec);
+    asio::co_spawn(acceptor.get_executor(), session(beast::tcp_stream(std::move(socket)), services),
                    asio::detached);
   }
 }
@@ -156,6 +262,36 @@ Status listenOn(tcp::acceptor& acceptor, int port) {
   if (ec) return Status::Error("listen tcp :" + std::to_string(port) + ": " + ec.message());
   return Status::Ok();
 }
+// Threads running background work (timers, snapshot saves, exports, backups,
+// the snapshot a new change stream starts with) below the priority of the
+// thread that answers requests, so none of it ever slows down a sale.
+class BackgroundThreads {
+ public:
+  explicit BackgroundThreads(int count) : guard_(asio::make_work_guard(ioc_)) {
+    for (int i = 0; i < count; ++i)
+      threads_.emplace_back([this] {
+        platform::lowerThreadPriority();
+        ioc_.run();
+      });
+  }
+  ~BackgroundThreads() { stop(); }
+  BackgroundThreads(const BackgroundThreads&) = delete;
+  BackgroundThreads& operator=(const BackgroundThreads&) = delete;
+
+  asio::io_context& context() { return ioc_; }
+  // Work not yet begun is dropped; work under way is finished.
+  void stop() {
+    guard_.reset();
+    ioc_.stop();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+  }
+
+ private:
+  asio::io_context ioc_;
+  asio::executor_work_guard<asio::io_context::executor_type> guard_;
+  std::vector<std::thread> threads_;
+};
 }  // namespace
 
 Status runServer(const std::string& dataDir, int port) {
@@ -166,31 +302,34 @@ Status runServer(const std::string& dataDir, int port) {
   // Declared first so it outlives the handlers that the io_context still
   // holds when it is destroyed.
   std::unique_ptr<store::DB> db;
-  const unsigned threads = std::max(4u, std::thread::hardware_concurrency());
-  asio::io_context ioc(static_cast<int>(threads));
+  // Two threads answer requests. A journal flush runs on one of them, right
+  // after the requests it read (so an operation is never handed to another
+  // thread and back), while the other goes on serving.
+  constexpr int kIoThreads = 2;
+  asio::io_context ioc(kIoThreads);
   tcp::acceptor acceptor(ioc);
   if (Status s = listenOn(acceptor, port); !s.ok()) return s;
 
-  // Timers and slow disk work (snapshot saves, exports) run here, never on
-  // the threads that answer requests.
-  asio::thread_pool background(2);
+  BackgroundThreads background(2);
   store::DB::Scheduler scheduler = [&background](std::chrono::milliseconds delay,
                                                  std::function<void()> task) {
-    auto timer = std::make_shared<asio::steady_timer>(background, delay);
+    if (delay.count() <= 0) return asio::post(background.context(), std::move(task));
+    auto timer = std::make_shared<asio::steady_timer>(background.context(), delay);
     timer->async_wait([timer, task = std::move(task)](beast::error_code) { task(); });
   };
   if (Status s = store::openDB(dataDir, scheduler, db); !s.ok()) return s;
-  // The spreadsheet folder is current before the first request; afterwards it
-  // follows the changes a few seconds behind.
+  db->setFlushRunner([&ioc](std::function<void()> flush) { asio::defer(ioc, std::move(flush)); });
+  // The spreadsheet folder follows the changes a few seconds behind; its
+  // first export runs once the server answers.
+  auto exports = std::make_shared<exports::ExportState>();
   auto exporter = std::make_shared<exports::Exporter>(
-      scheduler, [d = db.get()] { exports::exportAll(*d); });
-  exporter->exportNow();
+      scheduler, [d = db.get(), exports] { exports->exportChanges(*d); });
   db->setOnChange([exporter] { exporter->scheduleExport(); });
 
   std::atomic<bool> quitPending{false};
   auto quit = [&] {
     if (quitPending.exchange(true)) return;
-    asio::post(background, [&] {
+    asio::post(background.context(), [&] {
       db->flush();
       ioc.stop();  // closes every connection, open streams included
     });
@@ -211,6 +350,9 @@ Status runServer(const std::string& dataDir, int port) {
   deps.backupNow = [&db](const std::string& reason, std::string& fileName) {
     return store::backupNow(*db, reason, fileName);
   };
+  deps.inBackground = [&background](std::function<void()> work) {
+    asio::post(background.context(), std::move(work));
+  };
   const VendorCache vendors(dataDir, cdnBaseFromEnv());
   deps.vendors = &vendors;
   deps.port = port;
@@ -219,7 +361,6 @@ Status runServer(const std::string& dataDir, int port) {
     deps.site = StaticSite(std::move(page));
   else
     logLine(s.message());  // the page keeps the public photo service
-  vendors.startPrefetch();  // on a thread of its own; requests never wait for it
 
   asio::signal_set signals(ioc, SIGINT, SIGTERM);
   signals.async_wait([&](beast::error_code ec, int) {
@@ -228,13 +369,18 @@ Status runServer(const std::string& dataDir, int port) {
 
   logLine(std::string("Zelvano ") + build::version + " escuchando en :" + std::to_string(port) +
           " (datos: " + dataDir + ")");
-  asio::co_spawn(ioc, acceptLoop(acceptor, deps), asio::detached);
-  std::vector<std::thread> pool;
-  for (unsigned i = 1; i < threads; ++i) pool.emplace_back([&ioc] { ioc.run(); });
+  // After that line, so the log of a start always opens with it.
+  vendors.startPrefetch();  // on a thread of its own; requests never wait for it
+  HeaderDeadlines deadlines;
+  Services services{deps, deadlines, background.context().get_executor()};
+  asio::co_spawn(ioc, acceptLoop(acceptor, services), asio::detached);
+  asio::co_spawn(ioc, deadlines.run(), asio::detached);
+  exporter->exportSoon();
+  std::thread second([&ioc] { ioc.run(); });
   ioc.run();
-  for (auto& t : pool) t.join();
-  background.stop();  // pending timers are dropped; the flush below covers them
-  background.join();
+  second.join();
+  background.stop();  // pending timers are dropped; the save below covers them
+  db->setFlushRunner(nullptr);  // anything still queued is written now
   db->flush();
   return Status::Ok();
 }

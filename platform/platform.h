@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/status.h"
@@ -87,6 +89,12 @@ LocalTime localTime(std::int64_t unixSeconds);
 // hundreds of MB of small freed blocks behind that the allocator would keep.
 void releaseFreeMemory();
 
+// --- threads ---------------------------------------------------------------------
+
+// Lowers the calling thread's CPU and disk priority, for background work
+// (snapshot saves, exports) that must never slow down a sale.
+void lowerThreadPriority();
+
 // --- files -----------------------------------------------------------------------
 
 // std::fopen with a UTF-8 path.
@@ -94,6 +102,13 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // Reads the whole file into `out`. `missing`, when given, tells whether the
 // file did not exist.
 Status readFile(const std::string& path, std::string& out, bool* missing = nullptr);
+// Reads the whole file into one block that is not cleared first (a snapshot
+// runs to a hundred MB and more) and is backed by large pages where the
+// system offers them. `missing` as in readFile.
+Status readWholeFile(const std::string& path, std::shared_ptr<char[]>& block, std::size_t& size,
+                     bool* missing = nullptr);
+// Asks for large pages behind a big block not yet touched; a hint only.
+void adviseLargePages(void* block, std::size_t size);
 // Deletes a file (not a folder).
 Status removeFile(const std::string& path);
 
@@ -123,6 +138,37 @@ class AppendFile {
   std::uint64_t size_ = 0;
   bool endsWithNewline_ = true;
 };
+
+// A file written from start to end in pieces (a snapshot of a hundred MB and
+// more), whose written data can be pushed to the disk a slice at a time so it
+// never piles up in front of the journal's flushes.
+class OutFile {
+ public:
+  OutFile() = default;
+  ~OutFile();
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+
+  // Created or truncated with the given permissions.
+  Status open(const std::string& path, unsigned mode);
+  Status write(std::string_view bytes);
+  // Waits until everything written so far has gone to the disk (without
+  // asking the disk to empty its own cache; sync() does that). A no-op where
+  // the system has no such call.
+  Status writeBack();
+  Status sync();
+  Status close();
+
+ private:
+  int fd_ = -1;
+  std::uint64_t written_ = 0;
+  std::uint64_t writtenBack_ = 0;
+};
+
+// Copies a file's bytes (replacing `to`), without reading them into memory.
+Status copyFile(const std::string& from, const std::string& to);
+// A second name for the same file; fails where the file system has no links.
+Status hardLink(const std::string& existing, const std::string& newName);
 
 // Writes the whole file (created or truncated with the given permissions);
 // with syncToDisk the data is flushed to disk before the file is closed.

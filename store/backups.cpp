@@ -10,6 +10,7 @@
 #include "common/time_text.h"
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "store/file_copy.h"
 #include "store/journal_reader.h"
 
 namespace store {
@@ -19,10 +20,6 @@ namespace {
 // Snapshots this short ("{}", empty) hold no data worth a copy.
 constexpr std::size_t kMinCopyBytes = 3;
 constexpr std::size_t kJournalFilesCopied = 7;
-
-std::string backupsDir(const std::string& dataDir) {
-  return (platform::fsPath(dataDir) / "backups").string();
-}
 
 // The previous version's text comes from a file and goes into a file name:
 // no separators or other odd characters, so it cannot point anywhere else.
@@ -41,6 +38,10 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 }  // namespace
+
+std::string backupsDir(const std::string& dataDir) {
+  return (platform::fsPath(dataDir) / "backups").string();
+}
 
 std::string dailyBackupName(std::int64_t unixMillis) { return "datos-" + localDay(unixMillis) + ".json"; }
 
@@ -84,11 +85,23 @@ void pruneBackups(const std::string& dataDir, int keep) {
   }
 }
 
-void takeDailyBackup(const std::string& dataDir, const std::string& bytes, std::int64_t now) {
-  fs::path target = platform::fsPath(backupsDir(dataDir)) / dailyBackupName(now);
+void takeDailyBackup(const std::string& dataDir, std::uint64_t snapshotBytes, std::int64_t now,
+                     const Later& later) {
+  std::string target = (platform::fsPath(backupsDir(dataDir)) / dailyBackupName(now)).string();
+  std::string snapshot = (platform::fsPath(dataDir) / "datos.json").string();
   std::error_code ec;
-  if (!fs::exists(target, ec) && bytes.size() >= kMinCopyBytes)
-    platform::writeFile(target.string(), bytes, 0644, false);
+  if (!fs::exists(platform::fsPath(target), ec) && snapshotBytes >= kMinCopyBytes) {
+    if (platform::hardLink(snapshot, target).ok()) {
+      later([target] {
+        // Read through the second name, so it is still the file read at start.
+        std::string tmp = target + ".tmp";
+        if (copyFileInSlices(target, tmp).ok()) platform::renameReplace(tmp, target);
+        else platform::removeFile(tmp);
+      });
+    } else {
+      platform::copyFile(snapshot, target);
+    }
+  }
   pruneBackups(dataDir, kDailyBackupsKept);
 }
 
@@ -101,12 +114,12 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
   std::string base = "antes-de-actualizar-" + fileNamePart(previous) + "-a-" + build::version + "-" +
                      compactStamp(now);
 
-  std::string snapshot;
-  if (platform::readFile((platform::fsPath(dataDir) / "datos.json").string(), snapshot).ok() &&
-      snapshot.size() >= kMinCopyBytes) {
+  std::error_code sizeErr;
+  std::uintmax_t snapshotBytes = fs::file_size(platform::fsPath(dataDir) / "datos.json", sizeErr);
+  if (!sizeErr && snapshotBytes >= kMinCopyBytes) {
     std::string name = base + ".json";
-    Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(),
-                                   snapshot, 0644, true);
+    Status s = platform::copyFile((platform::fsPath(dataDir) / "datos.json").string(),
+                                  (platform::fsPath(backupsDir(dataDir)) / name).string());
     if (!s.ok()) {
       logError("no se pudo guardar la copia previa a la actualización:", s);
       return;  // tried again at the next start
@@ -121,26 +134,15 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
     fs::create_directories(copyDir, ec);
     if (!ec) {
       size_t from = journals.size() > kJournalFilesCopied ? journals.size() - kJournalFilesCopied : 0;
-      for (size_t i = from; i < journals.size(); ++i) {
-        std::string bytes;
-        if (platform::readFile(journals[i], bytes).ok())
-          platform::writeFile((copyDir / platform::fsPath(journals[i]).filename()).string(), bytes,
-                              0644, false);
-      }
+      for (size_t i = from; i < journals.size(); ++i)
+        platform::copyFile(journals[i], (copyDir / platform::fsPath(journals[i]).filename()).string());
     }
   }
   platform::writeFile((platform::fsPath(dataDir) / "version.txt").string(), build::version, 0644, false);
 }
 
-Status writeRequestedBackup(const std::string& dataDir, const std::string& reason,
-                            const std::string& bytes, std::int64_t now, std::string& fileName) {
-  std::string name = "antes-de-" + cleanReason(reason) + "-" + compactStamp(now) + ".json";
-  Status s = platform::writeFile((platform::fsPath(backupsDir(dataDir)) / name).string(), bytes,
-                                 0644, false);
-  if (!s.ok()) return s;
-  logError("copia de seguridad:", name);
-  fileName = name;
-  return Status::Ok();
+std::string requestedBackupName(const std::string& reason, std::int64_t now) {
+  return "antes-de-" + cleanReason(reason) + "-" + compactStamp(now) + ".json";
 }
 
 }  // namespace store

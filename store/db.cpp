@@ -2,22 +2,29 @@
 
 #include "common/log.h"
 #include "common/time_text.h"
+#include "platform/path.h"
 #include "platform/platform.h"
+#include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
-#include <charconv>
-#include <unordered_map>
+#include <filesystem>
 
 #include "store/canonical_json.h"
+#include "store/file_copy.h"
 #include "store/journal_reader.h"
 #include "store/json_read.h"
 #include "store/merge.h"
 #include "store/paths.h"
+#include "store/snapshot_reader.h"
 
 namespace store {
 namespace json = boost::json;
 
 namespace {
 const char* const kInvalid = "invalid_argument";
+
+OpError diskError() {
+  return OpError{"disk", "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."};
+}
 
 bool hasData(const json::value* data) { return data && !data->is_null(); }
 
@@ -33,21 +40,118 @@ bool opAndPath(const json::object& o, std::string_view& op, std::string_view& pa
   return true;
 }
 
-// The N of a line starting {"seq":N, (the form journalLine writes).
-bool leadingSeq(std::string_view line, std::uint64_t& seq) {
-  constexpr std::string_view kHead = "{\"seq\":";
-  if (!line.starts_with(kHead)) return false;
-  const char* end = line.data() + line.size();
-  auto [next, ec] = std::from_chars(line.data() + kHead.size(), end, seq);
-  return ec == std::errc() && next != end && *next == ',';
+// One member, ready before the lock: checked, its data encoded once (the
+// journal line, the change stream and a set's new document share that text).
+struct Prepared {
+  std::string_view op;
+  std::string_view path;
+  const json::value* data;
+  std::string dataText;  // canonical text of the data; empty when absent or null
+  DocPtr setDoc;         // a set's new document
+};
+
+OpResult prepare(const OpIn& in, Prepared& out) {
+  if (!validPath(in.path)) return OpError{kInvalid, "Ruta inválida"};
+  if (in.op != "set" && in.op != "update" && in.op != "delete")
+    return OpError{kInvalid, "Operación desconocida"};
+  out.op = in.op;
+  out.path = in.path;
+  out.data = in.data;
+  if (hasData(in.data)) out.dataText = toJson(*in.data);
+  if (in.op == "set") {
+    const bool none = out.dataText.empty();
+    out.setDoc = makeDoc(in.path, none ? std::string("null") : std::move(out.dataText));
+    out.dataText = none ? std::string() : std::string(out.setDoc->bytes);
+  }
+  return std::nullopt;
 }
+
+// An update of an object with an object merges; any other data leaves the
+// document as it is (the operation still counts).
+DocPtr merged(const DocPtr& current, const json::value* data) {
+  if (!data || !data->is_object()) return current;
+  json::value old;
+  if (!parseJson(current->bytes, old).ok() || !old.is_object()) return current;
+  return makeDoc(current->path, json::value(merge(old.get_object(), data->get_object())));
+}
+
+OpResult submitAndWait(DB& db, const std::vector<OpIn>& ops, bool batch) {
+  struct Waiter {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::optional<OpResult> result;
+  };
+  auto w = std::make_shared<Waiter>();
+  db.submit(ops, batch, [w](OpResult r) {
+    {
+      std::lock_guard lock(w->mu);
+      w->result = std::move(r);
+    }
+    w->cv.notify_one();
+  });
+  std::unique_lock lock(w->mu);
+  w->cv.wait(lock, [&] { return w->result.has_value(); });
+  return std::move(*w->result);
+}
+
+// Journal files that hold lines newer than `seq`, in the order of their
+// numbers. The name (the day of the write) is the order as long as the clock
+// never went back a day; the numbers are right either way. Files whose last
+// line is not newer are passed by without reading them whole.
+std::vector<std::string> filesToReplay(const std::string& folder, std::uint64_t seq) {
+  std::vector<std::pair<std::uint64_t, std::string>> keyed;
+  std::uint64_t key = 0;
+  for (auto& file : journalFiles(folder)) {
+    std::uint64_t last = lastLineSeq(file);
+    if (last != 0 && last <= seq) continue;
+    // A file whose first numbered line is not found near its start keeps its
+    // place among its neighbours by name.
+    std::string head;
+    if (std::FILE* f = platform::openFile(file, "rb")) {
+      head.resize(64 * 1024);
+      head.resize(std::fread(head.data(), 1, head.size(), f));
+      std::fclose(f);
+    }
+    for (std::size_t pos = 0; pos < head.size();) {
+      std::size_t nl = head.find('\n', pos);
+      if (nl == std::string::npos) break;
+      std::uint64_t first = 0;
+      if (leadingSeq(std::string_view(head).substr(pos, nl - pos), first)) {
+        key = first;
+        break;
+      }
+      pos = nl + 1;
+    }
+    keyed.emplace_back(key, std::move(file));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& [k, file] : keyed) out.push_back(std::move(file));
+  return out;
+}
+
+// The snapshot goes to disk in slices, each pushed out before the next is
+// written, so a journal flush never waits behind a hundred MB of it.
+constexpr std::size_t kSavePiece = 256 * 1024;
+constexpr std::uint64_t kSaveWriteBackEvery = 1024 * 1024;
 }  // namespace
 
 DB::DB(std::string dir, Scheduler scheduler)
-    : dir_(std::move(dir)),
-      scheduler_(std::move(scheduler)),
-      clock_(nowUnixMillis),
-      journal_(dir_ + "/diario") {}
+    : dir_(std::move(dir)), scheduler_(std::move(scheduler)), clock_(nowUnixMillis), journal_(dir_ + "/diario") {}
+
+DB::~DB() { setFlushRunner(nullptr); }
+
+void DB::setFlushRunner(FlushRunner runner) {
+  std::unique_lock lock(mu_);
+  runner_ = std::move(runner);
+  if (runner_ || queue_.empty()) return;
+  // The runner is gone with flushes it never ran: they run here.
+  flushDue_ = true;
+  lock.unlock();
+  while (flushRound()) {
+  }
+}
 
 void DB::setOnChange(std::function<void()> onChange) {
   std::lock_guard lock(mu_);
@@ -69,66 +173,33 @@ DocPtr DB::get(std::string_view path) const {
   return docs_.find(path);
 }
 
+ChunkedDocs::View DB::view() const {
+  std::lock_guard lock(mu_);
+  return docs_.view();
+}
+
 DocMap DB::docs(const std::vector<std::string>& collections) const {
-  ChunkedDocs::View view;
-  view.reserve(ChunkedDocs::chunkCount());
-  {
-    std::lock_guard lock(mu_);
-    docs_.viewInto(view);
-  }
-  return sortedMap(view, collections);
+  return sortedMap(view(), collections);
 }
 
 OpResult DB::apply(std::string_view op, std::string_view path, const json::value* data) {
-  return commit({OpIn{op, path, data}}, false);
+  return submitAndWait(*this, {OpIn{op, path, data}}, false);
 }
 
-OpResult DB::applyBatch(const std::vector<OpIn>& ops) {
-  if (ops.empty()) return OpError{kInvalid, "Pedido inválido"};
-  return commit(ops, true);
-}
+OpResult DB::applyBatch(const std::vector<OpIn>& ops) { return submitAndWait(*this, ops, true); }
 
-namespace {
-// One member, ready before the lock: checked, its data encoded once (the
-// journal line, the change stream and a set's new document share that text).
-struct Prepared {
-  std::string_view op;
-  std::string_view path;
-  const json::value* data;
-  std::string dataText;  // canonical text of the data; empty when absent or null
-  DocPtr setDoc;         // a set's new document
-};
-
-OpResult prepare(const OpIn& in, Prepared& out) {
-  if (!validPath(in.path)) return OpError{kInvalid, "Ruta inválida"};
-  if (in.op != "set" && in.op != "update" && in.op != "delete")
-    return OpError{kInvalid, "Operación desconocida"};
-  out.op = in.op;
-  out.path = in.path;
-  out.data = in.data;
-  if (hasData(in.data)) out.dataText = toJson(*in.data);
-  if (in.op == "set") {
-    const bool none = out.dataText.empty();
-    out.setDoc = makeDoc(none ? std::string("null") : std::move(out.dataText));
-    out.dataText = none ? std::string() : out.setDoc->bytes;
+DocPtr DB::currentLocked(std::string_view path) const {
+  if (!pending_.empty()) {
+    if (auto it = pending_.find(path); it != pending_.end()) return it->second.doc;
   }
-  return std::nullopt;
+  return docs_.find(path);
 }
 
-// An update of an object with an object merges; any other data leaves the
-// document as it is (the operation still counts).
-DocPtr merged(const DocPtr& current, const json::value* data) {
-  if (!data || !data->is_object()) return current;
-  json::value old;
-  if (!parseJson(current->bytes, old).ok() || !old.is_object()) return current;
-  return makeDoc(merge(old.get_object(), data->get_object()));
-}
-}  // namespace
-
-OpResult DB::commit(const std::vector<OpIn>& ops, bool batch) {
+void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
+  if (ops.empty()) return done(OpError{kInvalid, "Pedido inválido"});
   std::vector<Prepared> prepared(ops.size());
   for (std::size_t i = 0; i < ops.size(); ++i)
-    if (auto err = prepare(ops[i], prepared[i])) return err;
+    if (auto err = prepare(ops[i], prepared[i])) return done(std::move(err));
 
   // The change stream's message; a batch journals the same member list.
   std::string members;
@@ -143,71 +214,153 @@ OpResult DB::commit(const std::vector<OpIn>& ops, bool batch) {
     }
     members.push_back(']');
   }
-  std::string message;
+  Queued q;
   if (batch) {
-    message = "{\"op\":\"batch\",\"ops\":" + members + "}";
+    q.message = "{\"op\":\"batch\",\"ops\":" + members + "}";
   } else {
     const Prepared& p = prepared.front();
-    message.reserve(32 + p.path.size() + p.dataText.size());
-    appendOpJson(message, p.op, p.path, p.dataText);
+    q.message.reserve(32 + p.path.size() + p.dataText.size());
+    appendOpJson(q.message, p.op, p.path, p.dataText);
   }
+  q.done = std::move(done);
+  q.results.reserve(prepared.size());
 
-  std::lock_guard lock(mu_);
-  // Every member's resulting document, worked out before anything is written:
-  // an update sees what the earlier members of its batch did, and a refusal
-  // leaves the journal and the map untouched. Null means deleted.
-  std::vector<DocPtr> results(prepared.size());
-  std::unordered_map<std::string_view, DocPtr> pending;
+  std::unique_lock lock(mu_);
+  // Every member's resulting document, worked out against the store as every
+  // operation accepted so far leaves it (those still waiting for their flush
+  // included): an update sees what the earlier members of its batch did, and
+  // a refusal leaves the journal and the map untouched. Null means deleted.
+  std::unordered_map<std::string_view, DocPtr> local;
   auto current = [&](std::string_view path) {
-    if (auto it = pending.find(path); it != pending.end()) return it->second;
-    return docs_.find(path);
+    if (auto it = local.find(path); it != local.end()) return it->second;
+    return currentLocked(path);
   };
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    const Prepared& p = prepared[i];
+  for (const Prepared& p : prepared) {
+    DocPtr result;
     if (p.op == "set") {
-      results[i] = p.setDoc;
+      result = p.setDoc;
     } else if (p.op == "update") {
       DocPtr doc = current(p.path);
-      if (!doc || !doc->isObject()) return OpError{kInvalid, "El documento no existe"};
-      results[i] = merged(doc, p.data);
+      if (!doc || !doc->isObject()) {
+        lock.unlock();
+        return q.done(OpError{kInvalid, "El documento no existe"});
+      }
+      result = merged(doc, p.data);
     }
-    if (batch) pending[p.path] = results[i];
+    if (batch) local[p.path] = result;
+    q.results.emplace_back(std::string(p.path), std::move(result));
   }
 
   // One reading of the local time: the day that names the journal file is the
   // date part of the line's stamp.
   const std::string stamp = rfc3339Local(clock_());
-  const std::string_view day = std::string_view(stamp).substr(0, stamp.find('T'));
-  std::uint64_t seq = seq_ + 1;
+  q.day = stamp.substr(0, stamp.find('T'));
+  q.seq = ++lastSeq_;
   const Prepared& first = prepared.front();
-  Status s = journal_.append(day, batch ? batchJournalLine(seq, stamp, members)
-                                        : journalLine(seq, stamp, first.op, first.path, first.dataText));
-  if (!s.ok()) {
+  q.line = batch ? batchJournalLine(q.seq, stamp, members)
+                 : journalLine(q.seq, stamp, first.op, first.path, first.dataText);
+  for (const auto& [path, doc] : q.results) pending_[path] = Pending{doc, q.seq};
+  queue_.push_back(std::move(q));
+  if (flushDue_) return;  // the flush under way takes it along next
+  flushDue_ = true;
+  if (runner_) {
+    FlushRunner runner = runner_;
+    lock.unlock();
+    runner([this] { flushSoon(); });
+    return;
+  }
+  lock.unlock();
+  while (flushRound()) {
+  }
+}
+
+void DB::flushSoon() {
+  if (!flushRound()) return;
+  // More came during that flush: the next one runs after the answers just
+  // given, so they leave before the disk is waited for again.
+  std::unique_lock lock(mu_);
+  if (!runner_) {
+    lock.unlock();
+    while (flushRound()) {
+    }
+    return;
+  }
+  FlushRunner runner = runner_;
+  lock.unlock();
+  runner([this] { flushSoon(); });
+}
+
+// Everything queued while the previous flush ran goes to disk in one write
+// and one flush, then is applied and streamed in number order, and only then
+// answered. Called with flushDue_ set; clears it when nothing is left.
+bool DB::flushRound() {
+  std::vector<Queued> group, refused;
+  std::string buffer;
+  std::unique_lock lock(mu_);
+  if (queue_.empty()) {
+    flushDue_ = false;
+    return false;
+  }
+  // One file per flush: operations of the next day wait for the next one.
+  const std::string day = queue_.front().day;
+  while (!queue_.empty() && queue_.front().day == day) {
+    group.push_back(std::move(queue_.front()));
+    queue_.pop_front();
+  }
+  lock.unlock();
+
+  std::size_t size = 0;
+  for (const Queued& q : group) size += q.line.size();
+  buffer.reserve(size);
+  for (const Queued& q : group) buffer += q.line;
+  Status s = journal_.append(day, buffer);
+
+  lock.lock();
+  if (s.ok()) {
+    for (Queued& q : group) applyLocked(q);
+    dirty_ = true;
+    std::int64_t now = clock_();
+    pacing_.journalled(buffer.size(), now);
+    paceSavesLocked(now);
+    if (onChange_) onChange_();
+  } else {
     logError("error escribiendo diario:", s);
-    return OpError{"disk",
-                   "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."};
+    // What was queued behind the failed flush was checked against it:
+    // refused as well, so numbers stay without gaps and nothing depends on
+    // an operation that never happened.
+    for (Queued& q : queue_) refused.push_back(std::move(q));
+    queue_.clear();
+    pending_.clear();
+    lastSeq_ = seq_;
   }
-  seq_ = seq;
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    if (results[i]) docs_.set(prepared[i].path, std::move(results[i]));
-    else docs_.erase(prepared[i].path);
+  const bool more = !queue_.empty();
+  if (!more) flushDue_ = false;
+  lock.unlock();
+  OpResult result = s.ok() ? OpResult() : OpResult(diskError());
+  for (Queued& q : group) q.done(result);
+  for (Queued& q : refused) q.done(diskError());
+  return more;
+}
+
+void DB::applyLocked(Queued& q) {
+  for (auto& [path, doc] : q.results) {
+    if (doc) docs_.set(doc);
+    else docs_.erase(path);
+    if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
   }
-  broadcastLocked(std::move(message));
-  dirty_ = true;
-  scheduleSaveLocked();
-  if (onChange_) onChange_();
-  return std::nullopt;
+  seq_ = q.seq;
+  broadcastLocked(std::move(q.message));
 }
 
 void DB::replayLocked(std::string_view op, std::string_view path, const json::value* data) {
   if (op == "set") {
-    docs_.set(path, makeDoc(hasData(data) ? *data : json::value()));
+    docs_.set(makeDoc(path, hasData(data) ? *data : json::value()));
   } else if (op == "delete") {
     docs_.erase(path);
   } else if (op == "update") {
     // Journalled operations were checked before they were written; a line that
     // names no object (a journal edited by hand) is passed by.
-    if (DocPtr doc = docs_.find(path); doc && doc->isObject()) docs_.set(path, merged(doc, data));
+    if (DocPtr doc = docs_.find(path); doc && doc->isObject()) docs_.set(merged(doc, data));
   }
 }
 
@@ -224,24 +377,47 @@ void DB::broadcastLocked(std::string text) {
   }
 }
 
-void DB::scheduleSaveLocked() {
-  if (savePending_ || !scheduler_) return;
-  savePending_ = true;
-  scheduler_(std::chrono::milliseconds(250), [this] { flush(); });
+void DB::paceSavesLocked(std::int64_t now) {
+  if (!scheduler_ || !dirty_) return;
+  if (pacing_.journalFull(now)) {
+    if (!saveStarting_) {
+      saveStarting_ = true;
+      scheduler_(std::chrono::milliseconds(0), [this] { flush(); });
+    }
+    return;
+  }
+  if (!quietArmed_) {
+    quietArmed_ = true;
+    std::int64_t wait = std::max<std::int64_t>(0, pacing_.quietSaveAt() - now);
+    scheduler_(std::chrono::milliseconds(wait), [this] { quietCheck(); });
+  }
+}
+
+void DB::quietCheck() {
+  {
+    std::lock_guard lock(mu_);
+    quietArmed_ = false;
+    if (!dirty_ || saveStarting_) return;
+    std::int64_t now = clock_();
+    if (now < pacing_.quietSaveAt()) {
+      paceSavesLocked(now);  // changes came meanwhile: look again later
+      return;
+    }
+    saveStarting_ = true;
+  }
+  flush();
 }
 
 DB::Subscription DB::subscribe() {
   // The view and the registration are taken under one lock, so the reader gets
-  // exactly the operations after its snapshot; the encoding runs unlocked.
-  auto queue = std::make_shared<SubQueue>();
-  ChunkedDocs::View view;
-  view.reserve(ChunkedDocs::chunkCount());
-  {
-    std::lock_guard lock(mu_);
-    docs_.viewInto(view);
-    subs_.insert(queue);
-  }
-  return Subscription{encodeDocs(view), queue};
+  // exactly the operations after its view.
+  Subscription sub;
+  sub.queue = std::make_shared<SubQueue>();
+  std::lock_guard lock(mu_);
+  sub.view.reserve(docs_.chunkCount());
+  docs_.viewInto(sub.view);
+  subs_.insert(sub.queue);
+  return sub;
 }
 
 void DB::unsubscribe(const std::shared_ptr<SubQueue>& queue) {
@@ -256,93 +432,187 @@ void DB::markDirty() {
 
 void DB::flush() {
   std::lock_guard saving(saveMu_);
+  saveHoldingSaveLock();
+}
+
+void DB::saveHoldingSaveLock() {
   ChunkedDocs::View view;
-  view.reserve(ChunkedDocs::chunkCount());
-  std::uint64_t seq = 0;
+  std::uint64_t seq = 0, inView = 0;
+  std::int64_t start = 0;
   {
     std::lock_guard lock(mu_);
-    savePending_ = false;
+    saveStarting_ = false;
     if (!dirty_) return;
-    docs_.viewInto(view);
+    view = docs_.view();
     seq = seq_;
     dirty_ = false;
+    inView = pacing_.saveStarted();
+    start = clock_();
   }
-  std::string bytes = encodeDocs(view, "{\"_seq\":" + std::to_string(seq) + ",\"docs\":", "}");
-  view.clear();
-  std::string target = snapshotFile();
-  std::string tmp = target + ".tmp";
-  Status s = platform::writeFile(tmp, bytes, 0666, true);
-  if (!s.ok()) {
-    logError("error guardando:", s);
-    return;
+  const std::string target = snapshotFile();
+  const std::string tmp = target + ".tmp";
+  platform::OutFile out;
+  Status s = out.open(tmp, 0666);
+  std::uint64_t written = 0, sinceWriteBack = 0;
+  if (s.ok()) {
+    encodeDocsInPieces(view, "{\"_seq\":" + std::to_string(seq) + ",\"docs\":", "}", kSavePiece,
+                       [&](std::string_view piece) {
+                         s = out.write(piece);
+                         written += piece.size();
+                         sinceWriteBack += piece.size();
+                         if (s.ok() && sinceWriteBack >= kSaveWriteBackEvery) {
+                           s = out.writeBack();
+                           sinceWriteBack = 0;
+                         }
+                         return s.ok();
+                       });
+    view.clear();
+    if (s.ok()) s = out.sync();
+    Status closed = out.close();
+    if (s.ok()) s = closed;
+    if (s.ok()) s = platform::renameReplace(tmp, target);
+    if (s.ok()) s = platform::syncDir(dir_);
   }
-  s = platform::renameReplace(tmp, target);
-  if (s.ok()) s = platform::syncDir(dir_);
   if (!s.ok()) logError("error guardando:", s);
+  std::lock_guard lock(mu_);
+  pacing_.saveEnded(s.ok(), inView, written, start, clock_());
+}
+
+Status DB::saveAndCopy(const std::string& target) {
+  std::lock_guard saving(saveMu_);
+  std::error_code ec;
+  if (!std::filesystem::exists(platform::fsPath(snapshotFile()), ec)) markDirty();
+  saveHoldingSaveLock();
+  return copyFileInSlices(snapshotFile(), target);
+}
+
+void DB::besideNoSave(std::function<void()> task) {
+  auto run = [this, task = std::move(task)] {
+    std::lock_guard saving(saveMu_);
+    task();
+  };
+  if (scheduler_) scheduler_(std::chrono::milliseconds(0), std::move(run));
+  else run();
 }
 
 Status DB::loadSnapshot(std::string_view bytes) {
-  // The whole tree is temporary: an arena frees it in a few big blocks that go
-  // back to the system, instead of a million small ones that stay in the heap.
-  json::value v;
-  Status s = parseJson(bytes, v, kMaxFileDepth, json::make_shared_resource<json::monotonic_resource>());
-  if (!s.ok()) return s;
-  // A file holding only null decodes but carries no map: unusable.
-  if (!v.is_object()) return Status::Error("la copia no es un objeto JSON");
-  const json::object& obj = v.get_object();
-  const json::value* docs = obj.if_contains("docs");
-  const json::value* seqValue = obj.if_contains("_seq");
+  SnapshotBytes copy;
+  copy.block = std::shared_ptr<char[]>(new char[bytes.size()]);
+  copy.size = bytes.size();
+  std::copy(bytes.begin(), bytes.end(), copy.block.get());
+  return loadSnapshot(copy);
+}
+
+Status DB::loadSnapshot(const SnapshotBytes& bytes) {
+  std::vector<DocPtr> sorted;
   std::uint64_t seq = 0;
-  const json::object* source = &obj;  // the older plain form: path -> document
-  if (docs && !docs->is_null()) {
-    if (!docs->is_object()) return Status::Error("\"docs\" no es un objeto");
-    if (seqValue && (!seqValue->is_double() || seqValue->get_double() < 0))
-      return Status::Error("\"_seq\" inválido");
-    source = &docs->get_object();
-    seq = seqValue ? static_cast<std::uint64_t>(seqValue->get_double()) : 0;
+  if (!readCanonicalSnapshot(bytes, seq, sorted)) {
+    // Not in the store's own form (an older or hand-edited file): parse it
+    // whole and encode every document afresh. The tree is temporary: an arena
+    // frees it in a few big blocks that go back to the system, instead of a
+    // million small ones that stay in the heap.
+    json::value v;
+    Status s = parseJson(bytes.text(), v, kMaxFileDepth, json::make_shared_resource<json::monotonic_resource>());
+    if (!s.ok()) return s;
+    // A file holding only null decodes but carries no map: unusable.
+    if (!v.is_object()) return Status::Error("la copia no es un objeto JSON");
+    const json::object& obj = v.get_object();
+    const json::value* docs = obj.if_contains("docs");
+    const json::value* seqValue = obj.if_contains("_seq");
+    seq = 0;
+    const json::object* source = &obj;  // the older plain form: path -> document
+    if (docs && !docs->is_null()) {
+      if (!docs->is_object()) return Status::Error("\"docs\" no es un objeto");
+      if (seqValue && (!seqValue->is_double() || seqValue->get_double() < 0))
+        return Status::Error("\"_seq\" inválido");
+      source = &docs->get_object();
+      seq = seqValue ? static_cast<std::uint64_t>(seqValue->get_double()) : 0;
+    }
+    // A repeated key keeps its last value, as a map built key by key would.
+    sorted.clear();
+    sorted.reserve(source->size());
+    for (const auto& kv : *source) sorted.push_back(makeDoc(kv.key(), kv.value()));
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DocPtr& a, const DocPtr& b) { return a->path < b->path; });
+    std::vector<DocPtr> unique;
+    unique.reserve(sorted.size());
+    for (auto& doc : sorted) {
+      if (!unique.empty() && unique.back()->path == doc->path) unique.back() = std::move(doc);
+      else unique.push_back(std::move(doc));
+    }
+    sorted = std::move(unique);
   }
   ChunkedDocs loaded;
-  for (const auto& kv : *source) loaded.set(kv.key(), makeDoc(kv.value()));
+  loaded.assignSorted(std::move(sorted));
   std::lock_guard lock(mu_);
   docs_ = std::move(loaded);
-  seq_ = seq;
+  seq_ = lastSeq_ = seq;
+  pacing_.snapshotSize(bytes.size);
   return Status::Ok();
 }
 
 std::size_t DB::replayJournal() {
   std::lock_guard lock(mu_);
   std::size_t count = 0;
-  for (const auto& file : journalFiles(dir_ + "/diario")) {
+  std::uint64_t bytes = 0;
+  std::vector<JournalOp> ops;
+  for (const auto& file : filesToReplay(dir_ + "/diario", seq_)) {
     forEachLine(file, [&](std::string_view line) {
       // Journals are kept for good, so most lines are older than the snapshot:
       // the number at the head of the lines written here is enough to pass
-      // them by. Any other shape takes the full parse below.
-      if (std::uint64_t seq; leadingSeq(line, seq) && seq <= seq_) return;
-      json::value v;
-      if (!parseJson(line, v).ok() || !v.is_object()) return;
-      const json::object& o = v.get_object();
-      const json::value* seqValue = o.if_contains("seq");
-      if (!seqValue || !seqValue->is_double() || !(seqValue->get_double() > static_cast<double>(seq_)))
-        return;
-      std::string_view op, path;
-      if (!opAndPath(o, op, path)) return;
-      if (op == "batch") {
-        const json::value* members = o.if_contains("ops");
-        if (!members || !members->is_array()) return;
-        for (const auto& m : members->get_array()) {
-          std::string_view memberOp, memberPath;
-          if (m.is_object() && opAndPath(m.get_object(), memberOp, memberPath))
-            replayLocked(memberOp, memberPath, m.get_object().if_contains("data"));
+      // them by.
+      std::uint64_t seq = 0;
+      if (leadingSeq(line, seq) && seq <= seq_) return;
+      if (splitJournalLine(line, seq, ops)) {
+        // The store's own form: a set keeps the data's text as it is.
+        for (const JournalOp& op : ops) {
+          if (op.op == "set") {
+            docs_.set(makeDoc(op.path, op.data.empty() ? std::string("null") : std::string(op.data)));
+          } else if (op.data.empty()) {
+            replayLocked(op.op, op.path, nullptr);
+          } else {
+            json::value data;
+            if (parseJson(op.data, data).ok()) replayLocked(op.op, op.path, &data);
+          }
         }
       } else {
-        replayLocked(op, path, o.if_contains("data"));
+        // Any other shape (an older or hand-edited line) takes the full parse.
+        json::value v;
+        if (!parseJson(line, v).ok() || !v.is_object()) return;
+        const json::object& o = v.get_object();
+        const json::value* seqValue = o.if_contains("seq");
+        if (!seqValue || !seqValue->is_double() ||
+            !(seqValue->get_double() > static_cast<double>(seq_)))
+          return;
+        std::string_view op, path;
+        if (!opAndPath(o, op, path)) return;
+        if (op == "batch") {
+          const json::value* members = o.if_contains("ops");
+          if (!members || !members->is_array()) return;
+          for (const auto& m : members->get_array()) {
+            std::string_view memberOp, memberPath;
+            if (m.is_object() && opAndPath(m.get_object(), memberOp, memberPath))
+              replayLocked(memberOp, memberPath, m.get_object().if_contains("data"));
+          }
+        } else {
+          replayLocked(op, path, o.if_contains("data"));
+        }
+        seq = static_cast<std::uint64_t>(seqValue->get_double());
       }
-      seq_ = static_cast<std::uint64_t>(seqValue->get_double());
+      seq_ = seq;
+      bytes += line.size() + 1;
       ++count;
     });
+  }
+  lastSeq_ = seq_;
+  if (count > 0) {
+    // What was replayed is not in the snapshot yet: the next save is paced by it.
+    dirty_ = true;
+    std::int64_t now = clock_();
+    pacing_.journalled(bytes, now);
+    paceSavesLocked(now);
   }
   return count;
 }
 
 }  // namespace store
-

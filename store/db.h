@@ -1,9 +1,12 @@
 #pragma once
 // The document store: one map from path to JSON document, changed only by
-// set / update / delete operations that are journalled before they apply.
+// set / update / delete operations (alone or as one batch) that are journalled
+// before they apply.
 #include <boost/json/value.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,10 +15,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "store/doc_map.h"
 #include "store/journal.h"
+#include "store/save_pacing.h"
+#include "store/snapshot_reader.h"
 #include "store/sub_queue.h"
 
 namespace store {
@@ -38,13 +44,33 @@ class DB {
   // Runs `task` once after `delay` on a thread of its own choosing.
   using Scheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> task)>;
   using Clock = std::function<std::int64_t()>;  // Unix milliseconds
+  using Done = std::function<void(OpResult)>;
+  // Runs a journal flush soon, on a thread that may block on the disk while
+  // others go on (the server's: right after the requests already read).
+  using FlushRunner = std::function<void(std::function<void()>)>;
 
-  // `dir` is the data folder; journal files go to its "diario" folder.
+  // `dir` is the data folder; journal files go to its "diario" folder. Without
+  // a scheduler no save is ever started on its own (tests, tools).
   DB(std::string dir, Scheduler scheduler);
+  ~DB();
   DB(const DB&) = delete;
   DB& operator=(const DB&) = delete;
 
-  // The only ways to change the store from outside. `data` may be null (absent).
+  // The way to change the store from outside: checks the operation (or the
+  // batch, as a whole) at once, against the documents as every operation
+  // accepted before it leaves them, numbers it and queues it for the journal.
+  // Operations that arrive while the journal is being flushed go to disk
+  // together in the next flush. `done` runs exactly once: with a refusal at
+  // once, on the calling thread; otherwise on the thread of the flush that
+  // holds the operation, once that is on disk and the operation is applied
+  // and queued for every change stream.
+  void submit(const std::vector<OpIn>& ops, bool batch, Done done);
+  // Where flushes run. Without a runner the thread that finds no flush under
+  // way runs it at once, taking along what others queue meanwhile. Set before
+  // the store is shared; null again once the runner is gone (what is still
+  // queued is then written on the calling thread).
+  void setFlushRunner(FlushRunner runner);
+  // The same, waiting for the result. `data` may be null (absent).
   OpResult apply(std::string_view op, std::string_view path, const boost::json::value* data);
   // Several operations as one: checked as a whole (an update may name a document
   // that an earlier member sets), journalled as one line under one number,
@@ -52,9 +78,10 @@ class DB {
   OpResult applyBatch(const std::vector<OpIn>& ops);
 
   struct Subscription {
-    std::string snapshot;  // JSON object of every document, keyed by path
+    ChunkedDocs::View view;  // the documents as of the subscription (encodeDocs)
     std::shared_ptr<SubQueue> queue;
   };
+  // The reader gets exactly the operations after its view, each once, in order.
   Subscription subscribe();
   void unsubscribe(const std::shared_ptr<SubQueue>& queue);
 
@@ -62,20 +89,32 @@ class DB {
   // Saves never overlap: a later one waits for the earlier one to finish.
   void flush();
   void markDirty();
+  // Saves (when something changed) and copies the snapshot file to `target`,
+  // with no other save in between.
+  Status saveAndCopy(const std::string& target);
+  // Runs `task` (a copy of the snapshot file) on a background thread with no
+  // save running beside it; at once when the store has no scheduler.
+  void besideNoSave(std::function<void()> task);
 
   // Recovery at start, before the store is shared. Replaces the documents and
   // `seq` from snapshot bytes (the {"_seq","docs"} form or a plain object of
-  // path -> document); on error nothing changes.
+  // path -> document); on error nothing changes. The bytes of a snapshot in
+  // the store's own form are kept as they are, documents pointing into them.
+  Status loadSnapshot(const SnapshotBytes& bytes);
   Status loadSnapshot(std::string_view bytes);
   // Applies the journal lines newer than `seq`, in order; returns how many.
   std::size_t replayJournal();
 
-  // Called under the lock after every accepted operation (the export timer).
+  // Called under the lock after every journal flush that accepted operations
+  // (the export timer).
   void setOnChange(std::function<void()> onChange);
   void setClock(Clock clock);
 
   std::uint64_t seq() const;
   DocPtr get(std::string_view path) const;
+  // A consistent view of the whole map: one pointer per chunk, taken under the
+  // lock; its documents never change, so it is read without the lock.
+  ChunkedDocs::View view() const;
   // A consistent copy of the map, or of the named collections only (documents
   // are shared, never copied); the caller may read it without the lock.
   DocMap docs(const std::vector<std::string>& collections = {}) const;
@@ -83,12 +122,35 @@ class DB {
   std::string snapshotFile() const { return dir_ + "/datos.json"; }
 
  private:
-  // Replays one journalled set, update or delete at start.
+  // One accepted operation (or batch) waiting for its journal flush.
+  struct Queued {
+    std::uint64_t seq;
+    std::string day;      // names the journal file
+    std::string line;     // the journal line
+    std::string message;  // the change streams' message
+    std::vector<std::pair<std::string, DocPtr>> results;  // null: deleted
+    Done done;
+  };
+  // What an update sees of an operation still waiting for its flush.
+  struct Pending {
+    DocPtr doc;  // null: deleted
+    std::uint64_t seq;
+  };
+
+  // Writes what is queued (of one day) in one write and one flush, applies
+  // it and answers it; true when more was queued meanwhile.
+  bool flushRound();
+  void flushSoon();
+  DocPtr currentLocked(std::string_view path) const;
+  void applyLocked(Queued& q);
   void replayLocked(std::string_view op, std::string_view path, const boost::json::value* data);
-  // Checks, journals, applies and streams `ops`; a batch when `batch` is set.
-  OpResult commit(const std::vector<OpIn>& ops, bool batch);
   void broadcastLocked(std::string message);
-  void scheduleSaveLocked();
+  // After a flush: starts a save when the journal has grown enough, or makes
+  // sure one is looked at once the store goes quiet.
+  void paceSavesLocked(std::int64_t now);
+  void quietCheck();
+  // The save itself; the caller holds saveMu_.
+  void saveHoldingSaveLock();
 
   const std::string dir_;
   const Scheduler scheduler_;
@@ -96,12 +158,24 @@ class DB {
 
   mutable std::mutex mu_;  // guards everything below
   ChunkedDocs docs_;
-  std::uint64_t seq_ = 0;
-  bool dirty_ = false;
-  bool savePending_ = false;
+  std::uint64_t seq_ = 0;      // the last operation applied
+  std::uint64_t lastSeq_ = 0;  // the last operation numbered (queued or applied)
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Pending, PathHash, std::equal_to<>> pending_;
+  std::deque<Queued> queue_;
+  bool flushDue_ = false;  // a flush is under way or asked of the runner
+  FlushRunner runner_;
   std::set<std::shared_ptr<SubQueue>> subs_;
   Journal journal_;
   std::function<void()> onChange_;
+
+  bool dirty_ = false;
+  SavePacing pacing_;
+  bool saveStarting_ = false;  // a save was asked of the scheduler and has not begun
+  bool quietArmed_ = false;    // a look at a quiet store is armed
 
   std::mutex saveMu_;  // two snapshot saves never write the temporary file at once
 };

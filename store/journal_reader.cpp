@@ -1,11 +1,13 @@
 #include "store/journal_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "store/canonical_scan.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -21,6 +23,106 @@ std::vector<std::string> journalFiles(const std::string& folder) {
   std::sort(names.begin(), names.end());
   for (auto& n : names) n = (platform::fsPath(folder) / n).string();
   return names;
+}
+
+bool leadingSeq(std::string_view line, std::uint64_t& seq) {
+  constexpr std::string_view kHead = "{\"seq\":";
+  if (!line.starts_with(kHead)) return false;
+  const char* end = line.data() + line.size();
+  auto [next, ec] = std::from_chars(line.data() + kHead.size(), end, seq);
+  return ec == std::errc() && next != end && *next == ',';
+}
+
+std::uint64_t lastLineSeq(const std::string& file) {
+  std::FILE* f = platform::openFile(file, "rb");
+  if (!f) return 0;
+  // Lines are a few hundred bytes; a batch of a big bulk change may be far
+  // longer, and then the whole file is read as it always was.
+  constexpr long kLook = 256 * 1024;
+  std::string tail;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    long from = size > kLook ? size - kLook : 0;
+    if (size > 0 && std::fseek(f, from, SEEK_SET) == 0) {
+      tail.resize(static_cast<std::size_t>(size - from));
+      tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+      // Without the whole file, the first piece may be the end of a longer line.
+      if (from > 0) {
+        std::size_t nl = tail.find('\n');
+        tail.erase(0, nl == std::string::npos ? tail.size() : nl + 1);
+      }
+    }
+  }
+  std::fclose(f);
+  // The last line that carries a number (a torn last line does not).
+  std::string_view rest = tail;
+  while (!rest.empty()) {
+    if (rest.back() == '\n') rest.remove_suffix(1);
+    std::size_t start = rest.rfind('\n');
+    std::string_view line = rest.substr(start == std::string_view::npos ? 0 : start + 1);
+    std::uint64_t seq = 0;
+    if (leadingSeq(line, seq)) return seq;
+    if (start == std::string_view::npos) break;
+    rest.remove_suffix(line.size());
+  }
+  return 0;
+}
+
+namespace {
+bool take(std::string_view text, std::size_t& pos, std::string_view expected) {
+  if (text.substr(pos, expected.size()) != expected) return false;
+  pos += expected.size();
+  return true;
+}
+
+// {"op":..,"path":..[,"data":..]} from `pos`, as the store writes one operation.
+bool splitOp(std::string_view text, std::size_t& pos, JournalOp& out) {
+  if (!take(text, pos, "\"op\":\"")) return false;
+  for (std::string_view op : {"set", "update", "delete"}) {
+    if (take(text, pos, op)) {
+      out.op = op;
+      break;
+    }
+  }
+  if (out.op.empty() || !take(text, pos, "\",\"path\":")) return false;
+  std::string_view path;
+  std::string storage;
+  pos = canonicalStringEnd(text, pos, path, storage);
+  if (pos == kNotCanonical) return false;
+  out.path = path;
+  out.data = {};
+  if (take(text, pos, ",\"data\":")) {
+    std::size_t end = canonicalValueEnd(text, pos);
+    if (end == kNotCanonical) return false;
+    out.data = text.substr(pos, end - pos);
+    pos = end;
+  }
+  return take(text, pos, "}");
+}
+}  // namespace
+
+bool splitJournalLine(std::string_view line, std::uint64_t& seq, std::vector<JournalOp>& ops) {
+  ops.clear();
+  if (!leadingSeq(line, seq)) return false;
+  std::size_t pos = line.find(',');
+  if (!take(line, pos, ",\"t\":")) return false;
+  std::string_view stamp;
+  std::string storage;
+  pos = canonicalStringEnd(line, pos, stamp, storage);
+  if (pos == kNotCanonical || !take(line, pos, ",")) return false;
+  if (take(line, pos, "\"op\":\"batch\",\"ops\":[")) {
+    for (;;) {
+      if (!take(line, pos, "{")) return false;
+      if (!splitOp(line, pos, ops.emplace_back())) return false;
+      if (take(line, pos, "]")) break;
+      if (!take(line, pos, ",")) return false;
+    }
+  } else {
+    // One operation: its keys follow in the line's own object.
+    if (!splitOp(line, pos, ops.emplace_back())) return false;
+    return pos == line.size();
+  }
+  return take(line, pos, "}") && pos == line.size();
 }
 
 bool forEachLine(const std::string& file, const std::function<void(std::string_view)>& onLine) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the journal back at start.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,27 @@ namespace store {
 
 // Journal files ("*.jsonl") of the folder, sorted by name, that is by day.
 std::vector<std::string> journalFiles(const std::string& folder);
+
+// The number of the last line of a journal file that starts the way the
+// store writes lines ({"seq":N,), read from the file's end; 0 when none is
+// found there (an empty file, a hand-written one, or a last line too long for
+// the look).
+std::uint64_t lastLineSeq(const std::string& file);
+
+// The N of a line starting {"seq":N, (the form journalLine writes).
+bool leadingSeq(std::string_view line, std::uint64_t& seq);
+
+// One operation of a journal line: a set, update or delete, with its data as
+// the canonical text in the line (empty when the line has none).
+struct JournalOp {
+  std::string_view op;
+  std::string path;
+  std::string_view data;
+};
+// Splits a line in the exact form the store writes (one operation, or a batch
+// of them) without building a tree. False when the line has any other shape;
+// it then takes the full parse.
+bool splitJournalLine(std::string_view line, std::uint64_t& seq, std::vector<JournalOp>& ops);
 
 // Calls onLine for each line of the file (line feed removed, and a carriage
 // return before it). Lines of any length are read: a journal line can be

@@ -16,8 +16,8 @@ namespace {
 std::string restoreFromBackups(DB& db, const std::string& dataDir) {
   auto backups = dailyBackups(dataDir);
   for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
-    std::string bytes;
-    if (platform::readFile(*it, bytes).ok() && db.loadSnapshot(bytes).ok())
+    SnapshotBytes bytes;
+    if (platform::readWholeFile(*it, bytes.block, bytes.size).ok() && db.loadSnapshot(bytes).ok())
       return platform::fsPath(*it).filename().string();
   }
   return "";
@@ -34,18 +34,21 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   std::int64_t now = nowUnixMillis();
   backupBeforeUpgrade(dataDir, now);
 
-  std::string bytes;
+  // Read once, into one block that the documents then point into.
+  SnapshotBytes bytes;
   bool missing = false;
-  Status read = platform::readFile(db->snapshotFile(), bytes, &missing);
+  Status read = platform::readWholeFile(db->snapshotFile(), bytes.block, bytes.size, &missing);
+  bool loaded = false;
   if (missing) {
     if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
       logError("datos.json no existía: se restauró el respaldo", name);
   } else if (!read.ok()) {
     return read;
-  } else if (db->loadSnapshot(bytes).ok()) {
+  } else if ((loaded = db->loadSnapshot(bytes).ok())) {
     // Only a snapshot that decodes becomes the day's backup: a damaged one
     // would otherwise be the newest copy the next recovery reaches for.
-    takeDailyBackup(dataDir, bytes, now);
+    takeDailyBackup(dataDir, bytes.size, now,
+                    [&db](std::function<void()> task) { db->besideNoSave(std::move(task)); });
   } else {
     // A failed load changes nothing: the store is still empty for the backups.
     std::string aside = db->snapshotFile() + ".dañado-" + compactStamp(now);
@@ -54,22 +57,28 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
     pruneBackups(dataDir, kDailyBackupsKept);
   }
 
+  bytes = SnapshotBytes();  // the documents keep the block alive if they need it
+  // What was replayed is saved when the pacing of saves says so; with nothing
+  // replayed the snapshot just read is current. Without a usable "datos.json"
+  // (a new folder, or one restored from a backup) a fresh one is written now.
   if (std::size_t n = db->replayJournal(); n > 0)
     logLine("recuperados " + std::to_string(n) + " cambios del diario");
-  db->markDirty();
-  db->flush();
+  if (!loaded) {
+    db->markDirty();
+    db->flush();
+  }
   platform::releaseFreeMemory();
   out = std::move(db);
   return Status::Ok();
 }
 
 Status backupNow(DB& db, const std::string& reason, std::string& fileName) {
-  db.flush();
-  std::string bytes;
-  bool missing = false;
-  if (Status s = platform::readFile(db.snapshotFile(), bytes, &missing); !s.ok())
-    return missing ? Status::Error(db.snapshotFile() + ": no existe") : s;
-  return writeRequestedBackup(db.dir(), reason, bytes, nowUnixMillis(), fileName);
+  std::string name = requestedBackupName(reason, nowUnixMillis());
+  if (Status s = db.saveAndCopy((platform::fsPath(backupsDir(db.dir())) / name).string()); !s.ok())
+    return s;
+  logError("copia de seguridad:", name);
+  fileName = name;
+  return Status::Ok();
 }
 
 }  // namespace store

@@ -107,6 +107,100 @@ Status writeFile(const std::string& path, const std::string& bytes, unsigned mod
   return result;
 }
 
+OutFile::~OutFile() { close(); }
+
+Status OutFile::open(const std::string& path, unsigned mode) {
+  close();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd_ < 0) return errnoStatus("open " + path);
+  written_ = writtenBack_ = 0;
+  return Status::Ok();
+}
+
+Status OutFile::write(std::string_view bytes) {
+  if (fd_ < 0) return Status::Error("archivo cerrado");
+  if (!writeAll(fd_, bytes.data(), bytes.size())) return errnoStatus("write");
+  written_ += bytes.size();
+  return Status::Ok();
+}
+
+Status OutFile::writeBack() {
+  if (fd_ < 0) return Status::Error("archivo cerrado");
+#ifdef __linux__
+  if (written_ > writtenBack_) {
+    unsigned flags = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (::sync_file_range(fd_, static_cast<off_t>(writtenBack_),
+                          static_cast<off_t>(written_ - writtenBack_), flags) != 0)
+      return errnoStatus("sync_file_range");
+    writtenBack_ = written_;
+  }
+#endif
+  return Status::Ok();
+}
+
+Status OutFile::sync() {
+  if (fd_ < 0) return Status::Error("archivo cerrado");
+  if (::fdatasync(fd_) != 0) return errnoStatus("fsync");
+  return Status::Ok();
+}
+
+Status OutFile::close() {
+  if (fd_ < 0) return Status::Ok();
+  int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 ? Status::Ok() : errnoStatus("close");
+}
+
+Status copyFile(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errnoStatus("open " + from);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    Status s = errnoStatus("open " + to);
+    ::close(in);
+    return s;
+  }
+  Status result;
+  // In the kernel where it can (no copy through this process); by reading and
+  // writing where it cannot (another file system, an old kernel).
+  bool inKernel = true;
+  for (;;) {
+    ssize_t n = -1;
+#ifdef __linux__
+    if (inKernel) {
+      n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        inKernel = false;
+        continue;
+      }
+    } else
+#endif
+    {
+      inKernel = false;
+      char buf[1 << 16];
+      n = ::read(in, buf, sizeof buf);
+      if (n > 0 && !writeAll(out, buf, static_cast<size_t>(n))) {
+        result = errnoStatus("write " + to);
+        break;
+      }
+    }
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result = errnoStatus("copy " + from);
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0 && result.ok()) result = errnoStatus("close " + to);
+  return result;
+}
+
+Status hardLink(const std::string& existing, const std::string& newName) {
+  if (::link(existing.c_str(), newName.c_str()) != 0) return errnoStatus("link " + newName);
+  return Status::Ok();
+}
+
 Status renameReplace(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return errnoStatus("rename " + from);
   return Status::Ok();

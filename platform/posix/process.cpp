@@ -4,6 +4,9 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +112,27 @@ std::string localAppDataFallback() { return homeDir() + "/.local/share"; }
 std::string programFilesFallback() { return "/opt"; }
 
 void releaseFreeMemory() { malloc_trim(0); }
+
+void adviseLargePages(void* block, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  // Each fault of a small page costs microseconds, many more under a
+  // hypervisor: a hundred MB read at start is tens of thousands of them.
+  constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+  auto from = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+  auto to = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
+void lowerThreadPriority() {
+#ifdef __linux__
+  // On Linux both priorities belong to the thread, not the whole process.
+  pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 10);
+  constexpr int kWhoProcess = 1, kClassBestEffort = 2, kLowest = 7;
+  ::syscall(SYS_ioprio_set, kWhoProcess, tid, (kClassBestEffort << 13) | kLowest);
+#endif
+}
 
 LocalTime localTime(std::int64_t unixSeconds) {
   LocalTime lt;

@@ -108,6 +108,53 @@ Status writeFile(const std::string& path, const std::string& bytes, unsigned mod
   return result;
 }
 
+OutFile::~OutFile() { close(); }
+
+Status OutFile::open(const std::string& path, unsigned mode) {
+  close();
+  fd_ = ::_wopen(widen(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                 permissionFlags(mode));
+  if (fd_ < 0) return errnoStatus("open " + path);
+  written_ = writtenBack_ = 0;
+  return Status::Ok();
+}
+
+Status OutFile::write(std::string_view bytes) {
+  if (fd_ < 0) return Status::Error("archivo cerrado");
+  if (!writeAll(fd_, bytes.data(), bytes.size())) return errnoStatus("write");
+  written_ += bytes.size();
+  return Status::Ok();
+}
+
+// Windows has no call that writes a range back without flushing the disk's
+// cache; the background priority of the saving thread keeps its writes
+// behind the journal's.
+Status OutFile::writeBack() { return fd_ < 0 ? Status::Error("archivo cerrado") : Status::Ok(); }
+
+Status OutFile::sync() {
+  if (fd_ < 0) return Status::Error("archivo cerrado");
+  if (::_commit(fd_) != 0) return errnoStatus("fsync");
+  return Status::Ok();
+}
+
+Status OutFile::close() {
+  if (fd_ < 0) return Status::Ok();
+  int rc = ::_close(fd_);
+  fd_ = -1;
+  return rc == 0 ? Status::Ok() : errnoStatus("close");
+}
+
+Status copyFile(const std::string& from, const std::string& to) {
+  if (!CopyFileW(widen(from).c_str(), widen(to).c_str(), FALSE)) return win32::lastError("copy " + from);
+  return Status::Ok();
+}
+
+Status hardLink(const std::string& existing, const std::string& newName) {
+  if (!CreateHardLinkW(widen(newName).c_str(), widen(existing).c_str(), nullptr))
+    return win32::lastError("link " + newName);
+  return Status::Ok();
+}
+
 Status renameReplace(const std::string& from, const std::string& to) {
   std::wstring wfrom = widen(from), wto = widen(to);
   // A virus scanner or the search indexer often holds a fresh file for a

@@ -121,6 +121,14 @@ std::string programFilesFallback() { return "C:\\Program Files"; }
 
 void releaseFreeMemory() { _heapmin(); }
 
+// Large pages on Windows need a privilege a shop's user does not hold.
+void adviseLargePages(void*, std::size_t) {}
+
+void lowerThreadPriority() {
+  // Background mode lowers the thread's disk priority as well as its CPU one.
+  SetThreadPriority(GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN);
+}
+
 bool startElevated(const std::string& executable, const std::string& parameters) {
   initCom();
   auto result =

@@ -2,6 +2,7 @@
 // three hours behind UTC; and the same files read back by a real CSV reader.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <boost/json.hpp>
 #include <chrono>
@@ -246,15 +247,15 @@ class ExportFilesTest : public ::testing::Test {
   std::unique_ptr<ServerProcess> server;
 };
 
-TEST(ExportAtStart, WritesTheFolderBeforeAnyOperation) {
+TEST(ExportAtStart, WritesTheFolderWithoutAnyOperation) {
   TempDir dir;
   fs::create_directories(dir.path() / "Registros");
   writeFile(dir.path() / "Registros" / "inventario-actual.csv", "viejo");
   ServerProcess server(dir.str(), {kZone});
-  // No wait: the export at start is done before the server answers.
-  expectFiles(folderFiles(dir.path() / "Registros"),
-              {{"resumen-diario.csv", csv({kSummaryHeader})},
-               {"inventario-actual.csv", csv({kInventoryHeader})}});
+  // The export at start runs once the server answers, without waiting for a change.
+  Files want = {{"resumen-diario.csv", csv({kSummaryHeader})},
+                {"inventario-actual.csv", csv({kInventoryHeader})}};
+  expectFiles(waitForFolder(dir.path() / "Registros", want), want);
 }
 
 TEST_F(ExportFilesTest, EveryFamilyByteForByte) {
@@ -272,6 +273,40 @@ TEST_F(ExportFilesTest, EveryFamilyByteForByte) {
   want["fiado-clientes.csv"].erase(want["fiado-clientes.csv"].find("ana María"),
                                    std::string("ana María;;0;0;;Vecina\r\n").size());
   expectFiles(waitForFolder(folder(), want), want);
+}
+
+// Each file's inode: a file written again is a new one (written aside, then renamed).
+std::map<std::string, ino_t> inodes(const fs::path& folder) {
+  std::map<std::string, ino_t> out;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat st {};
+    if (::stat(entry.path().c_str(), &st) == 0) out[entry.path().filename().string()] = st.st_ino;
+  }
+  return out;
+}
+
+TEST_F(ExportFilesTest, AChangeInOneMonthRewritesThatMonthAndTheSummaryOnly) {
+  postFixture();
+  expectFiles(waitForFolder(folder(), kExpected), kExpected);
+  auto before = inodes(folder());
+  // A file someone removed comes back with the next export.
+  fs::remove(folder() / "ventas-2025-03.csv");
+  before.erase("ventas-2025-03.csv");
+
+  post(R"({"op":"update","path":"expenses/g4","data":{"amount":100}})");
+  Files want = kExpected;
+  want["gastos-2025-04.csv"] = csv({"Fecha;Hora;Categoría;Detalle;Medio de pago;Monto;Cargado por",
+                                    "02/04/2025;09:00;Alquiler;;efectivo;100;Ana"});
+  std::string& summary = want["resumen-diario.csv"];
+  const std::string oldRow = "02/04/2025;0;0;0;0;-20,75;0;20,75;0;-20,75;0;0;20,75";
+  summary.replace(summary.find(oldRow), oldRow.size(), "02/04/2025;0;0;0;0;100;0;-100;0;100;0;0;-100");
+  expectFiles(waitForFolder(folder(), want), want);
+
+  auto after = inodes(folder());
+  for (const auto& [name, inode] : before) {
+    bool rewritten = name == "gastos-2025-04.csv" || name == "resumen-diario.csv";
+    EXPECT_EQ(after.at(name) != inode, rewritten) << name;
+  }
 }
 
 // csv-parse, from web/node_modules, reads the files as a spreadsheet would.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,24 +11,24 @@
 #include "store/json_read.h"
 
 namespace {
-store::DocMap docsOf(std::initializer_list<std::pair<const char*, const char*>> entries) {
-  store::DocMap docs;
+store::ChunkedDocs::View viewOf(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  store::ChunkedDocs docs;
   for (auto [path, json] : entries) {
     boost::json::value v;
     EXPECT_TRUE(store::parseJson(json, v).ok()) << json;
-    docs.emplace(path, store::makeDoc(v));
+    docs.set(store::makeDoc(path, v));
   }
-  return docs;
+  return docs.view();
 }
 
-std::vector<std::string> ids(const std::vector<exports::Record>& records) {
+std::vector<std::string> ids(const std::vector<exports::Entry>& entries) {
   std::vector<std::string> out;
-  for (const auto& r : records) out.emplace_back(r.id);
+  for (const auto& e : entries) out.emplace_back(e.id);
   return out;
 }
 
 TEST(Children, TakesObjectsDirectlyUnderTheCollection) {
-  store::DocMap docs = docsOf({
+  auto view = viewOf({
       {"sale/x", R"({"at":"0"})"},
       {"sales/V-2", R"({"id":"otro","total":5})"},
       {"sales/V-1", R"({"total":"7"})"},
@@ -37,17 +37,18 @@ TEST(Children, TakesObjectsDirectlyUnderTheCollection) {
       {"sales2/V-5", R"({"total":1})"},
       {"salesX", R"({"total":1})"},
   });
-  exports::ParsedDocs parsed;
-  std::vector<exports::Record> sales = exports::children(docs, "sales", parsed);
+  std::vector<exports::Entry> sales = exports::children(view, "sales");
   EXPECT_EQ(ids(sales), (std::vector<std::string>{"V-1", "V-2"}));
-  EXPECT_EQ(exports::number(sales[0], "total"), 7);
-  EXPECT_TRUE(exports::children(docs, "products", parsed).empty());
+  exports::DocReader reader;
+  EXPECT_EQ(exports::number(reader.read(sales[0]), "total"), 7);
+  EXPECT_EQ(reader.read(sales[1]).id, "V-2");  // the path's, not the stored "id"
+  EXPECT_TRUE(exports::children(view, "products").empty());
 }
 
 TEST(Children, ReadsFieldsByTheirType) {
-  store::DocMap docs = docsOf({{"sales/V-1", R"({"a":"x","n":3,"t":true,"f":"true","o":{}})"}});
-  exports::ParsedDocs parsed;
-  exports::Record r = exports::children(docs, "sales", parsed).at(0);
+  auto view = viewOf({{"sales/V-1", R"({"a":"x","n":3,"t":true,"f":"true","o":{}})"}});
+  exports::DocReader reader;
+  exports::Record r = reader.read(exports::children(view, "sales").at(0));
   EXPECT_EQ(exports::text(r, "a"), "x");
   EXPECT_EQ(exports::text(r, "n"), "");
   EXPECT_EQ(exports::text(r, "missing"), "");
@@ -57,22 +58,41 @@ TEST(Children, ReadsFieldsByTheirType) {
   EXPECT_EQ(exports::number(r, "o"), 0);
 }
 
+TEST(FieldText, ReadsATopLevelTextFromTheBytes) {
+  auto view = viewOf({{"a/1", R"({"a":{"at":"inside"},"at":"2025-03-05","b\u003c":1,"name":"Caf\u00e9 \"<b>\"","z":"last"})"},
+                      {"a/2", R"({"at":5,"name":["x"]})"},
+                      {"a/3", R"([1])"}});
+  std::deque<std::string> decoded;
+  const store::Doc& first = *(*view.front())[0];
+  EXPECT_EQ(exports::fieldText(first, "at", decoded), "2025-03-05");
+  EXPECT_EQ(exports::fieldText(first, "name", decoded), "Café \"<b>\"");
+  EXPECT_EQ(exports::fieldText(first, "z", decoded), "last");
+  EXPECT_EQ(exports::fieldText(first, "b", decoded), "");
+  EXPECT_EQ(exports::fieldText(first, "zz", decoded), "");
+  for (std::size_t i : {1, 2}) {
+    const store::Doc& other = *(*view.front())[i];
+    EXPECT_EQ(exports::fieldText(other, "at", decoded), "") << other.path;
+    EXPECT_EQ(exports::fieldText(other, "name", decoded), "") << other.path;
+  }
+}
+
 TEST(Sorting, ComparesBytesAndPutsNonTextsFirst) {
-  store::DocMap docs = docsOf({
+  auto view = viewOf({
       {"sales/a", R"({"at":"2025-03-05T10:00:00.000Z"})"},
       {"sales/b", R"({"at":5})"},
       {"sales/c", R"({"at":"2025-03-01T10:00:00.000Z"})"},
       {"sales/d", R"({})"},
       {"sales/e", R"({"at":"2025-03-01T10:00:00.000Z"})"},
   });
-  exports::ParsedDocs parsed;
-  std::vector<exports::Record> sales = exports::children(docs, "sales", parsed);
-  exports::sortByText(sales, "at");
+  std::deque<std::string> decoded;
+  std::vector<exports::Entry> sales = exports::children(view, "sales");
+  for (auto& e : sales) e.key = exports::fieldText(*e.doc, "at", decoded);
+  exports::sortByKey(sales);
   EXPECT_EQ(ids(sales), (std::vector<std::string>{"b", "d", "c", "e", "a"}));
 }
 
 TEST(Sorting, NamesIgnoreCase) {
-  store::DocMap docs = docsOf({
+  auto view = viewOf({
       {"products/1", R"({"name":"Banana"})"},
       {"products/2", R"({"name":"agua"})"},
       {"products/3", R"({"name":"Ñandú"})"},
@@ -80,9 +100,10 @@ TEST(Sorting, NamesIgnoreCase) {
       {"products/5", R"({"name":"Ébano"})"},
       {"products/6", R"({"name":"éclair"})"},
   });
-  exports::ParsedDocs parsed;
-  std::vector<exports::Record> products = exports::children(docs, "products", parsed);
-  exports::sortByName(products);
+  std::deque<std::string> decoded;
+  std::vector<exports::Entry> products = exports::children(view, "products");
+  for (auto& e : products) e.key = decoded.emplace_back(exports::lowerText(exports::fieldText(*e.doc, "name", decoded)));
+  exports::sortByKey(products);
   // "é" and "ñ" sort after every ASCII letter, byte by byte, in either case.
   EXPECT_EQ(ids(products), (std::vector<std::string>{"2", "1", "4", "5", "6", "3"}));
 }

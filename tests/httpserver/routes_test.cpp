@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <regex>
 
 #include "../support/response_header.h"
@@ -15,6 +16,15 @@
 namespace {
 using httpserver::Request;
 using httpserver::Response;
+
+// An operation's reply comes once its journal flush is done.
+Response settled(Response r) {
+  if (!r.pending) return r;
+  std::promise<Response> ready;
+  auto reply = ready.get_future();
+  r.pending->onReady([&ready](Response done) { ready.set_value(std::move(done)); });
+  return reply.get();
+}
 
 class RoutesTest : public ::testing::Test {
  protected:
@@ -44,7 +54,7 @@ class RoutesTest : public ::testing::Test {
   }
   Response call(const std::string& method, const std::string& target, std::string body = "",
                 const std::string& from = "127.0.0.1", const std::string& secret = "") {
-    return httpserver::handleRequest(deps, make(method, target, std::move(body), from, secret));
+    return settled(httpserver::handleRequest(deps, make(method, target, std::move(body), from, secret)));
   }
 
   TempDir dir;
@@ -206,7 +216,7 @@ TEST_F(RoutesTest, RequestsFromOtherSitesAreRefusedAndChangeNothing) {
     req.host = host;
     // A script on the PC sends no Origin; a browser's page, its own.
     if (std::string_view(host).ends_with(":8787")) req.origin = std::string("http://") + host;
-    EXPECT_EQ(httpserver::handleRequest(deps, req).status, 200) << host;
+    EXPECT_EQ(settled(httpserver::handleRequest(deps, req)).status, 200) << host;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "../support/temp_dir.h"
@@ -38,11 +39,21 @@ TEST(Backups, DailyCopyOncePerDayAndPrunedToThirty) {
   writeFile(dir.path() / "backups" / "antes-de-manual-20240101-000000.json", "{}");
   writeFile(dir.path() / "backups" / "antes-de-actualizar-1.0-a-2.0.0-20240101-000000.json", "{}");
 
-  store::takeDailyBackup(dir.str(), "{\"_seq\":7,\"docs\":{}}", kNow);
-  store::takeDailyBackup(dir.str(), "{\"_seq\":8,\"docs\":{}}", kNow);  // second start that day
+  // The copy is a second name for the file first, made a file of its own later.
+  std::vector<std::function<void()>> later;
+  auto runLater = [&later](std::function<void()> task) { later.push_back(std::move(task)); };
+  writeFile(dir.path() / "datos.json", "{\"_seq\":7,\"docs\":{}}");
+  store::takeDailyBackup(dir.str(), 20, kNow, runLater);
+  writeFile(dir.path() / "datos.json.tmp", "{\"_seq\":8,\"docs\":{}}");
+  fs::rename(dir.path() / "datos.json.tmp", dir.path() / "datos.json");  // a save replaces the file
+  store::takeDailyBackup(dir.str(), 20, kNow, runLater);  // second start that day
+  ASSERT_EQ(later.size(), 1u);
   auto daily = store::dailyBackups(dir.str());
   ASSERT_EQ(daily.size(), 30u);
   EXPECT_EQ(fs::path(daily.back()).filename(), store::dailyBackupName(kNow));
+  EXPECT_EQ(readFile(daily.back()), "{\"_seq\":7,\"docs\":{}}");
+  later[0]();
+  EXPECT_EQ(fs::hard_link_count(daily.back()), 1u);
   EXPECT_EQ(readFile(daily.back()), "{\"_seq\":7,\"docs\":{}}");
   EXPECT_EQ(store::latestBackup(dir.str()), daily.back());
   EXPECT_FALSE(fs::exists(dir.path() / "backups" / "datos-2024-01-02.json"));  // the two oldest went
@@ -51,7 +62,8 @@ TEST(Backups, DailyCopyOncePerDayAndPrunedToThirty) {
 
   TempDir small;
   fs::create_directories(small.path() / "backups");
-  store::takeDailyBackup(small.str(), "{}", kNow);
+  writeFile(small.path() / "datos.json", "{}");
+  store::takeDailyBackup(small.str(), 2, kNow, runLater);
   EXPECT_TRUE(store::dailyBackups(small.str()).empty());
 }
 

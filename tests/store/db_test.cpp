@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "../support/temp_dir.h"
 #include "store/canonical_json.h"
@@ -59,7 +61,9 @@ class DBTest : public ::testing::Test {
  protected:
   DBTest() {
     fs::create_directories(dir.path() / "diario");
-    db = std::make_unique<store::DB>(dir.str(), [this](auto, auto task) { scheduled.push_back(task); });
+    db = std::make_unique<store::DB>(dir.str(), [this](std::chrono::milliseconds delay, auto task) {
+      scheduled.push_back({delay, task});
+    });
     db->setClock([] { return std::int64_t{1741194429000}; });  // 2025-03-05 17:07:09 UTC
   }
   store::OpResult apply(const char* op, const std::string& path, const char* data = nullptr) {
@@ -80,7 +84,7 @@ class DBTest : public ::testing::Test {
   }
   std::string doc(const std::string& path) {
     auto d = db->get(path);
-    return d ? d->bytes : "<absent>";
+    return d ? std::string(d->bytes) : "<absent>";
   }
   std::string journalText() {
     std::string all;
@@ -90,7 +94,11 @@ class DBTest : public ::testing::Test {
 
   TempDir dir;
   std::unique_ptr<store::DB> db;
-  std::vector<std::function<void()>> scheduled;
+  struct Scheduled {
+    std::chrono::milliseconds delay;
+    std::function<void()> task;
+  };
+  std::vector<Scheduled> scheduled;
 };
 
 TEST_F(DBTest, AppliesSetUpdateAndDeleteInOrder) {
@@ -170,20 +178,77 @@ TEST_F(DBTest, AFailedJournalWriteRefusesAndKeepsTheNumber) {
   EXPECT_NE(journalText().find("{\"seq\":1,"), std::string::npos);
 }
 
-TEST_F(DBTest, OneSnapshotSaveIsArmedPerBurst) {
+TEST_F(DBTest, SavesArePacedByQuietAndByTheJournalsGrowth) {
+  using namespace std::chrono_literals;
+  std::int64_t now = 1741194429000;
+  db->setClock([&now] { return now; });
   for (int i = 0; i < 5; ++i) ASSERT_FALSE(apply("set", "a/" + std::to_string(i), "{}"));
+  // A burst arms one look at the store, a quiet minute after its last change.
   ASSERT_EQ(scheduled.size(), 1u);
-  scheduled[0]();
-  EXPECT_EQ(readFile(dir.path() / "datos.json"),
-            R"({"_seq":5,"docs":{"a/0":{},"a/1":{},"a/2":{},"a/3":{},"a/4":{}}})");
+  EXPECT_EQ(scheduled[0].delay, 60000ms);
+  now += 30000;
   ASSERT_FALSE(apply("set", "a/5", "{}"));
-  EXPECT_EQ(scheduled.size(), 2u);
+  EXPECT_EQ(scheduled.size(), 1u);
+  now += 30000;
+  scheduled[0].task();  // not quiet for a minute yet: looks again when it will be
+  ASSERT_EQ(scheduled.size(), 2u);
+  EXPECT_EQ(scheduled[1].delay, 30000ms);
+  EXPECT_FALSE(fs::exists(dir.path() / "datos.json"));
+  now += 30000;
+  scheduled[1].task();
+  EXPECT_EQ(readFile(dir.path() / "datos.json"),
+            R"({"_seq":6,"docs":{"a/0":{},"a/1":{},"a/2":{},"a/3":{},"a/4":{},"a/5":{}}})");
+
+  // A journal grown past its limit (here the least, 1 MiB) saves at once.
+  const std::string big = "\"" + std::string(1 << 20, 'x') + "\"";
+  ASSERT_FALSE(apply("set", "big/1", big.c_str()));
+  ASSERT_EQ(scheduled.size(), 3u);
+  EXPECT_EQ(scheduled[2].delay, 0ms);
+  scheduled[2].task();
+  EXPECT_EQ(readFile(dir.path() / "datos.json").substr(0, 10), "{\"_seq\":7,");
+}
+
+TEST_F(DBTest, OperationsQueuedBehindAFlushSeeEachOtherAndLandInOrder) {
+  ASSERT_FALSE(apply("set", "c/1", R"({"n":0})"));
+  auto q = db->subscribe().queue;
+  // Many writers at once: every update merges against the ones accepted
+  // before it, flushed or still waiting, so none is lost.
+  std::vector<std::thread> writers;
+  std::atomic<int> failed{0};
+  for (int w = 0; w < 8; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < 25; ++i) {
+        std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+        json::value data = parsed("{\"" + key + "\":" + std::to_string(i) + "}");
+        if (db->apply("update", "c/1", &data)) ++failed;
+      }
+    });
+  }
+  for (auto& t : writers) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(db->seq(), 201u);
+  json::value merged = parsed(doc("c/1"));
+  EXPECT_EQ(merged.as_object().size(), 201u);
+  // The stream and the journal both follow the numbers.
+  bool closed = false;
+  auto msgs = q->drain(closed);
+  ASSERT_EQ(msgs.size(), 200u);
+  std::string journal = journalText();
+  std::size_t at = 0;
+  for (std::uint64_t seq = 2; seq <= 201; ++seq) {
+    std::size_t line = journal.find("{\"seq\":" + std::to_string(seq) + ",", at);
+    ASSERT_NE(line, std::string::npos) << seq;
+    std::size_t op = journal.find("\"op\":", line);
+    std::string body = journal.substr(op, journal.find('\n', op) - op);
+    EXPECT_EQ("{" + body, *msgs[seq - 2]) << seq;
+    at = line + 1;
+  }
 }
 
 TEST_F(DBTest, SubscribersGetTheSnapshotThenEachLaterOperation) {
   ASSERT_FALSE(apply("set", "a/1", R"({"v":1})"));
   auto sub = db->subscribe();
-  EXPECT_EQ(sub.snapshot, R"({"a/1":{"v":1}})");
+  EXPECT_EQ(store::encodeDocs(sub.view), R"({"a/1":{"v":1}})");
   ASSERT_FALSE(apply("update", "a/1", R"({"w":2})"));
   ASSERT_FALSE(apply("delete", "a/1"));
   ASSERT_FALSE(apply("set", "a/2", "null"));

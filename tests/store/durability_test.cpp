@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <random>
 #include <regex>
@@ -20,13 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 namespace json = boost::json;
 
-json::object snapshotDocs(const fs::path& dir, std::uint64_t* seq = nullptr) {
+// Every document the running server holds, as a new change stream gets them.
+json::object storedDocs(int port) {
+  EventStreamReader reader(port);
+  auto events = reader.readEvents(1, 30000);
   json::value v;
-  EXPECT_TRUE(store::parseJson(readFile(dir / "datos.json"), v).ok());
-  if (seq) *seq = static_cast<std::uint64_t>(v.at("_seq").as_double());
-  return v.at("docs").as_object();
+  EXPECT_FALSE(events.empty());
+  if (events.empty() || !store::parseJson(events[0].data, v).ok()) return {};
+  return v.as_object();
 }
 
+// The complete lines of every journal file, in file order (a torn last line
+// of a killed round included: it does not decode).
 std::vector<std::string> journalLines(const fs::path& dir) {
   std::vector<std::string> lines;
   std::vector<fs::path> files;
@@ -45,58 +51,117 @@ std::vector<std::string> journalLines(const fs::path& dir) {
   return lines;
 }
 
+// The numbers of the journal lines that decode, in file order; the
+// operation of each as the change stream sends it.
+struct Journalled {
+  std::uint64_t seq;
+  std::string message;
+};
+std::vector<Journalled> journalled(const fs::path& dir) {
+  std::vector<Journalled> out;
+  for (const auto& line : journalLines(dir)) {
+    json::value v;
+    if (!store::parseJson(line, v).ok()) continue;  // a torn last line of a killed round
+    // {"seq":N,"t":"..","op":..} -> {"op":..}
+    out.push_back({static_cast<std::uint64_t>(v.at("seq").as_double()), "{" + line.substr(line.find("\"op\":"))});
+  }
+  return out;
+}
+
 std::string setOp(const std::string& path, int n) {
   return R"({"op":"set","path":")" + path + R"(","data":{"n":)" + std::to_string(n) +
          R"(,"pad":"venta de prueba con algo de texto"}})";
 }
 
+// A sale with its change to the writer's counter, as one action.
+std::string batchOp(const std::string& path, const std::string& counter, int n) {
+  return R"({"op":"batch","ops":[{"op":"set","path":")" + path + R"(","data":{"n":)" + std::to_string(n) +
+         R"(,"pad":"venta en lote"}},{"op":"update","path":")" + counter + R"(","data":{"last":)" +
+         std::to_string(n) + R"(,"w":{"n":)" + std::to_string(n) + "}}}]}";
+}
+
 TEST(Durability, KilledMidLoadLosesNoAcknowledgedOperation) {
   TempDir dir;
+  constexpr int kWriters = 16, kRounds = 4;
   std::vector<std::pair<std::string, int>> acked;
+  std::map<std::string, int> lastCounter;  // counter path -> last acknowledged value
   std::mt19937 rng(12345);
-  for (int round = 0; round < 3; ++round) {
+  std::size_t streamed = 0;
+  for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    std::uint64_t before = 0;  // the last number journalled before this round
+    if (fs::exists(dir.path() / "diario"))
+      for (const auto& j : journalled(dir.path())) before = std::max(before, j.seq);
     ServerProcess server(dir.str());
+    // A reader from the start of the round: it must see the journal's order.
+    EventStreamReader reader(server.port());
+    ASSERT_EQ(reader.readEvents(1, 30000).size(), 1u);
+    std::vector<StreamEvent> events;
+    std::thread readerThread([&] { events = reader.readEvents(SIZE_MAX, 60000); });
+
     std::mutex mu;
     std::atomic<bool> stop{false};
     std::vector<std::thread> writers;
-    for (int w = 0; w < 3; ++w) {
+    for (int w = 0; w < kWriters; ++w) {
       writers.emplace_back([&, w] {
+        std::string prefix = "r" + std::to_string(round) + "w" + std::to_string(w) + "/";
+        std::string counter = prefix + "count";
+        if (httpRequest(server.port(), "POST", "/api/op", setOp(counter, -1)).status != 200) return;
         for (int n = 0; !stop; ++n) {
-          std::string path = "r" + std::to_string(round) + "w" + std::to_string(w) + "/" + std::to_string(n);
-          HttpReply r = httpRequest(server.port(), "POST", "/api/op", setOp(path, n));
+          std::string path = prefix + std::to_string(n);
+          bool batch = n % 3 != 0;
+          HttpReply r = httpRequest(server.port(), "POST", "/api/op",
+                                    batch ? batchOp(path, counter, n) : setOp(path, n));
           if (r.status == 200 && r.body == "{\"ok\":true}") {
             std::lock_guard lock(mu);
             acked.emplace_back(path, n);
+            if (batch) lastCounter[counter] = n;
           }
         }
       });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 700));
     server.kill();
     stop = true;
     for (auto& t : writers) t.join();
-  }
-  ASSERT_GT(acked.size(), 30u);
+    readerThread.join();
 
-  ServerProcess restarted(dir.str());  // recovery writes a fresh snapshot before serving
-  std::uint64_t seq = 0;
-  json::object docs = snapshotDocs(dir.path(), &seq);
+    // What the reader got is the journal's order, from this round's first number on.
+    std::vector<Journalled> lines = journalled(dir.path());
+    std::vector<std::string> expected;
+    for (const auto& j : lines)
+      if (j.seq > before) expected.push_back(j.message);
+    std::size_t i = 0;
+    for (const auto& e : events) {
+      if (e.event != "op") continue;
+      ASSERT_LT(i, expected.size()) << "streamed but not journalled: " << e.data;
+      ASSERT_EQ(e.data, expected[i]) << "stream and journal part at message " << i;
+      ++i;
+    }
+    streamed += i;
+  }
+  ASSERT_GT(acked.size(), 100u);
+  EXPECT_GT(streamed, 100u);
+
+  ServerProcess restarted(dir.str());
+  json::object docs = storedDocs(restarted.port());
   for (const auto& [path, n] : acked) {
     auto* doc = docs.if_contains(path);
     ASSERT_TRUE(doc) << path << " was acknowledged but is gone";
     EXPECT_EQ(doc->at("n").as_double(), n);
   }
-  // Every path is written once, so seq counts the documents, and each
-  // complete journal line carries the next number.
-  EXPECT_EQ(seq, docs.size());
-  std::uint64_t expected = 1;
-  for (const auto& line : journalLines(dir.path())) {
-    json::value v;
-    if (!store::parseJson(line, v).ok()) continue;  // a torn last line of a killed round
-    EXPECT_EQ(v.at("seq").as_double(), expected++);
+  // Each counter holds at least its last acknowledged value (a later change
+  // may have landed without its answer), merged over its first value.
+  for (const auto& [counter, n] : lastCounter) {
+    auto* doc = docs.if_contains(counter);
+    ASSERT_TRUE(doc) << counter;
+    EXPECT_GE(doc->at("last").as_double(), n) << counter;
+    EXPECT_EQ(doc->at("last").as_double(), doc->at("w").at("n").as_double()) << counter;
   }
-  EXPECT_EQ(expected - 1, seq);
+  // Every complete journal line carries the next number.
+  std::uint64_t expected = 1;
+  for (const auto& j : journalled(dir.path())) EXPECT_EQ(j.seq, expected++);
+  EXPECT_GT(expected, acked.size());
 }
 
 TEST(Durability, AFailingDiskRefusesTheOperationAndChangesNothing) {
@@ -138,9 +203,10 @@ TEST(Durability, AFailingDiskRefusesTheOperationAndChangesNothing) {
     EXPECT_TRUE(store::parseJson(line, v).ok()) << "journal line: " << line;
   }
   ServerProcess again(dir.str());
-  std::uint64_t seq = 0;
-  json::object docs = snapshotDocs(dir.path(), &seq);
-  EXPECT_EQ(seq, accepted.size());  // the refused one took no number
+  json::object docs = storedDocs(again.port());
+  auto lines = journalled(dir.path());
+  ASSERT_EQ(lines.size(), accepted.size());  // the refused one took no number
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].seq, i + 1);
   EXPECT_EQ(docs.size(), accepted.size());
   for (const auto& p : accepted) EXPECT_TRUE(docs.contains(p)) << p;
   EXPECT_FALSE(docs.contains("refused/1"));

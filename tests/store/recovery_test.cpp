@@ -60,8 +60,37 @@ TEST(Recovery, SnapshotPlusNewerJournalLines) {
   EXPECT_EQ(o.db->seq(), 125u);
   EXPECT_EQ(count(*o.db), 125);
   EXPECT_NE(o.log.find("recuperados 5 cambios del diario\n"), std::string::npos) << o.log;
-  // A fresh snapshot exists before the first request.
+  // The replayed lines are saved when the pacing of saves says so, not at start.
+  EXPECT_EQ(readFile(dir.path() / "datos.json").substr(0, 12), "{\"_seq\":120,");
+  o.db->flush();
   EXPECT_EQ(readFile(dir.path() / "datos.json").substr(0, 12), "{\"_seq\":125,");
+}
+
+TEST(Recovery, NothingReplayedMeansNoSave) {
+  TempDir dir;
+  writeJournal(dir.path(), 1, 4, 30);
+  writeFile(dir.path() / "datos.json", snapshotOf(4, 4));
+  auto before = fs::last_write_time(dir.path() / "datos.json");
+  Opened o = open(dir);
+  EXPECT_EQ(o.db->seq(), 4u);
+  o.db->flush();
+  EXPECT_EQ(fs::last_write_time(dir.path() / "datos.json"), before);
+}
+
+TEST(Recovery, JournalFilesReplayInTheOrderOfTheirNumbers) {
+  // The clock went back a day: later numbers landed in a file named earlier.
+  TempDir dir;
+  writeFile(dir.path() / "datos.json", snapshotOf(2, 2));
+  fs::create_directories(dir.path() / "diario");
+  writeFile(dir.path() / "diario" / "2025-01-05.jsonl",
+            line(1, "n/1", "1") + line(2, "n/2", "2") + line(3, "n/3", "3") + line(4, "x/1", "\"old\""));
+  writeFile(dir.path() / "diario" / "2000-01-01.jsonl", line(5, "n/5", "5") + line(6, "x/1", "\"new\""));
+  writeFile(dir.path() / "diario" / "1999-12-31.jsonl", line(1, "n/1", "1"));  // wholly older: passed by
+  Opened o = open(dir);
+  EXPECT_EQ(o.db->seq(), 6u);
+  EXPECT_EQ(count(*o.db), 5);
+  EXPECT_EQ(o.db->get("x/1")->bytes, "\"new\"");
+  EXPECT_NE(o.log.find("recuperados 4 cambios del diario"), std::string::npos) << o.log;
 }
 
 TEST(Recovery, BatchLinesReplayEveryMemberUnderOneNumber) {

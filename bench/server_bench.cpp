@@ -1,0 +1,317 @@
+// The server's speed as a shop sees it, against the real executable (or
+// several, to compare builds in one run, taking turns):
+//   server_bench HISTORY_DIR [--exe PATH]... [--seconds N]
+// For each executable: the raw append + fdatasync of one journal line on the
+// same disk; "/api/op" at 1, 8 and 32 clients (ops/s, median and p99) with an
+// empty store and with the year of HISTORY_DIR loaded while saves (a backup
+// request every few seconds) and exports happen and a change stream reads;
+// start-up time, MB/s and peak memory with the year. Ratios are to the raw
+// figures of the same run. HISTORY_DIR holds a datos.json made by
+// bench/history/generate.mjs; it is first saved in the store's own form, as a
+// server that ran once leaves it.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "bench/stats.h"
+#include "common/time_text.h"
+#include "platform/platform.h"
+#include "store/db.h"
+#include "tests/support/child_process.h"
+#include "tests/support/http_client.h"
+#include "tests/support/server_process.h"
+
+namespace fs = std::filesystem;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = boost::asio::ip::tcp;
+
+namespace {
+double millis(BenchClock::duration d) { return micros(d) / 1000; }
+
+// A figure of /proc/PID/status in MiB ("VmHWM", "VmRSS").
+double statusMiB(int pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024;
+  return 0;
+}
+
+class Server {
+ public:
+  Server(const std::string& exe, const fs::path& dir) {
+    port_ = freePort();
+    started_ = BenchClock::now();
+    pid_ = spawnChild({exe, "--serve", "--port", std::to_string(port_), "--data", dir.string()},
+                      environmentWith({"TINDARO_CDN=http://127.0.0.1:1", "TINDARO_PHOTOS=http://127.0.0.1:1"}),
+                      ChildOptions{false, true});
+    while (httpRequest(port_, "GET", "/api/whoami").status != 200) {
+      if (waitProcess(pid_, 0) >= 0 || BenchClock::now() - started_ > std::chrono::seconds(180))
+        throw std::runtime_error("the server did not start");
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    startSeconds_ = micros(BenchClock::now() - started_) / 1e6;
+    peakAtAnswer_ = statusMiB(pid_, "VmHWM");
+  }
+  ~Server() {
+    httpRequest(port_, "GET", "/api/quit");
+    if (waitProcess(pid_, 60) < 0) killProcess(pid_);
+  }
+  int port() const { return port_; }
+  int pid() const { return pid_; }
+  double startSeconds() const { return startSeconds_; }
+  double peakAtAnswer() const { return peakAtAnswer_; }
+
+ private:
+  int pid_ = -1, port_ = 0;
+  BenchClock::time_point started_;
+  double startSeconds_ = 0, peakAtAnswer_ = 0;
+};
+
+// Operations timed over some seconds, possibly in several slices.
+struct Load {
+  std::vector<double> latencies;  // microseconds
+  double seconds = 0;
+  void add(const Load& other) {
+    latencies.insert(latencies.end(), other.latencies.begin(), other.latencies.end());
+    seconds += other.seconds;
+  }
+  double opsPerSecond() const { return seconds > 0 ? static_cast<double>(latencies.size()) / seconds : 0; }
+  Summary latency() const { return summarize(latencies); }
+};
+
+std::string saleBody(int client, int i) {
+  return R"({"op":"set","path":"sales/V-bench-)" + std::to_string(client) + "-" + std::to_string(i) +
+         R"(","data":{"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"}})";
+}
+
+// `clients` connections, each sending one operation after another as a
+// browser's write queue does, for `seconds` (after a short warm-up).
+Load runClients(int port, int clients, double seconds) {
+  std::vector<std::vector<double>> times(static_cast<std::size_t>(clients));
+  std::atomic<bool> measuring{false}, stop{false};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      boost::asio::io_context ioc;
+      beast::tcp_stream stream(ioc);
+      stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+      stream.socket().set_option(tcp::no_delay(true));
+      beast::flat_buffer buf;
+      for (int i = 0; !stop; ++i) {
+        http::request<http::string_body> req{http::verb::post, "/api/op", 11};
+        req.set(http::field::host, "127.0.0.1");
+        req.set(http::field::content_type, "application/json");
+        req.body() = saleBody(c, i);
+        req.prepare_payload();
+        auto start = BenchClock::now();
+        http::write(stream, req);
+        http::response<http::string_body> res;
+        http::read(stream, buf, res);
+        if (res.result() != http::status::ok) {
+          std::fprintf(stderr, "the server refused an operation: %d %s\n", res.result_int(), res.body().c_str());
+          std::exit(1);
+        }
+        if (measuring) times[static_cast<std::size_t>(c)].push_back(micros(BenchClock::now() - start));
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  measuring = true;
+  auto t0 = BenchClock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  measuring = false;
+  double elapsed = micros(BenchClock::now() - t0) / 1e6;
+  stop = true;
+  for (auto& t : threads) t.join();
+  Load load;
+  for (auto& v : times) load.latencies.insert(load.latencies.end(), v.begin(), v.end());
+  load.seconds = elapsed;
+  return load;
+}
+
+// One journal-sized append and its flush, one after another: the disk's limit.
+Load rawAppendSync(const fs::path& dir, double seconds) {
+  platform::AppendFile f;
+  f.open((dir / "raw.jsonl").string());
+  std::string line(230, 'x');
+  line.back() = '\n';
+  std::vector<double> t;
+  auto t0 = BenchClock::now();
+  while (micros(BenchClock::now() - t0) < seconds * 1e6) {
+    auto start = BenchClock::now();
+    f.append(line);
+    f.sync();
+    t.push_back(micros(BenchClock::now() - start));
+  }
+  double elapsed = micros(BenchClock::now() - t0) / 1e6;
+  fs::remove(dir / "raw.jsonl");
+  return Load{std::move(t), elapsed};
+}
+
+void printLoad(const std::string& label, const Load& l, const Load& raw) {
+  Summary lat = l.latency(), rawLat = raw.latency();
+  std::printf("  %-24s %6.0f ops/s (%5.2fx raw %5.0f)  median %6.0f us (%5.2fx raw %5.0f)  p99 %6.0f us (raw %5.0f)\n",
+              label.c_str(), l.opsPerSecond(), l.opsPerSecond() / raw.opsPerSecond(), raw.opsPerSecond(),
+              lat.median, lat.median / rawLat.median, rawLat.median, lat.p99, rawLat.p99);
+}
+
+// The load, with the raw figures taken right before and right after it.
+void measureSlice(const fs::path& work, const std::function<Load()>& load, Load& raw, Load& measured) {
+  raw.add(rawAppendSync(work, 1));
+  measured.add(load());
+  raw.add(rawAppendSync(work, 1));
+}
+
+// A data folder holding the year as a server leaves it: the snapshot in the
+// store's own form, this version's mark, and (unless `firstOfDay`) today's backup.
+void prepareYear(const fs::path& canonical, const fs::path& dir, bool firstOfDay) {
+  fs::remove_all(dir);
+  fs::create_directories(dir / "backups");
+  fs::copy_file(canonical, dir / "datos.json");
+  std::ofstream(dir / "version.txt") << "2.0.0";
+  if (!firstOfDay)
+    fs::copy_file(canonical, dir / "backups" / ("datos-" + localDay(nowUnixMillis()) + ".json"));
+}
+
+// The disk's speed drifts by the minute on a shared machine: each load is
+// measured right after the raw figures it is compared with, and the builds
+// take turns at each step.
+void compare(const std::vector<std::string>& exes, const fs::path& canonical, const fs::path& work, double seconds) {
+  fs::create_directories(work);
+  std::vector<std::string> names;
+  for (const auto& exe : exes) names.push_back(fs::path(exe).parent_path().parent_path().filename().string() + "/" +
+                                               fs::path(exe).filename().string());
+  std::printf("\n== /api/op: ops/s and latency, each against raw append + fdatasync measured just before ==\n");
+  {
+    std::vector<std::unique_ptr<Server>> servers;
+    for (std::size_t e = 0; e < exes.size(); ++e) {
+      fs::path dir = work / ("empty" + std::to_string(e));
+      fs::create_directories(dir);
+      servers.push_back(std::make_unique<Server>(exes[e], dir));
+    }
+    for (int clients : {1, 8, 32}) {
+      std::printf("empty store, %d client(s):\n", clients);
+      std::vector<Load> raw(exes.size()), measured(exes.size());
+      for (int round = 0; round < 2; ++round)
+        for (std::size_t e = 0; e < exes.size(); ++e)
+          measureSlice(work, [&] { return runClients(servers[e]->port(), clients, seconds / 2); }, raw[e], measured[e]);
+      for (std::size_t e = 0; e < exes.size(); ++e) printLoad(names[e], measured[e], raw[e]);
+    }
+  }
+  {
+    std::vector<std::unique_ptr<Server>> servers;
+    for (std::size_t e = 0; e < exes.size(); ++e) {
+      fs::path dir = work / ("year" + std::to_string(e));
+      prepareYear(canonical, dir, false);
+      servers.push_back(std::make_unique<Server>(exes[e], dir));
+    }
+    double yearSeconds = std::max(seconds, 6.0);  // an export 5 s after the first change
+    for (int clients : {1, 8, 32}) {
+      std::printf("a year loaded, saves and exports running, a stream reading, %d client(s):\n", clients);
+      std::vector<Load> raw(exes.size()), measured(exes.size());
+      for (std::size_t e = 0; e < exes.size(); ++e) {
+        Server& server = *servers[e];
+        // A browser reading the change stream, and a backup request (a
+        // snapshot save and a copy of it) every three seconds.
+        std::atomic<bool> stop{false};
+        std::thread reader([&] {
+          EventStreamReader stream(server.port());
+          while (!stop) stream.readEvents(SIZE_MAX, 300);
+        });
+        std::thread saver([&] {
+          while (!stop) {
+            for (int i = 0; i < 30 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!stop) httpRequest(server.port(), "POST", "/api/backup?motivo=bench", "");
+          }
+        });
+        measureSlice(work, [&] { return runClients(server.port(), clients, yearSeconds); }, raw[e], measured[e]);
+        stop = true;
+        saver.join();
+        reader.join();
+        // The saves and the export this load set off, done before the next one.
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        for (const auto& f : fs::directory_iterator(work / ("year" + std::to_string(e)) / "backups"))
+          if (f.path().filename().string().starts_with("antes-de-bench")) fs::remove(f.path());
+      }
+      for (std::size_t e = 0; e < exes.size(); ++e) printLoad(names[e], measured[e], raw[e]);
+    }
+  }
+
+  const double snapshotMB = static_cast<double>(fs::file_size(canonical)) / 1e6;
+  std::printf("\n== start-up with the year (%.1f MB): median of 3 ==\n", snapshotMB);
+  for (bool firstOfDay : {true, false}) {
+    std::printf("%s:\n", firstOfDay ? "first start of the day (daily backup taken)" : "later start");
+    for (std::size_t e = 0; e < exes.size(); ++e) {
+      std::vector<double> secs, atAnswer, peak, steady;
+      for (int round = 0; round < 3; ++round) {
+        fs::path dir = work / "start";
+        prepareYear(canonical, dir, firstOfDay);
+        Server server(exes[e], dir);
+        secs.push_back(server.startSeconds());
+        atAnswer.push_back(server.peakAtAnswer());
+        // Until the export at start has written the folder, and a little more.
+        for (int i = 0; i < 600 && !fs::exists(dir / "Registros" / "resumen-diario.csv"); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        peak.push_back(statusMiB(server.pid(), "VmHWM"));
+        steady.push_back(statusMiB(server.pid(), "VmRSS"));
+      }
+      double s = summarize(secs).median, st = summarize(steady).median, pk = summarize(peak).median;
+      std::printf("  %-34s %6.2f s to the first answer (%4.0f MB/s); peak %4.0f MiB at the answer, %4.0f MiB "
+                  "after the first export; steady %4.0f MiB (peak %.2fx)\n",
+                  names[e].c_str(), s, snapshotMB / s, summarize(atAnswer).median, pk, st, pk / st);
+    }
+  }
+  fs::remove_all(work);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "uso: server_bench CARPETA_HISTORIA [--exe PROGRAMA]... [--seconds N]\n");
+    return 2;
+  }
+  fs::path history = argv[1];
+  std::vector<std::string> exes;
+  double seconds = 3;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    std::string flag = argv[i];
+    if (flag == "--exe") exes.push_back(fs::absolute(argv[i + 1]).string());
+    if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
+  }
+  if (exes.empty()) exes.push_back(TINDARO_EXE);
+  signal(SIGPIPE, SIG_IGN);
+
+  fs::path work = history.parent_path() / "server-bench-work";
+  fs::remove_all(work);
+  fs::create_directories(work / "canonical");
+  {
+    // The year saved once by the store, as the server writes it.
+    store::DB db((work / "canonical").string(), nullptr);
+    std::ifstream in(history / "datos.json", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (Status s = db.loadSnapshot(bytes); !s.ok()) {
+      std::fprintf(stderr, "no se pudo leer la historia: %s\n", s.message().c_str());
+      return 1;
+    }
+    db.markDirty();
+    db.flush();
+  }
+  fs::path canonical = work / "canonical" / "datos.json";
+  std::printf("history: %.1f MB snapshot\n", static_cast<double>(fs::file_size(canonical)) / 1e6);
+  compare(exes, canonical, work / "run", seconds);
+  fs::remove_all(work);
+  return 0;
+}
