@@ -22,7 +22,6 @@ export function useRange<T>(collection: string, range: { from: string; to: strin
       setView({ key, view: { records: docs ? newestFirst<T>(docs, field) : null, error: error?.message ?? '' } }),
     );
     // `range` is described by `key`.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [watchRange, key, field]);
   return view.key === key ? view.view : { records: null, error: '' };
 }
