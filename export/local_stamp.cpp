@@ -1,5 +1,6 @@
 #include "export/local_stamp.h"
 
+#include "common/civil_date.h"
 #include "platform/platform.h"
 
 namespace exports {
@@ -22,11 +23,6 @@ int daysInMonth(int y, int m) {
   return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 // `count` decimal digits, the last ones of the value. Only years out of the
 // range of a four-digit timestamp (before 0000 or after 9999, after the zone
 // is applied) would need more, or a sign; they are written as 0000 or cut.
@@ -38,28 +34,6 @@ void putDigits(char* out, int value, int count) {
   }
 }
 
-// The proleptic Gregorian date of a day counted from 1970-01-01.
-void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int doe = static_cast<int>(days - era * 146097);
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  day = doy - (153 * mp + 2) / 5 + 1;
-  month = mp < 10 ? mp + 3 : mp - 9;
-  year = static_cast<int>(yoe + era * 400) + (month <= 2);
-}
-
-// Days from 1970-01-01 to a proleptic Gregorian date.
-std::int64_t daysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - static_cast<int>(era * 400);
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 }  // namespace
 
 std::optional<std::int64_t> parseRfc3339(std::string_view s) {
@@ -94,11 +68,11 @@ std::optional<std::int64_t> parseRfc3339(std::string_view s) {
     return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+  return civil::toDays(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
 const LocalStamp& LocalDates::at(std::int64_t unixSeconds) {
-  std::int64_t hour = floorDiv(unixSeconds, 3600);
+  std::int64_t hour = civil::floorDiv(unixSeconds, 3600);
   if (!known_ || hour != hour_) {
     known_ = true;
     hour_ = hour;
@@ -107,10 +81,10 @@ const LocalStamp& LocalDates::at(std::int64_t unixSeconds) {
   }
   long offset = uniform_ ? offset_ : platform::localTime(unixSeconds).utcOffsetSeconds;
   std::int64_t local = unixSeconds + offset;
-  std::int64_t days = floorDiv(local, 86400);
+  std::int64_t days = civil::floorDiv(local, 86400);
   int secondOfDay = static_cast<int>(local - days * 86400);
   int year, month, day;
-  civilFromDays(days, year, month, day);
+  civil::fromDays(days, year, month, day);
 
   char buf[10];
   putDigits(buf, year, 4);

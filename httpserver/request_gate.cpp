@@ -5,6 +5,7 @@ namespace httpserver {
 bool isChangeRoute(std::string_view path) {
   static constexpr std::string_view kChanges[] = {"/api/op",
                                                   "/api/backup",
+                                                  "/api/purge",
                                                   "/api/quit",
                                                   "/api/devices/request",
                                                   "/api/devices/approve",

@@ -11,6 +11,7 @@
 #include "httpserver/phones_page.h"
 #include "httpserver/range_route.h"
 #include "httpserver/sse_gzip.h"
+#include "httpserver/purge_route.h"
 #include "httpserver/request_gate.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_route.h"
@@ -62,6 +63,21 @@ struct Caller {
     return owner || status(deps).access == DeviceAccess::Approved;
   }
 };
+
+// The PC, or an approved device of a person the administrators' list names.
+bool isAdministrator(const Caller& caller, const RouteDeps& deps) {
+  if (caller.owner) return true;
+  DeviceStatus status = caller.status(deps);
+  if (status.access != DeviceAccess::Approved || status.uid.empty()) return false;
+  store::DocPtr admins = deps.db->get("config/admins");
+  json::value list;
+  if (!admins || !store::parseJson(admins->bytes, list).ok() || !list.is_object()) return false;
+  const json::value* ids = list.get_object().if_contains("ids");
+  if (!ids || !ids->is_array()) return false;
+  for (const json::value& id : ids->get_array())
+    if (id.is_string() && id.get_string() == status.uid) return true;
+  return false;
+}
 
 Response opReply(int status, std::string body) {
   Response r;  // no content type, as browsers of older builds expect
@@ -259,6 +275,10 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   if (path == "/api/devices" || path.starts_with("/api/devices/")) {
     if (!deps.devices) return textReply(404, "404 no encontrado");
     return deviceRoute(path, req, *deps.devices, caller.owner);
+  }
+  if (path == "/api/purge") {
+    if (!caller.mayUseData(deps)) return errorReply(403, "not_approved", kNotApproved);
+    return purgeRoute(deps, req, isAdministrator(caller, deps));
   }
   if (path == "/api/info" || path == "/api/backup") {
     if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);

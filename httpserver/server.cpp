@@ -12,6 +12,7 @@
 #include "common/build_info.h"
 #include "common/log.h"
 #include "common/time_text.h"
+#include "common/zone_rules.h"
 #include "export/export_all.h"
 #include "export/exporter.h"
 #include "httpserver/event_stream.h"
@@ -362,11 +363,14 @@ Status runServer(const std::string& dataDir, int port) {
   const VendorCache vendors(dataDir, cdnBaseFromEnv());
   deps.vendors = &vendors;
   deps.port = port;
+  const std::string zone = zoneRulesJson(shopZoneRules(nowUnixMillis() / 1000));
   std::string page;
-  if (Status s = pageWithSettings(embeddedIndexPage(), photoBaseFromEnv(), page); s.ok())
-    deps.site = StaticSite(std::move(page));
-  else
-    logLine(s.message());  // the page keeps the public photo service
+  Status pageStatus = pageWithSettings(embeddedIndexPage(), photoBaseFromEnv(), zone, page);
+  if (!pageStatus.ok()) {
+    logLine(pageStatus.message());  // the page keeps the public photo service
+    pageStatus = pageWithSettings(embeddedIndexPage(), "", zone, page);
+  }
+  if (pageStatus.ok()) deps.site = StaticSite(std::move(page));
 
   asio::signal_set signals(ioc, SIGINT, SIGTERM);
   signals.async_wait([&](beast::error_code ec, int) {

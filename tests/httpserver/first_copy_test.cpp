@@ -120,7 +120,8 @@ class FirstCopyTest : public ::testing::Test {
     EXPECT_EQ(r.status, expectStatus) << r.body;
     std::set<std::string> out;
     if (r.status != 200) return out;
-    for (const auto& kv : parse(r.body).at("docs").as_object()) out.insert(std::string(kv.key()));
+    json::value reply = parse(r.body);
+    for (const auto& kv : reply.at("docs").as_object()) out.insert(std::string(kv.key()));
     return out;
   }
 

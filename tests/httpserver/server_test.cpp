@@ -89,23 +89,29 @@ TEST_F(ServerTest, ServesTheApplicationPageForEveryPageAddress) {
   EXPECT_TRUE(again.body.empty());
 }
 
-TEST(ServerPage, ThePhotoServiceSettingReachesThePage) {
+TEST(ServerPage, ThePhotoServiceSettingAndTheZoneReachThePage) {
   TempDir plain, set, bad;
-  ServerProcess withNone(plain.str(), {"TINDARO_PHOTOS="});  // an empty value sets nothing
-  EXPECT_EQ(httpRequest(withNone.port(), "GET", "/").body, httpserver::embeddedIndexPage());
+  // The PC's zone reaches every page; an empty photo base sets nothing.
+  const std::string zoneLine = "\n      window.__NORVI_ZONE__ = {\"base\":-180,\"changes\":[]};";
+  std::string withZone(httpserver::embeddedIndexPage());
+  const std::string flag = "window.__ZELVANO_SERVER__ = true;";
+  withZone.insert(withZone.find(flag) + flag.size(), zoneLine);
+  ServerProcess withNone(plain.str(), {"TINDARO_PHOTOS=", "TZ=<-03>3"});
+  EXPECT_EQ(httpRequest(withNone.port(), "GET", "/").body, withZone);
 
   ServerProcess withBase(set.str(), {"TINDARO_PHOTOS=http://127.0.0.1:9"});
   HttpReply page = httpRequest(withBase.port(), "GET", "/inventario");
   EXPECT_NE(page.body.find("window.__ZELVANO_SERVER__ = true;\n      "
-                           "window.__NORVI_PHOTO_BASE__ = \"http://127.0.0.1:9\";"),
+                           "window.__NORVI_PHOTO_BASE__ = \"http://127.0.0.1:9\";\n      "
+                           "window.__NORVI_ZONE__ = {"),
             std::string::npos)
       << page.body;
   HttpReply again = httpRequest(withBase.port(), "GET", "/", "", "127.0.0.1",
                                 {{"If-None-Match", page.header("etag")}});
   EXPECT_EQ(again.status, 304);
 
-  ServerProcess withBad(bad.str(), {"TINDARO_PHOTOS=javascript:alert(1)"});
-  EXPECT_EQ(httpRequest(withBad.port(), "GET", "/").body, httpserver::embeddedIndexPage());
+  ServerProcess withBad(bad.str(), {"TINDARO_PHOTOS=javascript:alert(1)", "TZ=<-03>3"});
+  EXPECT_EQ(httpRequest(withBad.port(), "GET", "/").body, withZone);
   EXPECT_NE(readFile(bad.path() / "zelvano.log").find("TINDARO_PHOTOS inválido: javascript:alert(1)"),
             std::string::npos);
 }

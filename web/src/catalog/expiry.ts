@@ -1,5 +1,6 @@
 // How close a product is to its expiry day, and the counts the home page and
 // the reports show. Plain functions of a product and today's local date.
+import { daysBetween, localDay } from '../session/records/clock';
 
 export type ExpiryLevel = 'none' | 'red' | 'yellow' | 'green';
 
@@ -21,22 +22,15 @@ interface WithStock extends WithExpiry {
 /** Products whose expiry is this many days away or less are "por vencer". */
 export const EXPIRING_WINDOW_DAYS = 15;
 
-function localMidnight(day: string): number | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!m) return null;
-  return new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])).getTime();
-}
+const DAY = /^\d{4}-\d{2}-\d{2}$/;
 
 /**
- * Whole days from today's local midnight to the expiry day's; negative once
- * expired, null without an expiry day. Rounded, so a daylight-saving hour
- * never changes the count.
+ * Whole days from today (the shop's day) to the expiry day; negative once
+ * expired, null without an expiry day. Calendar days: no clock change moves them.
  */
 export function daysToExpiry(product: WithExpiry, today: Date = new Date()): number | null {
-  const expiry = product.expiry ? localMidnight(product.expiry) : null;
-  if (expiry === null) return null;
-  const start = new Date(today.getFullYear(), today.getMonth(), today.getDate()).getTime();
-  return Math.round((expiry - start) / 86_400_000);
+  if (!product.expiry || !DAY.test(product.expiry)) return null;
+  return daysBetween(localDay(today), product.expiry);
 }
 
 /** The expiry day lies before today: the product must not be sold. */

@@ -10,7 +10,10 @@ describe('typedNumber', () => {
     ['abc', 0],
     ['1500,50', 1500.5],
     ['1500.50', 1500.5],
-    ['1.500,50', 0], // both separators: not a number this reader guesses at
+    ['1.500,50', 1500.5],
+    ['1.500', 1500],
+    ['$ 1.500', 1500],
+    ['1,500', 0], // two readings: the fields that need a reason say so
     ['-200', -200],
     ['1e400', 0],
   ])('%j reads %d', (text, n) => {

@@ -1,9 +1,9 @@
-// Numbers typed into the counter's fields, read leniently: empty or not a number
-// counts as 0. A decimal comma is taken as the decimal point ("1500,50").
+// Numbers typed into the counter's fields, read leniently: empty or unreadable
+// counts as 0. The Argentine forms are read as people mean them ("1.500" is
+// mil quinientos, "1500,50" has cents): see records/amount.ts.
+import { readAmount } from '../session/records/amount';
+
 export function typedNumber(text: string): number {
-  let t = text.trim();
-  if (!t) return 0;
-  if (t.includes(',') && !t.includes('.')) t = t.replace(',', '.');
-  const n = Number(t);
-  return Number.isFinite(n) ? n : 0;
+  const r = readAmount(text);
+  return r.ok ? r.value : 0;
 }

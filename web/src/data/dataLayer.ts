@@ -10,7 +10,7 @@ import { LiveRanges, type RangeListener, type RangeReply } from './liveRanges';
 import { CONNECT_MESSAGE, refusal, unavailable, type OpError } from './opError';
 import { PendingWrites } from './pendingWrites';
 import { makeStore, type Store } from './refs';
-import { postOp } from './sendOp';
+import { postJson, postOp } from './sendOp';
 import type { Message, Op, OpKind } from './types';
 
 /** No snapshot this long after the first stream error at start: give up. */
@@ -142,6 +142,16 @@ export class DataLayer {
    */
   watchRange(collection: string, from: string, to: string, listener: RangeListener): () => void {
     return this.ranges.watch(collection, from, to, listener);
+  }
+
+  /** A JSON request to one of the server's routes (such as "/api/purge"): its reply, or an OpError. */
+  request(route: string, body: unknown): Promise<unknown> {
+    return postJson(this.fetchFn, `${this.baseUrl}${route}`, body);
+  }
+
+  /** Runs `run` after every change of the copy (and once soon after this call); returns the way to stop. */
+  listen(run: () => void): () => void {
+    return this.listeners.add(run);
   }
 
   /** Applies one operation to the copy and the live ranges (listeners are not run). */

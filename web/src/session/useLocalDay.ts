@@ -1,11 +1,11 @@
-// Today's local day (2025-03-14), rendered again when midnight passes, so a
-// screen left open overnight does not keep yesterday's figures.
+// Today's day on the shop's clock (2025-03-14), rendered again when the shop's
+// midnight passes, so a screen left open overnight does not keep yesterday's figures.
 import { useEffect, useState } from 'react';
-import { localDay } from './records/clock';
+import { addDays, dayStart, localDay } from './records/clock';
 
-function msToNextMidnight(now: Date): number {
-  const next = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
-  return next.getTime() - now.getTime() + 1000; // a second late, clear of the boundary
+/** Milliseconds from now to the shop's next midnight, a second late to be clear of the boundary. */
+export function msToNextMidnight(now: Date): number {
+  return dayStart(addDays(localDay(now), 1)) - now.getTime() + 1000;
 }
 
 export function useLocalDay(): string {

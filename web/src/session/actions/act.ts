@@ -2,12 +2,19 @@
 // returns at once; its writes run later, in call order, on the tab's queue.
 import type { Sale, Settings, WithId } from '../records/types';
 import { ackPromo } from './ackPromo';
+import { toggleAdmin } from './admins';
 import { checkout, type CartLine, type CheckoutPayment } from './checkout';
+import { closeCash, closeMonth, type CashClosingFigures, type MonthClosingFigures } from './closings';
+import { deleteAccountMove, deleteCustomer, payAccount, saveCustomer, type CustomerInput, type PaymentInput } from './customers';
 import { deleteProduct } from './deleteProduct';
 import type { ActionEnv } from './env';
+import { deleteExpense, saveExpense, updateExpense, type ExpenseInput } from './expenses';
 import { massPrice, type PriceRow } from './massPrice';
 import { deleteMovement, editMovementQty } from './movementEdits';
+import { deleteOrder, saveOrder, setOrderStatus, type OrderInput } from './orders';
 import { deletePromo, savePromo, togglePromo } from './promos';
+import { deletePurchase, payPurchase } from './purchases';
+import { purgeRange, type PurgeArgs, type PurgeResult } from './purgeRange';
 import { quickEdit } from './quickEdit';
 import { saveProduct, type ProductInput } from './saveProduct';
 import { seedExamples } from './seedExamples';
@@ -17,6 +24,7 @@ import { endShift, saveName, startShift } from './shifts';
 import { stockIn, type StockInArgs } from './stockIn';
 import { stockOut, type StockOutArgs } from './stockOut';
 import { voidSale } from './voidSale';
+import { deleteWithdrawal, saveWithdrawal, type WithdrawalInput } from './withdrawals';
 
 export interface Actions {
   checkout(lines: readonly CartLine[], pay: CheckoutPayment): WithId<Sale>;
@@ -41,6 +49,26 @@ export interface Actions {
   startShift(): void;
   endShift(): void;
   setSettings(changes: Partial<Settings> & Record<string, unknown>): void;
+  // Money, customers, orders and upkeep.
+  saveCustomer(input: CustomerInput): string;
+  deleteCustomer(customerId: string): void;
+  payAccount(input: PaymentInput): void;
+  deleteAccountMove(moveId: string): void;
+  saveOrder(input: OrderInput): string;
+  setOrderStatus(orderId: string, status: 'pendiente' | 'entregado'): void;
+  deleteOrder(orderId: string): void;
+  saveExpense(input: ExpenseInput): void;
+  updateExpense(expenseId: string, input: ExpenseInput): void;
+  deleteExpense(expenseId: string): void;
+  saveWithdrawal(input: WithdrawalInput): void;
+  deleteWithdrawal(withdrawalId: string): void;
+  payPurchase(purchaseId: string, payment?: { method?: string; date?: string }): void;
+  deletePurchase(purchaseId: string): void;
+  closeCash(day: string, figures: CashClosingFigures): void;
+  closeMonth(month: string, figures: MonthClosingFigures): void;
+  toggleAdmin(userId: string): void;
+  /** Resolves with what the PC removed, or null when it refused (the save status says why). */
+  purgeRange(args: PurgeArgs): Promise<PurgeResult | null>;
 }
 
 export type ActionName = keyof Actions;
@@ -69,5 +97,23 @@ export function makeActions(env: ActionEnv): Actions {
     startShift: () => startShift(env),
     endShift: () => endShift(env),
     setSettings: (changes) => setSettings(env, changes),
+    saveCustomer: (input) => saveCustomer(env, input),
+    deleteCustomer: (id) => deleteCustomer(env, id),
+    payAccount: (input) => payAccount(env, input),
+    deleteAccountMove: (id) => deleteAccountMove(env, id),
+    saveOrder: (input) => saveOrder(env, input),
+    setOrderStatus: (id, status) => setOrderStatus(env, id, status),
+    deleteOrder: (id) => deleteOrder(env, id),
+    saveExpense: (input) => saveExpense(env, input),
+    updateExpense: (id, input) => updateExpense(env, id, input),
+    deleteExpense: (id) => deleteExpense(env, id),
+    saveWithdrawal: (input) => saveWithdrawal(env, input),
+    deleteWithdrawal: (id) => deleteWithdrawal(env, id),
+    payPurchase: (id, payment) => payPurchase(env, id, payment),
+    deletePurchase: (id) => deletePurchase(env, id),
+    closeCash: (day, figures) => closeCash(env, day, figures),
+    closeMonth: (month, figures) => closeMonth(env, month, figures),
+    toggleAdmin: (id) => toggleAdmin(env, id),
+    purgeRange: (args) => purgeRange(env, args),
   };
 }

@@ -30,6 +30,8 @@ export interface ActionEnv {
    * resolves when the server accepted them all, throws its error otherwise.
    */
   commit(ops: readonly Op[]): Promise<void>;
+  /** A JSON request to one of the server's routes (the removal of a period): its reply, or an OpError. */
+  request(route: string, body: unknown): Promise<unknown>;
   /** Adds one step to the tab's write queue. */
   enqueue(step: Step): void;
   /** Clears the save status error. */

@@ -1,4 +1,5 @@
 // Combo offers: create (active), pause or resume, delete.
+import { isJsonObject } from '../../data/json';
 import { toText } from '../records/num';
 import type { ActionEnv } from './env';
 import { changes, newId, nowIso, stampOf } from './writes';
@@ -14,11 +15,13 @@ export function savePromo(env: ActionEnv, combo: Record<string, unknown> & { id?
   );
 }
 
+/** Pauses or resumes a combo; read in the step, so two quick presses undo each other. */
 export function togglePromo(env: ActionEnv, promoId: string): void {
-  const promo = env.data().promos.find((p) => p.id === promoId);
-  if (!promo) return;
-  const active = promo.active !== false;
-  env.enqueue(() => changes(env).update(`promos/${promoId}`, { active: !active }).commit());
+  env.enqueue(() => {
+    const promo = env.copy.get(`promos/${promoId}`);
+    if (!isJsonObject(promo)) return;
+    return changes(env).update(`promos/${promoId}`, { active: promo.active === false }).commit();
+  });
 }
 
 export function deletePromo(env: ActionEnv, promoId: string): void {

@@ -19,8 +19,8 @@ export async function testShop(docs: Record<string, JsonValue> = {}, options: { 
     await session.idle();
     await settle();
   };
-  /** The accepted writes since the start, random ids shown as "*". */
-  const writes = () => server.ops.map((o) => `${o.op} ${o.path.replace(/\/(p?)[0-9a-z]{11}$/, '/$1*')}`);
+  /** The accepted writes since the start, random ids shown as "*" (after their letter, if any). */
+  const writes = () => server.ops.map((o) => `${o.op} ${o.path.replace(/\/([a-z]?)[0-9a-z]{11}$/, '/$1*')}`);
   const doc = (path: string) => server.docs.get(path) as Record<string, unknown> | undefined;
   const docsIn = (collection: string) =>
     [...server.docs].filter(([p]) => p.startsWith(`${collection}/`)).map(([, d]) => d as Record<string, unknown>);

@@ -1,8 +1,9 @@
 // Small helpers the actions share: the user stamp, a step's writes (sent as
 // one batch) with the change-log entry, and reading a product from the live copy.
-import type { JsonValue } from '../../data/json';
+import { isJsonObject, type JsonValue } from '../../data/json';
 import type { Op } from '../../data/types';
-import { normProduct } from '../records/normalize';
+import { localDay, localTime } from '../records/clock';
+import { normProduct, withId } from '../records/normalize';
 import { randomId } from '../records/ids';
 import type { Product, Stamp, WithId } from '../records/types';
 import type { AuditCode } from '../records/auditCodes';
@@ -85,3 +86,24 @@ export function plain(n: number): string {
 
 /** The minus sign of detail texts (U+2212). */
 export const MINUS = '\u2212';
+
+/** Today on the shop's clock (2025-03-14). */
+export function today(env: ActionEnv): string {
+  return localDay(env.now());
+}
+
+/** Now on the shop's clock, hours and minutes (09:05). */
+export function timeNow(env: ActionEnv): string {
+  return localTime(env.now());
+}
+
+/** A record of a collection as the live copy holds it now, with its id; undefined when it is gone. */
+export function readRecord<T>(env: ActionEnv, collection: string, id: string): WithId<T> | undefined {
+  const doc = env.copy.get(`${collection}/${id}`);
+  return isJsonObject(doc) ? withId<T>(id, doc) : undefined;
+}
+
+/** Ends a step with a message for the save status; nothing of the step is written. */
+export function refuse(message: string): never {
+  throw { code: 'invalid_argument', message };
+}

@@ -25,6 +25,7 @@ describe('readPayments', () => {
   it.each([
     ['no payments, method qr', { total: 900, method: 'qr' }, [{ method: 'qr', amount: 900 }]],
     ['neither payments nor method', { total: 900 }, [{ method: 'efectivo', amount: 900 }]],
+    ['an empty list, as when no payment was given', { total: 900, method: 'qr', payments: [] }, [{ method: 'qr', amount: 900 }]],
     ['empty method', { total: 900, method: '' }, [{ method: 'efectivo', amount: 900 }]],
     [
       'parts, with one of 0 dropped and one without method',

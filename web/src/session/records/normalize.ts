@@ -48,11 +48,12 @@ export function payPart(method: unknown, amount: unknown): PayPart {
 
 /**
  * The payment parts of a stored sale. Sales from before split payments have no
- * list: one part of their method for the whole total. Parts not above 0 are dropped.
+ * list (or an empty one): one part of their method for the whole total. Parts
+ * not above 0 are dropped.
  */
 export function readPayments(doc: unknown): PayPart[] {
   const s = asRaw(doc);
-  const parts = Array.isArray(s.payments)
+  const parts = Array.isArray(s.payments) && s.payments.length > 0
     ? s.payments.map((p) => payPart(asRaw(p).method, asRaw(p).amount))
     : [payPart(s.method, s.total)];
   return parts.filter((p) => p.amount > 0);

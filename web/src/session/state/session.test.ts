@@ -113,6 +113,8 @@ describe('session start and phases', () => {
       layer: {
         copy: new LocalCopy(),
         commit: () => Promise.resolve(),
+        request: () => Promise.resolve({}),
+        listen: () => () => {},
         connectServer: () => Promise.reject({ code: 'unavailable', message: 'No se pudo conectar con la PC del local' }),
       },
       fetch: (() => Promise.reject(new TypeError('sin red'))) as unknown as typeof fetch,

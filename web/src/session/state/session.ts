@@ -5,6 +5,8 @@
 import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
+import { Periods } from '../../reports/figures/periods';
+import { rangeSource } from '../../reports/figures/rangeSource';
 import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
@@ -29,12 +31,15 @@ export interface SessionState {
   act: Actions;
   /** Older records on demand: the documents of a collection for a range of days, kept live. */
   watchRange: WatchRange;
+  /** The figures of any day or month and the records of any range of days (reports/figures). */
+  periods: Periods;
 }
 
 export type WatchRange = DataLayer['watchRange'];
 
 export interface SessionDeps {
-  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy'> & Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange'>>;
+  layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy' | 'request' | 'listen'> &
+    Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange' | 'heldParts'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -53,6 +58,7 @@ const WAIT_MS = 2000;
 
 export class Session {
   readonly act: Actions;
+  readonly periods: Periods;
   private readonly deps: SessionDeps;
   private readonly local: KeyValue | null;
   private readonly tab: KeyValue | null;
@@ -77,6 +83,17 @@ export class Session {
     this.tab = deps.tab === undefined ? browserStorage('session') : deps.tab;
     this.shiftId = readKey(this.tab, STORAGE_KEYS.shift) || null;
     this.act = makeActions(this.actionEnv());
+    const layer = deps.layer;
+    const { heldParts, watchRange } = layer;
+    this.periods = new Periods(layer.copy, {
+      listen: (run) => layer.listen(run),
+      request: (route, body) => layer.request(route, body),
+      // Days before the device's first copy come from the PC, by range.
+      source:
+        heldParts && watchRange
+          ? rangeSource(() => heldParts.call(layer), watchRange.bind(layer), () => this.periods.index)
+          : undefined,
+    });
     this.state = this.compute(undefined);
   }
 
@@ -118,6 +135,7 @@ export class Session {
           throw err;
         }
       },
+      request: (route, body) => layer.request(route, body),
       requestAccess: (name) => void this.askOwner(name),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
@@ -251,6 +269,7 @@ export class Session {
       sync: this.queue.sync,
       act: this.act,
       watchRange: this.watchRange,
+      periods: this.periods,
     };
   }
 

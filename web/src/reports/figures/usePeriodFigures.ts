@@ -1,0 +1,46 @@
+// The hooks screens use: the figures of a day or month and the records of a
+// range of days, live, with a loading state for periods the device does not hold.
+import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useSession } from '../../session/SessionContext';
+import type { PeriodView } from './periods';
+import type { PeriodRecords } from './types';
+
+/** The figures of a day ("2025-03-05") or a month ("2025-03"), following every change. */
+export function usePeriodFigures(prefix: string): PeriodView {
+  const { periods } = useSession();
+  const version = useSyncExternalStore(periods.subscribe, periods.getVersion);
+  const held = periods.figures(prefix);
+  const [loaded, setLoaded] = useState<{ prefix: string; version: number; view: PeriodView } | null>(null);
+  useEffect(() => {
+    if (held) return;
+    let live = true;
+    periods.load(prefix).then(
+      (figures) => live && setLoaded({ prefix, version, view: { figures, loading: false } }),
+      () => live && setLoaded({ prefix, version, view: { figures: null, loading: false } }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [periods, prefix, version, held]);
+  if (held) return { figures: held, loading: false };
+  return loaded?.prefix === prefix ? loaded.view : { figures: null, loading: true };
+}
+
+/** The records of the days from `from` to `to`; null while they are being fetched. */
+export function usePeriodRecords(from: string, to: string): { records: PeriodRecords | null; loading: boolean } {
+  const { periods } = useSession();
+  const version = useSyncExternalStore(periods.subscribe, periods.getVersion);
+  const [state, setState] = useState<{ key: string; records: PeriodRecords | null }>({ key: '', records: null });
+  const key = `${from}|${to}|${version}`;
+  useEffect(() => {
+    let live = true;
+    periods.records(from, to).then(
+      (records) => live && setState({ key, records }),
+      () => live && setState({ key, records: null }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [periods, from, to, key]);
+  return state.key === key ? { records: state.records, loading: false } : { records: state.records, loading: true };
+}

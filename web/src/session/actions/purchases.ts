@@ -1,0 +1,33 @@
+// Purchases of goods (made by stock intakes): paying one owed to a supplier,
+// deleting the money record (the intake and its stock stay).
+import { toNumber, toText } from '../records/num';
+import type { Purchase } from '../records/types';
+import type { ActionEnv } from './env';
+import { changes, nowIso, plain, readRecord, stampOf, today } from './writes';
+
+/** Pays an owed purchase; one already paid (a second click) is left as it is. */
+export function payPurchase(env: ActionEnv, purchaseId: string, payment: { method?: string; date?: string } = {}): void {
+  const stamp = stampOf(env);
+  env.enqueue(() => {
+    const purchase = readRecord<Purchase>(env, 'purchases', purchaseId);
+    if (!purchase || purchase.paid === true) return;
+    const method = payment.method || 'efectivo';
+    const who = toText(purchase.supplier) || toText(purchase.productName) || purchaseId;
+    return changes(env)
+      .update(`purchases/${purchaseId}`, { paid: true, paidMethod: method, paidDate: payment.date || today(env), paidAt: nowIso(env) })
+      .log(stamp, 'compra_pagada', `${who} · $${plain(toNumber(purchase.amount))} (${method})`)
+      .commit();
+  });
+}
+
+export function deletePurchase(env: ActionEnv, purchaseId: string): void {
+  const stamp = stampOf(env);
+  env.enqueue(() => {
+    const purchase = readRecord<Purchase>(env, 'purchases', purchaseId);
+    if (!purchase) return;
+    return changes(env)
+      .delete(`purchases/${purchaseId}`)
+      .log(stamp, 'compra_borrada', `${toText(purchase.productName) || purchaseId} · $${plain(toNumber(purchase.amount))}`)
+      .commit();
+  });
+}

@@ -1,0 +1,96 @@
+// The owner's withdrawals: goods taken for own use (out of stock, at cost)
+// and money taken out of the drawer.
+import { amountOrFail } from '../records/amount';
+import { toNumber, toText } from '../records/num';
+import type { Withdrawal } from '../records/types';
+import type { ActionEnv } from './env';
+import { changes, MINUS, newId, nowIso, plain, readProduct, readRecord, refuse, stampOf, timeNow, today } from './writes';
+
+export interface WithdrawalInput {
+  kind: 'mercaderia' | 'dinero';
+  productId?: string;
+  /** Units of goods, as typed; rounded down. */
+  qty?: unknown;
+  /** Money taken, as typed. */
+  amount?: unknown;
+  note?: string;
+  date?: string;
+  time?: string;
+}
+
+export function saveWithdrawal(env: ActionEnv, input: WithdrawalInput): void {
+  const stamp = stampOf(env);
+  env.enqueue(() => {
+    const id = `w${newId(env)}`;
+    const note = toText(input.note);
+    const common = {
+      note,
+      date: input.date || today(env),
+      time: input.time || timeNow(env),
+      at: nowIso(env),
+      ...stamp,
+    };
+    const w = changes(env);
+    if (input.kind !== 'mercaderia') {
+      const amount = amountOrFail(input.amount);
+      w.set(`withdrawals/${id}`, { kind: 'dinero', ...common, amount });
+      return w.log(stamp, 'retiro_dinero', `$${plain(amount)}${note ? ` · ${note}` : ''}`).commit();
+    }
+    const product = readProduct(env, toText(input.productId));
+    if (!product) refuse('El producto ya no existe');
+    const n = Math.min(Math.floor(amountOrFail(input.qty, 'una cantidad')), product.stock);
+    if (!(n > 0)) refuse(`No hay stock de ${product.name}`);
+    const unitCost = product.cost;
+    const movementId = newId(env);
+    w.update(`products/${product.id}`, { stock: product.stock - n });
+    w.set(`movements/${movementId}`, {
+      at: common.at,
+      type: 'autoconsumo',
+      productId: product.id,
+      productName: product.name,
+      qty: n,
+      unitCost,
+      supplier: '',
+      reason: note ? `Consumo propio: ${note}` : 'Consumo propio',
+      ...stamp,
+    });
+    w.set(`withdrawals/${id}`, {
+      kind: 'mercaderia',
+      ...common,
+      productId: product.id,
+      productName: product.name,
+      qty: n,
+      unitCost,
+      amount: n * unitCost,
+      movementId,
+    });
+    return w
+      .log(stamp, 'consumo_propio', `${product.name} ${MINUS}${plain(n)} (costo $${plain(Math.round(n * unitCost))})`)
+      .commit();
+  });
+}
+
+/**
+ * Deletes a withdrawal; goods go back to stock and their own-use movement goes.
+ * Read again in the step, so a second click or device cannot give the stock back twice.
+ */
+export function deleteWithdrawal(env: ActionEnv, withdrawalId: string): void {
+  const stamp = stampOf(env);
+  env.enqueue(() => {
+    const withdrawal = readRecord<Withdrawal>(env, 'withdrawals', withdrawalId);
+    if (!withdrawal) return;
+    const w = changes(env);
+    const goods = withdrawal.kind === 'mercaderia';
+    const qty = toNumber(withdrawal.qty);
+    if (goods && withdrawal.productId) {
+      const product = readProduct(env, withdrawal.productId);
+      if (product) w.update(`products/${product.id}`, { stock: product.stock + qty });
+    }
+    if (goods && withdrawal.movementId && env.copy.has(`movements/${withdrawal.movementId}`)) {
+      w.delete(`movements/${withdrawal.movementId}`);
+    }
+    w.delete(`withdrawals/${withdrawalId}`);
+    const detail = goods ? `${toText(withdrawal.productName)} +${plain(qty)}` : `$${plain(toNumber(withdrawal.amount))}`;
+    return w.log(stamp, 'retiro_eliminado', detail).commit();
+  });
+}
