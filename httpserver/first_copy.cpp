@@ -153,39 +153,38 @@ RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis) {
 std::string encodeFirstCopy(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent) {
   auto all = std::make_shared<store::ChunkedDocs::Chunk>();
   all->reserve(recent.size() + 4096);
-  // Every chunk of the view is looked at, but a run of a cut collection is
-  // stepped over by a search, not document by document.
-  std::size_t i = 0;
+  // A run of a cut collection is stepped over by a search, not walked
+  // document by document.
+  std::size_t i = 0, j = 0;  // chunk, place in it
   while (i < view.size()) {
     const auto& chunk = *view[i];
-    bool jumped = false;
-    for (const store::DocPtr& doc : chunk) {
-      std::string_view path = doc->path;
-      std::size_t slash = path.find('/');
-      if (slash == std::string_view::npos || !cutOf(path.substr(0, slash))) {
-        all->push_back(doc);
-        continue;
-      }
-      // Past the collection: the first path at or after "<collection>0" ('0' follows '/').
-      std::string bound = std::string(path.substr(0, slash)) + '0';
-      std::size_t lo = i, hi = view.size();
-      while (hi - lo > 1) {
-        std::size_t mid = (lo + hi) / 2;
-        if (view[mid]->front()->path < bound) lo = mid;
-        else hi = mid;
-      }
-      // Chunk `lo` holds the bound's place; keep what follows it there.
-      for (const store::DocPtr& d : *view[lo])
-        if (d->path >= bound) {
-          std::size_t s = d->path.find('/');
-          if (s == std::string_view::npos || !cutOf(d->path.substr(0, s))) all->push_back(d);
-          else break;
-        }
-      i = lo + 1;
-      jumped = true;
-      break;
+    if (j >= chunk.size()) {
+      ++i;
+      j = 0;
+      continue;
     }
-    if (!jumped) ++i;
+    const store::DocPtr& doc = chunk[j];
+    std::string_view path = doc->path;
+    std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos || !cutOf(path.substr(0, slash))) {
+      all->push_back(doc);
+      ++j;
+      continue;
+    }
+    // Past the collection: the first path at or after "<collection>0" ('0' follows '/').
+    const std::string bound = std::string(path.substr(0, slash)) + '0';
+    std::size_t lo = i, hi = view.size();
+    while (hi - lo > 1) {
+      std::size_t mid = (lo + hi) / 2;
+      if (view[mid]->front()->path < bound) lo = mid;
+      else hi = mid;
+    }
+    i = lo;
+    const auto& at = *view[i];
+    j = static_cast<std::size_t>(
+        std::lower_bound(at.begin(), at.end(), bound,
+                         [](const store::DocPtr& d, const std::string& b) { return d->path < b; }) -
+        at.begin());
   }
   all->insert(all->end(), recent.begin(), recent.end());
   std::sort(all->begin(), all->end(),

@@ -278,7 +278,15 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   }
   if (path == "/api/purge") {
     if (!caller.mayUseData(deps)) return errorReply(403, "not_approved", kNotApproved);
-    return purgeRoute(deps, req, isAdministrator(caller, deps));
+    const bool administrator = isAdministrator(caller, deps);
+    if (!deps.inBackground) return purgeRoute(deps, req, administrator);
+    // The removal takes a backup and waits for its journal flush, which the
+    // thread that answers requests runs: never on that thread.
+    auto reply = std::make_shared<PendingReply>();
+    deps.inBackground([reply, &deps, req, administrator] { reply->resolve(purgeRoute(deps, req, administrator)); });
+    Response r;
+    r.pending = std::move(reply);
+    return r;
   }
   if (path == "/api/info" || path == "/api/backup") {
     if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);

@@ -17,7 +17,7 @@ namespace {
 using httpserver::Request;
 using httpserver::Response;
 
-boost::json::value parse(const std::string& text) {
+boost::json::value parse(std::string_view text) {
   boost::json::value v;
   EXPECT_TRUE(store::parseJson(text, v).ok()) << text;
   return v;

@@ -87,8 +87,16 @@ TEST(PurgeServer, RemovesADayAfterItsBackupAndRestoresTheStock) {
     server.kill();
   }
   // After a crash and a restart, from the journal: 5 sold come back, 20 received go.
+  // The store as the restarted server holds it (its snapshot file is written
+  // later, paced by the journal's growth).
   ServerProcess again(dir.str(), kZone);
-  json::object docs = readDocs(dir.path());
+  EventStreamReader reader(again.port());
+  std::string snap;
+  for (const auto& e : reader.readEvents(2, 3000))
+    if (e.event == "snap") snap = e.data;
+  json::value held;
+  ASSERT_TRUE(store::parseJson(snap, held).ok()) << reader.received().substr(0, 300);
+  json::object docs = held.as_object();
   EXPECT_EQ(countIn(docs, "sales"), 3u);
   EXPECT_TRUE(docs.contains("sales/V-250309-A"));
   EXPECT_TRUE(docs.contains("sales/V-250311-A"));

@@ -12,7 +12,7 @@ store::DocMap docsOf(const char* json) {
   boost::json::value v;
   EXPECT_TRUE(store::parseJson(json, v).ok());
   store::DocMap docs;
-  for (const auto& kv : v.as_object()) docs.emplace(kv.key(), store::makeDoc(kv.value()));
+  for (const auto& kv : v.as_object()) docs.emplace(kv.key(), store::makeDoc(kv.key(), kv.value()));
   return docs;
 }
 
