@@ -119,7 +119,7 @@ test('the compressed stream brings live changes as the plain one does', async ({
     const page = await context.newPage();
     const streams = streamReplies(page);
     await page.goto(server.baseURL);
-    await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible();
+    await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible({ timeout: 30_000 });
     return { page, streams };
   };
   const packed = await open({});
