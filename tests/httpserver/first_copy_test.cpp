@@ -226,3 +226,24 @@ TEST_F(FirstCopyTest, AnUpdateToAnOldRecordReachesTheStreamAsTheWholeDocument) {
 }
 
 }  // namespace
+
+namespace {
+// A small shop: every collection fits in one piece of the map, so runs of cut
+// collections lie between whole ones inside it. Nothing is cut, nothing is
+// lost, and the device is told nothing about held parts.
+TEST(FirstCopySmall, ASmallStoreIsSentWhole) {
+  TempDir dir;
+  std::string docs;
+  for (const char* path : {"accountMoves/a", "audit/a", "customers/c", "expenses/g", "movements/m", "orders/o",
+                           "products/p", "purchases/q", "sales/V", "shifts/s", "shop/settings", "staff/u",
+                           "withdrawals/w"})
+    docs += std::string(docs.empty() ? "" : ",") + "\"" + path + R"(":{"at":"2020-01-01T00:00:00.000Z","date":"2020-01-01"})";
+  std::ofstream(dir.path() / "datos.json") << R"({"_seq":0,"docs":{)" + docs + "}}";
+  ServerProcess server(dir.str());
+  EventStreamReader reader(server.port());
+  auto events = reader.readEvents(1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].event, "snap");
+  EXPECT_EQ(parse(events[0].data).as_object().size(), 13u);
+}
+}  // namespace
