@@ -6,6 +6,10 @@
 #include <boost/beast/core/buffers_suffix.hpp>
 #include <boost/beast/http.hpp>
 
+#include "common/time_text.h"
+#include "httpserver/first_copy.h"
+#include "httpserver/sse_gzip.h"
+
 namespace httpserver {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -19,8 +23,13 @@ constexpr auto kStallLimit = std::chrono::seconds(120);
 constexpr auto tuple = asio::as_tuple(asio::use_awaitable);
 constexpr std::string_view kHead =
     "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
-    "X-Accel-Buffering: no\r\nConnection: close\r\n\r\n"
-    "retry: 2000\nevent: snap\ndata: ";
+    "X-Accel-Buffering: no\r\nConnection: close\r\n";
+constexpr std::string_view kGzipHead = "Content-Encoding: gzip\r\nVary: Accept-Encoding\r\n";
+constexpr std::string_view kRetry = "retry: 2000\n";
+// Before the snapshot, when the first copy leaves older records out: from
+// where the device holds each collection that grows with time.
+constexpr std::string_view kHeld = "event: held\ndata: ";
+constexpr std::string_view kSnap = "event: snap\ndata: ";
 constexpr std::string_view kEnd = "\n\n";
 constexpr std::string_view kPing = ": ping\n\n";
 
@@ -69,7 +78,8 @@ struct TicketGuard {
 // handlers; the waker is cleared first so the store never keeps an executor of
 // a finished io_context.
 struct Subscriber {
-  explicit Subscriber(store::DB& db) : db(db), sub(db.subscribe()) {}
+  Subscriber(store::DB& db, const std::function<void(const store::TimeIndex&)>& pick)
+      : db(db), sub(db.subscribe(pick)) {}
   ~Subscriber() {
     sub.queue->setWaker(nullptr);
     db.unsubscribe(sub.queue);
@@ -93,9 +103,9 @@ asio::awaitable<void> watchClient(beast::tcp_stream& stream, std::shared_ptr<Str
   st->wake.cancel();
 }
 
-// The JSON of every document of the view (a hundred MB with years of history).
-asio::awaitable<std::string> encodeSnapshot(store::ChunkedDocs::View view) {
-  co_return store::encodeDocs(view);
+// The JSON of the first copy: what it sends, never the whole history.
+asio::awaitable<std::string> encodeSnapshot(store::ChunkedDocs::View view, std::vector<store::DocPtr> recent) {
+  co_return encodeFirstCopy(view, std::move(recent));
 }
 
 // Writes everything unless the reader stops taking bytes for kStallLimit.
@@ -115,13 +125,17 @@ asio::awaitable<bool> send(beast::tcp_stream& stream, const Buffers& buffers) {
 
 asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
                                      asio::any_io_executor background,
-                                     std::shared_ptr<StreamTicket> ticket) {
+                                     std::shared_ptr<StreamTicket> ticket, bool gzip) {
   auto ex = co_await asio::this_coro::executor;
   auto st = std::make_shared<StreamState>(ex);
   TicketGuard guard(std::move(ticket), ex, st, stream);
   if (!guard.allowed) co_return;  // the device lost its access meanwhile
-  Subscriber subscriber(db);
+  RecentPart recent;
+  const std::int64_t now = nowUnixMillis();
+  Subscriber subscriber(db, [&](const store::TimeIndex& index) { recent = pickRecent(index, now); });
   auto& sub = subscriber.sub;
+  // One deflate stream for the connection, flushed after every message.
+  std::unique_ptr<GzipStream> gz = gzip ? std::make_unique<GzipStream>() : nullptr;
   std::weak_ptr<StreamState> weak = st;
   sub.queue->setWaker([weak] {
     auto s = weak.lock();
@@ -132,12 +146,31 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
     });
   });
 
-  auto encoding = asio::co_spawn(background, encodeSnapshot(std::move(sub.view)), asio::use_awaitable);
+  auto encoding = asio::co_spawn(background, encodeSnapshot(std::move(sub.view), std::move(recent.docs)),
+                                 asio::use_awaitable);
   std::string snapshot = co_await std::move(encoding);
-  std::array<asio::const_buffer, 3> snap{asio::buffer(kHead), asio::buffer(snapshot),
-                                         asio::buffer(kEnd)};
-  bool ok = co_await send(stream, snap);
-  std::string().swap(snapshot);  // a big store's copy is not kept for the stream's life
+  std::string head(kHead);
+  if (gz) head += kGzipHead;
+  head += "\r\n";
+  std::string opening(kRetry);
+  if (recent.cut) {
+    opening += kHeld;
+    opening += recent.held;
+    opening += kEnd;
+  }
+  opening += kSnap;
+  bool ok;
+  if (gz) {
+    std::string packed = gz->messages({opening, snapshot, kEnd});
+    std::string().swap(snapshot);
+    std::array<asio::const_buffer, 2> snap{asio::buffer(head), asio::buffer(packed)};
+    ok = co_await send(stream, snap);
+  } else {
+    std::array<asio::const_buffer, 4> snap{asio::buffer(head), asio::buffer(opening), asio::buffer(snapshot),
+                                           asio::buffer(kEnd)};
+    ok = co_await send(stream, snap);
+  }
+  std::string().swap(snapshot);  // the copy is not kept for the stream's life
   if (ok) asio::co_spawn(ex, watchClient(stream, st), asio::detached);
 
   auto nextPing = std::chrono::steady_clock::now() + kPingEvery;
@@ -152,6 +185,7 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
         out += *m;
         out += "\n\n";
       }
+      if (gz) out = gz->message(out);
       ok = co_await send(stream, asio::buffer(out));
       continue;
     }
@@ -159,7 +193,8 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
     if (st->notified) continue;
     auto now = std::chrono::steady_clock::now();
     if (now >= nextPing) {
-      ok = co_await send(stream, asio::buffer(kPing));
+      if (gz) ok = co_await send(stream, asio::buffer(gz->message(kPing)));
+      else ok = co_await send(stream, asio::buffer(kPing));
       nextPing = now + kPingEvery;  // ticks missed during a slow write are dropped
       continue;
     }

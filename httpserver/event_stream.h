@@ -8,6 +8,8 @@
 #include "store/db.h"
 
 namespace httpserver {
+// The first copy is what first_copy.cpp cuts, not the whole store; with
+// `gzip` the whole stream is compressed, each message flushed as it goes.
 // Runs until the client leaves, the store drops this reader, the server stops
 // or the ticket (a device's, null for the PC) is closed.
 // Must run on a strand (or the one thread of its io_context): the store wakes
@@ -15,5 +17,6 @@ namespace httpserver {
 // to encode: that runs on `background`, never on the thread that answers.
 boost::asio::awaitable<void> runEventStream(boost::beast::tcp_stream& stream, store::DB& db,
                                             boost::asio::any_io_executor background,
-                                            std::shared_ptr<StreamTicket> ticket = nullptr);
+                                            std::shared_ptr<StreamTicket> ticket = nullptr,
+                                            bool gzip = false);
 }  // namespace httpserver

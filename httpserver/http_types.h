@@ -30,6 +30,7 @@ struct Request {
   std::string origin;
   std::string contentType;
   std::string cookie;
+  std::string acceptEncoding;
 };
 
 class PendingReply;
@@ -39,6 +40,7 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   bool eventStream = false;          // the session turns into a change stream
+  bool gzipStream = false;           // ... compressed (the browser accepts gzip)
   std::shared_ptr<StreamTicket> streamTicket;  // a device's stream: ended when its access is
   std::function<void()> afterSend;   // runs once the reply has been written
   // Set when the reply comes later, from another thread (an operation waits

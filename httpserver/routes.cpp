@@ -9,6 +9,8 @@
 #include "httpserver/json_reply.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/phones_page.h"
+#include "httpserver/range_route.h"
+#include "httpserver/sse_gzip.h"
 #include "httpserver/purge_route.h"
 #include "httpserver/request_gate.h"
 #include "httpserver/static_files.h"
@@ -198,7 +200,7 @@ Response quit(const Request& req, const RouteDeps& deps) {
   return r;
 }
 
-Response stream(const RouteDeps& deps, const Caller& caller) {
+Response stream(const Request& req, const RouteDeps& deps, const Caller& caller) {
   Response r;
   if (!caller.owner) {
     // A device's stream ends at once when the owner removes its access.
@@ -206,6 +208,7 @@ Response stream(const RouteDeps& deps, const Caller& caller) {
     if (!r.streamTicket) return textReply(403, kNotApproved);
   }
   r.eventStream = true;
+  r.gzipStream = acceptsGzip(req.acceptEncoding);
   return r;
 }
 
@@ -262,8 +265,13 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   if (!caller.owner) caller.secret = cookieValue(req.cookie, kDeviceCookie);
 
   if (path == "/api/op") return operation(req, deps, caller);
-  if (path == "/api/stream") return stream(deps, caller);
+  if (path == "/api/stream") return stream(req, deps, caller);
   if (path == "/api/whoami") return whoami(caller, deps);
+  if (path == "/api/range") {
+    // Older records: the same access as the change stream.
+    if (!caller.mayUseData(deps)) return errorReply(403, "not_approved", kNotApproved);
+    return rangeRead(req, *deps.db);
+  }
   if (path == "/api/quit") return quit(req, deps);
   if (path == "/api/catalog" || path.starts_with("/api/catalog/")) {
     if (!deps.catalog) return textReply(404, "404 no encontrado");

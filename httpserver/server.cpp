@@ -16,6 +16,7 @@
 #include "export/export_all.h"
 #include "export/exporter.h"
 #include "httpserver/event_stream.h"
+#include "httpserver/first_copy.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/page_settings.h"
 #include "httpserver/routes.h"
@@ -191,6 +192,7 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
       return it == msg.end() ? std::string() : std::string(it->value());
     };
     req.ifNoneMatch = header(http::field::if_none_match);
+    req.acceptEncoding = header(http::field::accept_encoding);
     req.host = header(http::field::host);
     req.range = header(http::field::range);
     req.ifRange = header(http::field::if_range);
@@ -210,7 +212,8 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
       // Its own strand: the store and a device's ticket wake it from other threads.
       auto strand = asio::make_strand(stream.get_executor());
       auto streaming = asio::co_spawn(
-          strand, runEventStream(stream, *deps.db, services.background, std::move(res.streamTicket)),
+          strand, runEventStream(stream, *deps.db, services.background, std::move(res.streamTicket),
+                                 res.gzipStream),
           use_awaitable);
       co_await std::move(streaming);
       co_return;
@@ -319,6 +322,9 @@ Status runServer(const std::string& dataDir, int port) {
     timer->async_wait([timer, task = std::move(task)](beast::error_code) { task(); });
   };
   if (Status s = store::openDB(dataDir, scheduler, db); !s.ok()) return s;
+  // The records that grow with time, filed so a device's first copy and a
+  // range of old days cost what they send (first_copy.cpp).
+  db->fileByTime(timeFilings());
   db->setFlushRunner([&ioc](std::function<void()> flush) { asio::defer(ioc, std::move(flush)); });
   // The spreadsheet folder follows the changes a few seconds behind; its
   // first export runs once the server answers.

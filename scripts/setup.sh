@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libboost1.81-dev libboost-json1.81-dev
-          libcurl4-openssl-dev libgtest-dev)
+          libcurl4-openssl-dev zlib1g-dev libgtest-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(chromium g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool)
+  packages+=(chromium g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xdotool)
 fi
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

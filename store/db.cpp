@@ -251,6 +251,30 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     q.results.emplace_back(std::string(p.path), std::move(result));
   }
 
+  // A device may not hold an old record that an update changes: the streams
+  // get the whole resulting document instead (time_index.h). Built here, where
+  // the result is known; the journal line keeps the update.
+  auto wholeOnStream = [&](const Prepared& p) { return p.op == "update" && index_.files(p.path); };
+  if (std::any_of(prepared.begin(), prepared.end(), wholeOnStream)) {
+    auto member = [&](std::string& out, std::size_t i) {
+      const Prepared& p = prepared[i];
+      if (wholeOnStream(p)) appendOpJson(out, "set", p.path, q.results[i].second->bytes);
+      else appendOpJson(out, p.op, p.path, p.dataText);
+    };
+    std::string message;
+    if (batch) {
+      message = "{\"op\":\"batch\",\"ops\":[";
+      for (std::size_t i = 0; i < prepared.size(); ++i) {
+        if (i) message.push_back(',');
+        member(message, i);
+      }
+      message += "]}";
+    } else {
+      member(message, 0);
+    }
+    q.message = std::move(message);
+  }
+
   // One reading of the local time: the day that names the journal file is the
   // date part of the line's stamp.
   const std::string stamp = rfc3339Local(clock_());
@@ -344,8 +368,10 @@ bool DB::flushRound() {
 
 void DB::applyLocked(Queued& q) {
   for (auto& [path, doc] : q.results) {
+    DocPtr before = index_.files(path) ? docs_.find(path) : nullptr;
     if (doc) docs_.set(doc);
     else docs_.erase(path);
+    if (before || doc) index_.replace(before, doc);
     if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
   }
   seq_ = q.seq;
@@ -408,7 +434,7 @@ void DB::quietCheck() {
   flush();
 }
 
-DB::Subscription DB::subscribe() {
+DB::Subscription DB::subscribe(const std::function<void(const TimeIndex&)>& pick) {
   // The view and the registration are taken under one lock, so the reader gets
   // exactly the operations after its view.
   Subscription sub;
@@ -416,8 +442,20 @@ DB::Subscription DB::subscribe() {
   std::lock_guard lock(mu_);
   sub.view.reserve(docs_.chunkCount());
   docs_.viewInto(sub.view);
+  if (pick) pick(index_);
   subs_.insert(sub.queue);
   return sub;
+}
+
+void DB::fileByTime(std::vector<TimeFiling> filings) {
+  std::lock_guard lock(mu_);
+  index_.configure(std::move(filings));
+  index_.rebuild(docs_.view());
+}
+
+void DB::readTimeIndex(const std::function<void(const TimeIndex&)>& read) const {
+  std::lock_guard lock(mu_);
+  read(index_);
 }
 
 void DB::unsubscribe(const std::shared_ptr<SubQueue>& queue) {

@@ -23,6 +23,7 @@
 #include "store/save_pacing.h"
 #include "store/snapshot_reader.h"
 #include "store/sub_queue.h"
+#include "store/time_index.h"
 
 namespace store {
 
@@ -82,7 +83,17 @@ class DB {
     std::shared_ptr<SubQueue> queue;
   };
   // The reader gets exactly the operations after its view, each once, in order.
-  Subscription subscribe();
+  // `pick` runs under the same lock, with the records filed by time, so what
+  // it takes from them is as of the view too.
+  Subscription subscribe(const std::function<void(const TimeIndex&)>& pick = {});
+  // Files the records of these collections by time (time_index.h), now and
+  // from then on; an update of one of them reaches the change streams as the
+  // whole resulting document (the journal keeps the update). Call before the
+  // store is shared.
+  void fileByTime(std::vector<TimeFiling> filings);
+  // Runs `read` under the store's lock with the records filed by time: it
+  // should only pick documents out, not encode them.
+  void readTimeIndex(const std::function<void(const TimeIndex&)>& read) const;
   void unsubscribe(const std::shared_ptr<SubQueue>& queue);
 
   // Writes the snapshot file when something changed since the last one.
@@ -158,6 +169,7 @@ class DB {
 
   mutable std::mutex mu_;  // guards everything below
   ChunkedDocs docs_;
+  TimeIndex index_;  // the records that grow with time, by their time
   std::uint64_t seq_ = 0;      // the last operation applied
   std::uint64_t lastSeq_ = 0;  // the last operation numbered (queued or applied)
   struct PathHash {

@@ -96,10 +96,11 @@ export async function openBenchPage(page, base, script, label) {
 }
 
 /** Runs `run(page)` on a page of a server started on a copy of `dataDir`. */
-export async function measureOnCopy(browser, { dataDir, scratch, label, script, pageOptions, run }) {
+export async function measureOnCopy(browser, { dataDir, scratch, label, script, pageOptions, prepare, run }) {
   const server = await startServerOnCopy(dataDir, scratch, label);
   try {
     const page = await browser.newPage(pageOptions);
+    if (prepare) await prepare(page);
     await openBenchPage(page, server.base, script, label);
     const result = await run(page);
     await page.close();

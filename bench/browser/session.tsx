@@ -25,6 +25,7 @@ export interface SessionBenchResult {
   readyAfterSnapshotMs: number;
   drawnAfterSnapshotMs: number;
   heapMB: number;
+  heapReadyMB: number;
   checkoutShown: Figures;
   checkoutDone: Figures;
   changes: number;
@@ -36,6 +37,8 @@ export interface SessionBenchResult {
 declare global {
   interface Window {
     runSessionBench: (rounds: number) => Promise<SessionBenchResult>;
+    /** Told by the bench runner when the session is first ready (it reads the bytes received then). */
+    benchReady?: () => void;
   }
   interface Performance {
     memory?: { usedJSHeapSize: number };
@@ -109,9 +112,14 @@ window.runSessionBench = async (rounds: number) => {
   const session = new Session({ layer });
   const published: number[] = [];
   let readyAt = 0;
+  let heapReady = 0;
   session.subscribe(() => {
     published.push(now());
-    if (!readyAt && session.getSnapshot().phase !== 'loading' && session.getSnapshot().phase !== 'nodb') readyAt = now();
+    if (!readyAt && session.getSnapshot().phase !== 'loading' && session.getSnapshot().phase !== 'nodb') {
+      readyAt = now();
+      heapReady = performance.memory?.usedJSHeapSize ?? 0;
+      void window.benchReady?.();
+    }
   });
   const root = document.getElementById('root') as HTMLElement;
   createRoot(root).render(<App session={session} parts={{ ...parts, screens: { ...parts.screens, caja: Probe } }} />);
@@ -174,6 +182,7 @@ window.runSessionBench = async (rounds: number) => {
     readyAfterSnapshotMs: readyAt - snapshotAt,
     drawnAfterSnapshotMs: drawnAt - snapshotAt,
     heapMB: (performance.memory?.usedJSHeapSize ?? 0) / 1e6,
+    heapReadyMB: heapReady / 1e6,
     checkoutShown: figures(shown),
     checkoutDone: figures(done),
     changes: replyToScreen.length,

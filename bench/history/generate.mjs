@@ -2,13 +2,16 @@
 // of sales (about 300 a day, 1-5 lines each) with its change log, stock
 // movements, purchases, expenses, customers and account moves.
 //
-//   node bench/history/generate.mjs OUT_DIR [days=365] [salesPerDay=300]
+//   node bench/history/generate.mjs OUT_DIR [days=365] [salesPerDay=300] [firstDay=2025-01-01]
+//
+// A history that ends today: firstDay = today minus days - 1 (the browser tests
+// and the session bench use it, so the current month holds recent records).
 //
 // OUT_DIR/datos.json gets the snapshot; deterministic for the same arguments.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [out, daysArg = '365', perDayArg = '300'] = process.argv.slice(2);
+const [out, daysArg = '365', perDayArg = '300', firstDayArg = '2025-01-01'] = process.argv.slice(2);
 if (!out) {
   console.error('uso: node generate.mjs CARPETA [días] [ventas por día]');
   process.exit(2);
@@ -72,7 +75,8 @@ for (let i = 0; i < 80; i++) {
 docs['shop/settings'] = { name: 'Kiosco El Centro', phone: '1145678901', address: 'Av. Siempre Viva 742' };
 docs['config/admins'] = { ids: ['u-emp1'] };
 
-const start = Date.UTC(2025, 0, 1, 11, 0, 0);
+const [firstY, firstM, firstD] = firstDayArg.split('-').map(Number);
+const start = Date.UTC(firstY, firstM - 1, firstD, 11, 0, 0);
 const iso = (ms) => new Date(ms).toISOString();
 const dayOf = (ms) => iso(ms - 3 * 3600e3).slice(0, 10);
 const timeOf = (ms) => iso(ms - 3 * 3600e3).slice(11, 16);

@@ -237,7 +237,9 @@ TEST_F(RoutesTest, ADeviceUsesTheDataOnlyWhileTheOwnerApprovesIt) {
   const std::string sale = R"({"op":"set","path":"sales/V-1","data":{"total":100}})";
   const std::string notApproved =
       "Este dispositivo todavía no está aprobado. Pedile al dueño que lo apruebe en la PC.";
+  const std::string range = "/api/range?collection=sales&from=2025-03-01&to=2025-03-31";
   EXPECT_EQ(call("GET", "/api/stream", "", phone).body, notApproved + "\n");
+  EXPECT_EQ(call("GET", range, "", phone).status, 403);
   Response write = call("POST", "/api/op", sale, phone);
   EXPECT_EQ(write.status, 403);
   EXPECT_EQ(write.body, "{\"code\":\"not_approved\",\"message\":\"" + notApproved + "\"}\n");
@@ -261,6 +263,7 @@ TEST_F(RoutesTest, ADeviceUsesTheDataOnlyWhileTheOwnerApprovesIt) {
   EXPECT_NE(call("GET", "/api/whoami", "", phone, secret).body.find(",\"access\":\"pending\",\"code\":\"" + code),
             std::string::npos);
   EXPECT_EQ(call("GET", "/api/stream", "", phone, secret).status, 403);
+  EXPECT_EQ(call("GET", range, "", phone, secret).status, 403);
   EXPECT_EQ(call("POST", "/api/op", sale, phone, secret).status, 403);
 
   // Only the PC sees the list and answers.
@@ -295,6 +298,7 @@ TEST_F(RoutesTest, ADeviceUsesTheDataOnlyWhileTheOwnerApprovesIt) {
             403);
   EXPECT_EQ(call("POST", "/api/op", R"({"op":"set","path":"config/admins","data":{"ids":["dev-abc123"]}})").status, 200);
   EXPECT_EQ(call("GET", "/api/info", "", phone, secret).status, 200);
+  EXPECT_EQ(call("GET", range, "", phone, secret).status, 200);
   Response stream = call("GET", "/api/stream", "", phone, secret);
   ASSERT_TRUE(stream.eventStream);
   ASSERT_TRUE(stream.streamTicket);
@@ -307,6 +311,7 @@ TEST_F(RoutesTest, ADeviceUsesTheDataOnlyWhileTheOwnerApprovesIt) {
   EXPECT_TRUE(stream.streamTicket->closed());
   EXPECT_EQ(call("POST", "/api/op", sale, phone, secret).status, 403);
   EXPECT_EQ(call("GET", "/api/stream", "", phone, secret).status, 403);
+  EXPECT_EQ(call("GET", range, "", phone, secret).status, 403);
   EXPECT_NE(call("GET", "/api/whoami", "", phone, secret).body.find(",\"access\":\"none\"}"), std::string::npos);
   EXPECT_EQ(db->seq(), 2u);  // the approved sale and the owner's list
 }

@@ -3,7 +3,10 @@
 import { useMemo, useRef, useState } from 'react';
 import { dayTimeText, qtyText, shortText } from '../session/format';
 import { NUMBER_RULES, numberError } from '../session/records/limits';
-import type { MovementRow } from '../session/records/types';
+import type { Movement, MovementRow, Sale } from '../session/records/types';
+import { MonthPicker } from '../session/history/MonthPicker';
+import { monthDays, RECENT } from '../session/history/monthChoice';
+import { useRange } from '../session/history/useRange';
 import { movementsOf } from '../session/state/derive';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
@@ -57,13 +60,22 @@ function firstRows(all: readonly MovementRow[], filter: TypeFilter): MovementRow
 
 export function MovementsTab() {
   const { data, isAdmin, act } = useSession();
-  const { storedMovements, sales } = data;
+  const [month, setMonth] = useState(RECENT);
+  // A past month comes from the PC: the device holds only the recent records.
+  const days = month === RECENT ? null : monthDays(month);
+  const pastMovements = useRange<Movement>('movements', days, 'at');
+  const pastSales = useRange<Sale>('sales', days, 'at');
+  const pastSold = useMemo(() => pastSales.records?.filter((s) => !s.voided) ?? null, [pastSales.records]);
+  const storedMovements = days ? pastMovements.records : data.storedMovements;
+  const sales = days ? pastSold : data.sales;
+  const loading = storedMovements === null || sales === null;
+  const pastError = days ? pastMovements.error || pastSales.error : '';
   const [filter, setFilter] = useState<TypeFilter>('todos');
   const [fixing, setFixing] = useState<{ row: MovementRow; typed: string } | null>(null);
   const [deleting, setDeleting] = useState<MovementRow | null>(null);
   // The tab draws again on every scroll step: the rows are picked only when a source or the filter changes.
   const rows = useMemo(
-    () => firstRows(movementsOf({ storedMovements, sales }), filter),
+    () => (storedMovements && sales ? firstRows(movementsOf({ storedMovements, sales }), filter) : []),
     [storedMovements, sales, filter],
   );
   const box = useRef<HTMLDivElement>(null);
@@ -71,9 +83,18 @@ export function MovementsTab() {
 
   return (
     <div className="flex flex-col gap-3">
-      <FilterPills label="Tipo de movimiento" options={FILTERS} value={filter} onChange={setFilter} />
-      {rows.length === 0 ? (
-        <p className="py-8 text-center text-fg-muted">Todavía no hay movimientos</p>
+      <div className="flex flex-wrap items-center justify-between gap-2">
+        <FilterPills label="Tipo de movimiento" options={FILTERS} value={filter} onChange={setFilter} />
+        <MonthPicker value={month} onChange={setMonth} recentLabel="Últimos movimientos" />
+      </div>
+      {pastError ? (
+        <p role="alert" className="py-8 text-center text-danger-text">
+          No se pudieron traer los movimientos de ese mes: {pastError}
+        </p>
+      ) : loading ? (
+        <p className="py-8 text-center text-fg-muted">Trayendo los movimientos de la PC…</p>
+      ) : rows.length === 0 ? (
+        <p className="py-8 text-center text-fg-muted">{days ? 'No hay movimientos en ese mes' : 'Todavía no hay movimientos'}</p>
       ) : (
         <div ref={box} className="max-h-[70dvh] overflow-auto rounded-lg border border-border">
           <table className="w-full text-sm">

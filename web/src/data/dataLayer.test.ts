@@ -50,7 +50,7 @@ describe('connectServer', () => {
     stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 2, tags: { k: 1 } } });
     stream().emit('op', { op: 'delete', path: 'p/2' });
     stream().emit('op', { op: 'set', path: 'p/3' }); // data null: left out by the server
-    stream().emit('op', { op: 'update', path: 'p/4', data: { x: 1 } }); // absent: becomes the data
+    stream().emit('op', { op: 'update', path: 'p/4', data: { x: 1 } }); // absent: never a partial document
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     stream().emit('op', 'not json'); // ignored
     expect(logged).toHaveBeenCalledTimes(1);
@@ -58,7 +58,6 @@ describe('connectServer', () => {
     expect(Object.fromEntries(layer.copy.entries())).toEqual({
       'p/1': { stock: 2, tags: { '0': 'a', k: 1 } },
       'p/3': null,
-      'p/4': { x: 1 },
     });
     expect((await store.doc('p/3').get()).exists).toBe(true);
     stream().emit('snap', { 'p/1': { stock: 2, tags: { k: 1 } } });
@@ -319,5 +318,63 @@ describe('own writes and the stream', () => {
     expect(ref.path).toMatch(/^audit\/[0-9a-z]+$/);
     expect(layer.copy.get(ref.path)).toEqual({ action: 'x' });
     expect(Object.keys(layer.copy.get(ref.path) as object)).toEqual(['action']);
+  });
+});
+
+describe('the first copy and older records', () => {
+  const old = { at: '2025-01-10T12:00:00.000Z', total: 100 };
+  const recent = { at: '2025-03-10T12:00:00.000Z', total: 200 };
+  const rangeReply = (docs: object) =>
+    new Response(JSON.stringify({ from: '2025-01-01T03:00:00.000Z', to: '2025-02-01T03:00:00.000Z', docs }), { status: 200 });
+
+  async function connected() {
+    const fetcher = new ManualFetch();
+    const { layer, stream } = newLayer(fetcher.fetch);
+    const connecting = layer.connectServer();
+    stream().emit('held', { sales: { since: '2025-03-01T00:00:00.000Z', day: '2025-03-01' } });
+    stream().emit('snap', { 'sales/V-2': recent, 'p/1': { name: 'Yerba' } });
+    await connecting;
+    return { layer, stream, fetcher };
+  }
+
+  it('keeps what the server says it holds, and never takes in an old record from the stream', async () => {
+    const { layer, stream } = await connected();
+    expect(layer.heldParts()).toEqual({ sales: { since: '2025-03-01T00:00:00.000Z', day: '2025-03-01' } });
+    stream().emit('op', { op: 'set', path: 'sales/V-1', data: { ...old, voided: true } }); // an old sale voided elsewhere
+    stream().emit('op', { op: 'update', path: 'sales/V-0', data: { voided: true } });
+    stream().emit('op', { op: 'set', path: 'sales/V-3', data: recent }); // a new sale
+    stream().emit('op', { op: 'set', path: 'sales/V-2', data: { ...old } }); // held already: stays held
+    expect([...layer.copy.entries()].map(([p]) => p).sort()).toEqual(['p/1', 'sales/V-2', 'sales/V-3']);
+  });
+
+  it('a range is fetched once, kept live from the stream, and read again after a new snapshot', async () => {
+    const { layer, stream, fetcher } = await connected();
+    const seen: (string[] | null)[] = [];
+    const stop = layer.watchRange('sales', '2025-01-01', '2025-01-31', ({ docs }) => seen.push(docs ? [...docs.keys()].sort() : null));
+    expect(fetcher.requests[0]!.url).toBe('/api/range?collection=sales&from=2025-01-01&to=2025-01-31');
+    // A change that lands while the read is on its way is applied on top of the answer.
+    stream().emit('op', { op: 'delete', path: 'sales/V-0' });
+    fetcher.requests[0]!.reply(rangeReply({ 'sales/V-0': old, 'sales/V-1': old }));
+    await settle();
+    expect(seen).toEqual([['sales/V-1']]);
+    stream().emit('op', { op: 'set', path: 'sales/V-1', data: { ...old, voided: true } });
+    stream().emit('op', { op: 'set', path: 'sales/V-4', data: recent }); // outside the range
+    expect(seen.length).toBe(2);
+    stream().emit('snap', {});
+    fetcher.requests[1]!.reply(rangeReply({}));
+    await settle();
+    expect(seen[2]).toEqual([]);
+    stop();
+    stream().emit('op', { op: 'set', path: 'sales/V-5', data: old });
+    expect(seen.length).toBe(3);
+  });
+
+  it('a refused read reaches the screen as its message', async () => {
+    const { layer, fetcher } = await connected();
+    let error = '';
+    layer.watchRange('sales', '2025-01-01', '2025-01-31', (s) => (error = s.error?.message ?? ''));
+    fetcher.requests[0]!.reply(new Response('{"code":"not_approved","message":"No aprobado"}', { status: 403 }));
+    await settle();
+    expect(error).toBe('No aprobado');
   });
 });

@@ -5,7 +5,9 @@ import { deepCopy, isJsonObject, type JsonValue } from './json';
 import { LocalCopy } from './localCopy';
 import { Listeners } from './listeners';
 import { mergeDoc } from './merge';
-import { CONNECT_MESSAGE, type OpError } from './opError';
+import { cutCollectionOf, readHeld, timeKey, type Held } from './cut';
+import { LiveRanges, type RangeListener, type RangeReply } from './liveRanges';
+import { CONNECT_MESSAGE, refusal, unavailable, type OpError } from './opError';
 import { PendingWrites } from './pendingWrites';
 import { makeStore, type Store } from './refs';
 import { postJson, postOp } from './sendOp';
@@ -42,6 +44,11 @@ export class DataLayer {
   private readonly openStream: StreamSourceFactory;
   private connecting: Promise<Store> | undefined;
   private refused: (() => void) | undefined;
+  /** What the copy holds of each cut collection (see cut.ts). */
+  private held: Held = {};
+  private nextHeld: Held | undefined;
+  private snapshots = 0;
+  private readonly ranges = new LiveRanges((c, from, to) => this.fetchRange(c, from, to));
 
   constructor(options: DataLayerOptions = {}) {
     this.baseUrl = options.baseUrl ?? '';
@@ -68,6 +75,7 @@ export class DataLayer {
           clearTimeout(timer);
           resolve(this.store);
         });
+        source.addEventListener('held', (ev) => (this.nextHeld = readHeld(parseMessage(ev.data))));
         source.addEventListener('op', (ev) => this.receiveOp(ev.data));
         source.addEventListener('error', () => {
           // The browser gives up on a stream only when the server refused it
@@ -123,6 +131,19 @@ export class DataLayer {
     this.listeners.runAll();
   }
 
+  /** What the copy holds of the collections that grow with time. */
+  heldParts(): Held {
+    return this.held;
+  }
+
+  /**
+   * Follows the documents of a cut collection for the days `from` to `to`
+   * (inclusive), fetched from the server and kept live; returns the way to stop.
+   */
+  watchRange(collection: string, from: string, to: string, listener: RangeListener): () => void {
+    return this.ranges.watch(collection, from, to, listener);
+  }
+
   /** A JSON request to one of the server's routes (such as "/api/purge"): its reply, or an OpError. */
   request(route: string, body: unknown): Promise<unknown> {
     return postJson(this.fetchFn, `${this.baseUrl}${route}`, body);
@@ -133,17 +154,51 @@ export class DataLayer {
     return this.listeners.add(run);
   }
 
-  /** Applies one operation to the copy (listeners are not run). */
+  /** Applies one operation to the copy and the live ranges (listeners are not run). */
   applyOp(operation: Op): void {
     const { op, path, data } = operation;
     if (op === 'set') {
-      this.copy.set(path, deepCopy(data ?? null));
+      if (this.holds(path, data ?? null)) this.copy.set(path, deepCopy(data ?? null));
     } else if (op === 'update') {
+      // A document this copy does not hold (an old record) is never made from
+      // an update's fields alone: the stream sends such changes whole.
       const present = this.copy.get(path);
-      this.copy.set(path, present === undefined ? deepCopy(data ?? null) : mergeDoc(present, data));
+      if (present !== undefined) this.copy.set(path, mergeDoc(present, data));
     } else if (op === 'delete') {
       this.copy.delete(path);
     }
+    this.ranges.applied(operation);
+  }
+
+  /** Whether the copy keeps this document: anything but an old record it did not hold already. */
+  private holds(path: string, doc: JsonValue): boolean {
+    const collection = cutCollectionOf(path);
+    const part = collection && this.held[collection];
+    if (!part || this.copy.get(path) !== undefined) return true;
+    return timeKey(collection, doc) >= part.since;
+  }
+
+  private async fetchRange(collection: string, from: string, to: string): Promise<RangeReply> {
+    const query = new URLSearchParams({ collection, from, to });
+    let res: Response;
+    try {
+      res = await this.fetchFn(`${this.baseUrl}/api/range?${query}`);
+    } catch {
+      throw unavailable();
+    }
+    let body: unknown = {};
+    try {
+      body = await res.json();
+    } catch {
+      // a plain-text refusal
+    }
+    if (!res.ok || !isJsonObject(body as JsonValue)) throw refusal(body);
+    const reply = body as { from?: unknown; to?: unknown; docs?: unknown };
+    return {
+      from: typeof reply.from === 'string' ? reply.from : '',
+      to: typeof reply.to === 'string' ? reply.to : '',
+      docs: isJsonObject(reply.docs as JsonValue) ? (reply.docs as Record<string, JsonValue>) : {},
+    };
   }
 
   private apply(message: Message): void {
@@ -154,8 +209,11 @@ export class DataLayer {
   private receiveSnapshot(text: string): void {
     const all = parseMessage(text);
     if (all === undefined) return;
+    this.held = this.nextHeld ?? {};
+    this.nextHeld = undefined;
     this.copy.replace(isJsonObject(all) ? all : {});
     this.pending.snapshot();
+    if (this.snapshots++ > 0) this.ranges.resync();
     this.listeners.runAll();
   }
 
@@ -208,4 +266,8 @@ export function commit(ops: readonly { op: OpKind; path: string; data?: unknown 
 
 export function applyOp(operation: Op): void {
   pageLayer.applyOp(operation);
+}
+
+export function watchRange(collection: string, from: string, to: string, listener: RangeListener): () => void {
+  return pageLayer.watchRange(collection, from, to, listener);
 }

@@ -19,6 +19,7 @@
 // moments later anyway. A snapshot arriving while a write is in flight either
 // holds it or precedes it, and then the new stream delivers it; either way the
 // stream carries it, so those writes are not applied again either.
+import { cutCollectionOf } from './cut';
 import { jsonEqual } from './json';
 import type { Message, Op } from './types';
 
@@ -66,6 +67,9 @@ function sameOp(a: Message, b: Message): boolean {
   return sameMember(a, b);
 }
 
+// `a` was sent, `b` streamed. An update of a record that grows with time comes
+// back as the whole resulting document (a set): the same write.
 function sameMember(a: Op, b: Op): boolean {
+  if (a.op === 'update' && b.op === 'set' && cutCollectionOf(a.path)) return a.path === b.path;
   return a.op === b.op && a.path === b.path && jsonEqual(a.data ?? null, b.data ?? null);
 }

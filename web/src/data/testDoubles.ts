@@ -17,7 +17,7 @@ export class FakeStream implements StreamSource {
     this.readyState = 2;
   }
 
-  emit(type: 'snap' | 'op', data: unknown): void {
+  emit(type: 'snap' | 'op' | 'held', data: unknown): void {
     this.readyState = 1;
     const text = typeof data === 'string' ? data : JSON.stringify(data);
     for (const h of this.handlers.get(type) ?? []) h({ data: text } as MessageEvent<string>);

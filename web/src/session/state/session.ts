@@ -6,6 +6,7 @@ import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
 import { Periods } from '../../reports/figures/periods';
+import { rangeSource } from '../../reports/figures/rangeSource';
 import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
@@ -28,13 +29,17 @@ export interface SessionState {
   session: { shiftId: string | null };
   sync: SyncStatus;
   act: Actions;
+  /** Older records on demand: the documents of a collection for a range of days, kept live. */
+  watchRange: WatchRange;
   /** The figures of any day or month and the records of any range of days (reports/figures). */
   periods: Periods;
 }
 
+export type WatchRange = DataLayer['watchRange'];
+
 export interface SessionDeps {
   layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy' | 'request' | 'listen'> &
-    Partial<Pick<DataLayer, 'onStreamRefused'>>;
+    Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange' | 'heldParts'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -79,9 +84,15 @@ export class Session {
     this.shiftId = readKey(this.tab, STORAGE_KEYS.shift) || null;
     this.act = makeActions(this.actionEnv());
     const layer = deps.layer;
+    const { heldParts, watchRange } = layer;
     this.periods = new Periods(layer.copy, {
       listen: (run) => layer.listen(run),
       request: (route, body) => layer.request(route, body),
+      // Days before the device's first copy come from the PC, by range.
+      source:
+        heldParts && watchRange
+          ? rangeSource(() => heldParts.call(layer), watchRange.bind(layer), () => this.periods.index)
+          : undefined,
     });
     this.state = this.compute(undefined);
   }
@@ -257,9 +268,17 @@ export class Session {
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       act: this.act,
+      watchRange: this.watchRange,
       periods: this.periods,
     };
   }
+
+  private readonly watchRange: WatchRange = (collection, from, to, listener) => {
+    const layer = this.deps.layer;
+    if (layer.watchRange) return layer.watchRange(collection, from, to, listener);
+    listener({ docs: null, error: { code: 'unavailable', message: 'Sin registros anteriores' } });
+    return () => {};
+  };
 
   private publish(): void {
     this.state = this.compute(this.state);

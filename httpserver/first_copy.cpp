@@ -1,0 +1,230 @@
+#include "httpserver/first_copy.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "common/day_start.h"
+#include "common/time_text.h"
+#include "store/canonical_json.h"
+#include "store/json_scan.h"
+
+namespace httpserver {
+namespace {
+// THE FIRST COPY
+//
+// A device joins with every document of the collections that do not grow
+// with time: products, combos (promos), customers, staff, the settings and
+// administrators, closings of months and of cash days (one small document a
+// day), and the customers' account moves (accountMoves). Account moves are
+// kept whole because a customer's debt is the sum of all of them and any of
+// them may be deleted or changed from another device at any time (voiding an
+// old credit sale deletes its charge): holding them all keeps every debt exact
+// with the one derivation the screens use, at a cost that grows only with
+// credit sales and payments.
+//
+// Of the collections below it receives the recent part: every document whose
+// key is at least the start of the current month on this PC, and at least the
+// newest `window` of them (what the session's lists show: the newest 5000
+// sales, 300 movements, 100 shifts, 300 change-log entries), ties included.
+// The key is the latest of the record's time fields; an unpaid purchase or a
+// pending order stays open (kOpenKey) and so is always sent, as is a record
+// without a time. Older records come through the range read (/api/range).
+//
+// An update of a document of these collections reaches the change streams as
+// the whole resulting document (a "set"; the journal keeps the update): a
+// device that does not hold the record, or holds it in a fetched range, then
+// never has to build a document from an update's fields, and needs no second
+// request to the PC to learn the rest.
+enum class KeyKind { Instant, Day };
+struct Cut {
+  std::string_view collection;
+  std::vector<std::string_view> fields;  // the key is the latest of them
+  KeyKind kind;
+  std::size_t window;
+  // Whether the record is still open (always recent); null: never.
+  bool (*open)(std::string_view bytes) = nullptr;
+};
+bool unpaid(std::string_view bytes) { return store::topField(bytes, "paid").text != "true"; }
+bool pending(std::string_view bytes) {
+  store::RawField f = store::topField(bytes, "status");
+  return f.isString && f.text == "pendiente";
+}
+const std::vector<Cut>& cuts() {
+  static const std::vector<Cut> table = {
+      {"sales", {"at"}, KeyKind::Instant, 5000},
+      {"movements", {"at"}, KeyKind::Instant, 300},
+      {"shifts", {"start"}, KeyKind::Instant, 100},
+      {"audit", {"at"}, KeyKind::Instant, 300},
+      {"expenses", {"date"}, KeyKind::Day, 200},
+      {"withdrawals", {"date"}, KeyKind::Day, 200},
+      {"purchases", {"date", "paidDate"}, KeyKind::Day, 200, unpaid},
+      {"orders", {"date"}, KeyKind::Day, 200, pending},
+  };
+  return table;
+}
+
+const Cut* cutOf(std::string_view collection) {
+  for (const Cut& c : cuts())
+    if (c.collection == collection) return &c;
+  return nullptr;
+}
+
+std::string keyOf(const Cut& cut, std::string_view bytes) {
+  if (cut.open && cut.open(bytes)) return std::string(store::kOpenKey);
+  std::string_view key;
+  for (std::string_view field : cut.fields) {
+    store::RawField f = store::topField(bytes, field);
+    if (f.present && f.isString && f.text > key) key = f.text;
+  }
+  return std::string(key.empty() ? store::kOpenKey : key);
+}
+
+// Whether some time field of the document lies in [from, to).
+bool inRange(const Cut& cut, std::string_view bytes, const KeyRange& range) {
+  for (std::string_view field : cut.fields) {
+    store::RawField f = store::topField(bytes, field);
+    if (f.present && f.isString && !f.text.empty() && f.text >= range.from && f.text < range.to) return true;
+  }
+  return false;
+}
+
+std::string monthStartKey(const Cut& cut, std::int64_t nowMillis) {
+  std::string first = localDay(nowMillis).substr(0, 8) + "01";
+  if (cut.kind == KeyKind::Day) return first;
+  auto start = localDayStart(first);
+  return start ? isoUtc(*start) : first;
+}
+
+// The first day whose every record is at or after `since`: a day's key is
+// its own text; an instant's local day starts near its UTC date.
+std::string firstWholeDay(const Cut& cut, const std::string& since) {
+  if (cut.kind == KeyKind::Day || since.empty() || since == store::kOpenKey) return since;
+  auto utcDay = localDayStart(since.substr(0, 10));
+  if (!utcDay) return since;
+  std::string day = localDay(*utcDay - 86400000LL);
+  for (int i = 0; i < 4; ++i, day = nextDay(day)) {
+    auto start = localDayStart(day);
+    if (start && isoUtc(*start) >= since) return day;
+  }
+  return day;
+}
+}  // namespace
+
+std::vector<store::TimeFiling> timeFilings() {
+  std::vector<store::TimeFiling> out;
+  for (const Cut& c : cuts()) {
+    const Cut* cut = &c;
+    out.push_back({std::string(c.collection), [cut](std::string_view bytes) { return keyOf(*cut, bytes); }});
+  }
+  return out;
+}
+
+bool isCutCollection(std::string_view collection) { return cutOf(collection) != nullptr; }
+
+RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis) {
+  RecentPart out;
+  out.held = "{";
+  for (const Cut& cut : cuts()) {
+    const store::TimeIndex::Filed* filed = index.filed(cut.collection);
+    if (!filed) continue;
+    const std::string monthStart = monthStartKey(cut, nowMillis);
+    std::string since = monthStart;
+    std::size_t taken = 0;
+    for (auto it = filed->rbegin(); it != filed->rend(); ++it) {
+      if (it->key < since && taken >= cut.window) break;
+      if (it->key < since) since = it->key;  // still filling the window
+      out.docs.push_back(it->doc);
+      ++taken;
+    }
+    if (taken < cut.window) since.clear();  // the whole collection was sent
+    if (!since.empty() && taken < filed->size()) out.cut = true;
+    if (out.held.size() > 1) out.held += ',';
+    store::appendJsonString(out.held, cut.collection);
+    out.held += ":{\"since\":";
+    store::appendJsonString(out.held, since);
+    out.held += ",\"day\":";
+    store::appendJsonString(out.held, firstWholeDay(cut, since));
+    out.held += '}';
+  }
+  out.held += '}';
+  return out;
+}
+
+std::string encodeFirstCopy(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent) {
+  auto all = std::make_shared<store::ChunkedDocs::Chunk>();
+  all->reserve(recent.size() + 4096);
+  // A run of a cut collection is stepped over by a search, not walked
+  // document by document.
+  std::size_t i = 0, j = 0;  // chunk, place in it
+  while (i < view.size()) {
+    const auto& chunk = *view[i];
+    if (j >= chunk.size()) {
+      ++i;
+      j = 0;
+      continue;
+    }
+    const store::DocPtr& doc = chunk[j];
+    std::string_view path = doc->path;
+    std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos || !cutOf(path.substr(0, slash))) {
+      all->push_back(doc);
+      ++j;
+      continue;
+    }
+    // Past the collection: the first path at or after "<collection>0" ('0' follows '/').
+    const std::string bound = std::string(path.substr(0, slash)) + '0';
+    std::size_t lo = i, hi = view.size();
+    while (hi - lo > 1) {
+      std::size_t mid = (lo + hi) / 2;
+      if (view[mid]->front()->path < bound) lo = mid;
+      else hi = mid;
+    }
+    i = lo;
+    const auto& at = *view[i];
+    j = static_cast<std::size_t>(
+        std::lower_bound(at.begin(), at.end(), bound,
+                         [](const store::DocPtr& d, const std::string& b) { return d->path < b; }) -
+        at.begin());
+  }
+  all->insert(all->end(), recent.begin(), recent.end());
+  std::sort(all->begin(), all->end(),
+            [](const store::DocPtr& a, const store::DocPtr& b) { return a->path < b->path; });
+  store::ChunkedDocs::View one{all};
+  return store::encodeDocs(one);
+}
+
+std::vector<store::DocPtr> pickRange(const store::TimeIndex& index, std::string_view collection,
+                                     const KeyRange& range, std::size_t limit) {
+  std::vector<store::DocPtr> out;
+  const Cut* cut = cutOf(collection);
+  const store::TimeIndex::Filed* filed = index.filed(collection);
+  if (!cut || !filed) return out;
+  // The key is the latest time field, so a record with a field in the range
+  // has its key at or after `from`; with one field the key is that field.
+  auto first = filed->lower_bound(std::string_view(range.from));
+  auto last = cut->fields.size() == 1 ? filed->lower_bound(std::string_view(range.to)) : filed->end();
+  for (auto it = std::make_reverse_iterator(last); it != std::make_reverse_iterator(first); ++it) {
+    if (!inRange(*cut, it->doc->bytes, range)) continue;
+    out.push_back(it->doc);
+    if (limit && out.size() >= limit) break;
+  }
+  return out;
+}
+
+bool keysOfDays(std::string_view collection, std::string_view from, std::string_view to, KeyRange& out) {
+  const Cut* cut = cutOf(collection);
+  if (!cut) return false;
+  auto start = localDayStart(from);
+  auto end = localDayStart(to);
+  if (!start || !end || to < from) return false;
+  if (cut->kind == KeyKind::Day) {
+    out = {std::string(from), nextDay(to)};
+    return true;
+  }
+  auto after = localDayStart(nextDay(to));
+  if (!after) return false;
+  out = {isoUtc(*start), isoUtc(*after)};
+  return true;
+}
+
+}  // namespace httpserver

@@ -1,0 +1,136 @@
+// A device joins a store with a year of records: its first copy holds the
+// recent records only, it sells as always, and the screens that look back
+// (the movements tab, the change log) bring a past month from the PC. The
+// change stream comes compressed to a browser that accepts it, and brings
+// live changes as the plain one does.
+import type { Page, Response } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { contextOptions, openPage, saveName, startShift } from './shellSteps';
+
+test.describe.configure({ mode: 'serial' });
+
+const generator = fileURLToPath(new URL('../../bench/history/generate.mjs', import.meta.url));
+
+function localDay(offsetDays: number): string {
+  const d = new Date();
+  d.setDate(d.getDate() + offsetDays);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+}
+
+/** The month `back` months before this one: "2026-09". */
+function monthBack(back: number): string {
+  const d = new Date();
+  d.setDate(1);
+  d.setMonth(d.getMonth() - back);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}`;
+}
+const MONTHS = ['enero', 'febrero', 'marzo', 'abril', 'mayo', 'junio', 'julio', 'agosto', 'septiembre', 'octubre', 'noviembre', 'diciembre'];
+const monthLabel = (m: string) => `${MONTHS[Number(m.slice(5)) - 1]} ${m.slice(0, 4)}`;
+
+let server: RunningServer;
+
+test.beforeAll(async () => {
+  // A year of a kiosk ending today, 20 sales a day: 7,300 sales with their change log and movements.
+  const dataDir = await mkdtemp(join(tmpdir(), 'norvi-e2e-history-'));
+  execFileSync(process.execPath, [generator, dataDir, '365', '20', localDay(-364)], { stdio: 'ignore' });
+  server = await startServer([], { dataDir });
+  expect(
+    await sendOp(server, {
+      op: 'set',
+      path: 'products/e2e-yerba',
+      data: { name: 'Yerba de Prueba', barcode: '7790009990001', price: 2500, cost: 1500, stock: 50 },
+    }),
+  ).toBe(200);
+});
+
+test.afterAll(async () => {
+  await stopServer(server);
+});
+
+/** Watches the change stream's reply headers of a page. */
+function streamReplies(page: Page): Response[] {
+  const replies: Response[] = [];
+  page.on('response', (r) => {
+    if (r.url().endsWith('/api/stream')) replies.push(r);
+  });
+  return replies;
+}
+
+test('a device opens with a year of records, sells, and opens a past month where the screens look back', async ({ browser }) => {
+  test.setTimeout(90_000);
+  const context = await browser.newContext(contextOptions);
+  const pc = await context.newPage();
+  const streams = streamReplies(pc);
+  const ranges: string[] = [];
+  pc.on('request', (r) => {
+    if (r.url().includes('/api/range?')) ranges.push(decodeURIComponent(new URL(r.url()).search));
+  });
+  await pc.goto(server.baseURL);
+  await saveName(pc, 'Marta', 'Kiosco del Año');
+  await startShift(pc);
+  expect(streams[0]?.headers()['content-encoding']).toBe('gzip');
+
+  // A sale, as always.
+  const scanBox = pc.getByRole('textbox', { name: 'Escanear producto' });
+  if (!(await scanBox.isVisible())) await pc.getByRole('button', { name: 'Caja', exact: true }).click();
+  await scanBox.fill('7790009990001');
+  await scanBox.press('Enter');
+  await pc.getByRole('button', { name: /^Cobrar/ }).click();
+  await expect(pc.getByRole('region', { name: 'Venta registrada' })).toContainText('Venta registrada · $ 2.500');
+
+  // The movements tab: the recent ones from the copy (today's sale first), a past month from the PC.
+  await pc.getByRole('button', { name: 'Inventario' }).click();
+  await pc.getByRole('tab', { name: 'Movimientos' }).click();
+  const rows = pc.getByTestId('movement-row');
+  await expect(rows.first()).toContainText('Yerba de Prueba');
+  expect(ranges).toEqual([]);
+  const past = monthBack(4);
+  await pc.getByRole('combobox', { name: 'Mes' }).selectOption({ label: monthLabel(past) });
+  const pastDay = `/${past.slice(5)} `;
+  await expect(rows.first()).toContainText(pastDay);
+  await expect(rows.last()).toContainText(pastDay);
+  expect(await rows.count()).toBeGreaterThan(10);
+  expect(ranges.some((r) => r.includes('collection=movements') && r.includes(`from=${past}-01`))).toBe(true);
+  expect(ranges.some((r) => r.includes('collection=sales') && r.includes(`from=${past}-01`))).toBe(true);
+  // Back to the recent ones.
+  await pc.getByRole('combobox', { name: 'Mes' }).selectOption({ label: 'Últimos movimientos' });
+  await expect(rows.first()).toContainText('Yerba de Prueba');
+
+  // The change log of a past month.
+  await pc.getByRole('button', { name: 'Equipo' }).click();
+  const changes = pc.getByRole('region', { name: /cambios/i });
+  await expect(changes.getByRole('listitem').first()).toContainText('Venta');
+  const older = monthBack(7);
+  await changes.getByRole('combobox', { name: 'Mes' }).selectOption({ label: monthLabel(older) });
+  await expect(changes.getByRole('heading', { name: 'Cambios del mes' })).toBeVisible();
+  await expect(changes.getByRole('listitem').first()).toContainText(`/${older.slice(5)} `);
+  await expect(changes.getByRole('listitem').last()).toContainText(`/${older.slice(5)} `);
+  await context.close();
+});
+
+test('the compressed stream brings live changes as the plain one does', async ({ browser }) => {
+  const open = async (headers: Record<string, string>) => {
+    const context = await browser.newContext({ ...contextOptions, extraHTTPHeaders: headers });
+    const page = await context.newPage();
+    const streams = streamReplies(page);
+    await page.goto(server.baseURL);
+    await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible({ timeout: 30_000 });
+    return { page, streams };
+  };
+  const packed = await open({});
+  const plain = await open({ 'Accept-Encoding': 'identity' });
+  expect(packed.streams[0]?.headers()['content-encoding']).toBe('gzip');
+  expect(plain.streams[0]?.headers()['content-encoding']).toBeUndefined();
+  // A change of the shop's name shows on both at once.
+  for (const name of ['Kiosco Comprimido', 'Kiosco En Vivo']) {
+    expect(await sendOp(server, { op: 'update', path: 'shop/settings', data: { shopName: name } })).toBe(200);
+    await Promise.all([packed, plain].map(({ page }) => expect(page.getByRole('heading', { name })).toBeVisible()));
+  }
+  await packed.page.context().close();
+  await plain.page.context().close();
+});

@@ -1,0 +1,54 @@
+// The records of days this device does not hold, read from the PC by range
+// (the data layer's older records on demand) and put through the same day
+// index as the device's own copy, so a past month's figures come out of the
+// same functions as this month's.
+import type { Held } from '../../data/cut';
+import type { JsonValue } from '../../data/json';
+import { LocalCopy } from '../../data/localCopy';
+import type { RangeListener } from '../../data/liveRanges';
+import { DayIndex } from './dayIndex';
+import type { PeriodSource } from './periods';
+import type { PeriodRecords } from './types';
+
+type Watch = (collection: string, from: string, to: string, listener: RangeListener) => () => void;
+
+/** The collections of the figures that the first copy cuts; account moves are held whole. */
+const CUT = ['sales', 'expenses', 'withdrawals', 'purchases'] as const;
+
+/** One reading of a range: its documents once, then the range is let go. */
+function readOnce(watch: Watch, collection: string, from: string, to: string): Promise<ReadonlyMap<string, JsonValue>> {
+  return new Promise((resolve, reject) => {
+    let stop: (() => void) | undefined;
+    let done = false;
+    stop = watch(collection, from, to, ({ docs, error }) => {
+      if (done || (!docs && !error)) return;
+      done = true;
+      queueMicrotask(() => stop?.());
+      if (docs) resolve(docs);
+      else reject(error);
+    });
+    if (done) stop();
+  });
+}
+
+export function rangeSource(held: () => Held, watch: Watch, ownIndex: () => DayIndex): PeriodSource {
+  return {
+    holds(from) {
+      const parts = held();
+      return CUT.every((c) => {
+        const part = parts[c];
+        return !part || part.since === '' || (part.day !== '' && from >= part.day);
+      });
+    },
+    async records(from, to): Promise<PeriodRecords> {
+      const read = await Promise.all(CUT.map((c) => readOnce(watch, c, from, to)));
+      const copy = new LocalCopy();
+      const all: Record<string, JsonValue> = {};
+      for (const docs of read) for (const [path, doc] of docs) all[path] = doc;
+      copy.replace(all);
+      const records = new DayIndex(copy).records(from, to);
+      records.accountMoves = ownIndex().records(from, to).accountMoves;
+      return records;
+    },
+  };
+}
