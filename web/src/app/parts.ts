@@ -11,6 +11,8 @@ import {
 } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
+import { FiadoScreen } from '../money/fiado/FiadoScreen';
+import { GastosScreen } from '../money/gastos/GastosScreen';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
 import { TeamScreen } from '../team/TeamScreen';
 import type { ComponentType } from 'react';
@@ -22,6 +24,8 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
 screens.caja = CounterScreen;
 screens.inventario = InventoryScreen;
 screens.equipo = TeamScreen;
+screens.fiado = FiadoScreen;
+screens.gastos = GastosScreen;
 
 export const parts: ShellParts = {
   screens,

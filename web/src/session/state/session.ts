@@ -6,6 +6,7 @@ import type { DataLayer } from '../../data/dataLayer';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
 import { Periods } from '../../reports/figures/periods';
+import { AccountIndex } from '../../money/accountIndex';
 import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
@@ -30,6 +31,8 @@ export interface SessionState {
   act: Actions;
   /** The figures of any day or month and the records of any range of days (reports/figures). */
   periods: Periods;
+  /** Each customer's account moves, filed as they change (money/accountIndex.ts). */
+  accounts: AccountIndex;
 }
 
 export interface SessionDeps {
@@ -54,6 +57,7 @@ const WAIT_MS = 2000;
 export class Session {
   readonly act: Actions;
   readonly periods: Periods;
+  readonly accounts: AccountIndex;
   private readonly deps: SessionDeps;
   private readonly local: KeyValue | null;
   private readonly tab: KeyValue | null;
@@ -83,6 +87,7 @@ export class Session {
       listen: (run) => layer.listen(run),
       request: (route, body) => layer.request(route, body),
     });
+    this.accounts = new AccountIndex(layer.copy);
     this.state = this.compute(undefined);
   }
 
@@ -258,6 +263,7 @@ export class Session {
       sync: this.queue.sync,
       act: this.act,
       periods: this.periods,
+      accounts: this.accounts,
     };
   }
 
