@@ -13,6 +13,7 @@ import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
 import { FiadoScreen } from '../money/fiado/FiadoScreen';
 import { GastosScreen } from '../money/gastos/GastosScreen';
+import { ClosingPage } from '../money/closing/ClosingPage';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
 import { TeamScreen } from '../team/TeamScreen';
 import type { ComponentType } from 'react';
@@ -26,6 +27,7 @@ screens.inventario = InventoryScreen;
 screens.equipo = TeamScreen;
 screens.fiado = FiadoScreen;
 screens.gastos = GastosScreen;
+screens.informes = ClosingPage;
 
 export const parts: ShellParts = {
   screens,
