@@ -7,7 +7,8 @@
 namespace exports {
 
 // Customer payments are not part of the summary, and money taken by the
-// owner lowers the cash but not the result.
+// owner lowers the cash but not the result. The screens' cash net counts the
+// customers' payments in cash; the header says this one does not.
 CsvFile summaryFile(const DaySums& days) {
   CsvFile file{"Fecha",
                "Tickets",
@@ -21,7 +22,7 @@ CsvFile summaryFile(const DaySums& days) {
                "Gastos en efectivo",
                "Compras en efectivo",
                "Retiros de dinero",
-               "Efectivo neto"};
+               "Efectivo neto sin cobros de fiado"};
   for (const auto& [key, d] : days) {
     file.addRow({rearrangedDate(key), std::to_string(d.tickets), fnum(d.rev), fnum(d.cost),
                  fnum(d.rev - d.cost), fnum(d.exp), fnum(d.own),

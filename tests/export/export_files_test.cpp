@@ -134,7 +134,7 @@ std::string csv(std::initializer_list<const char*> lines) {
 
 const char* const kSummaryHeader =
     "Fecha;Tickets;Ventas;Costo mercadería;Ganancia bruta;Gastos;Consumo propio;Resultado;"
-    "Ventas en efectivo;Gastos en efectivo;Compras en efectivo;Retiros de dinero;Efectivo neto";
+    "Ventas en efectivo;Gastos en efectivo;Compras en efectivo;Retiros de dinero;Efectivo neto sin cobros de fiado";
 const char* const kInventoryHeader =
     "Código;Producto;Categoría;Marca / proveedor;Stock;Stock mínimo;Vencimiento;Costo;Precio;"
     "Unidades en promo";

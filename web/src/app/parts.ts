@@ -11,6 +11,9 @@ import {
 } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
+import { FiadoScreen } from '../money/fiado/FiadoScreen';
+import { GastosScreen } from '../money/gastos/GastosScreen';
+import { ClosingPage } from '../money/closing/ClosingPage';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
 import { TeamScreen } from '../team/TeamScreen';
 import { PromoNotice } from '../catalog/promos/PromoNotice';
@@ -26,6 +29,9 @@ screens.vender = CatalogCounter;
 screens.inventario = InventoryScreen;
 screens.equipo = TeamScreen;
 screens.promos = PromosScreen;
+screens.fiado = FiadoScreen;
+screens.gastos = GastosScreen;
+screens.informes = ClosingPage;
 
 export const parts: ShellParts = {
   screens,

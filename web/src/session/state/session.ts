@@ -7,6 +7,7 @@ import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
 import { Periods } from '../../reports/figures/periods';
 import { rangeSource } from '../../reports/figures/rangeSource';
+import { AccountIndex } from '../../money/accountIndex';
 import { askPublicShop, askWhoami, NO_ACCESS, needsApproval, requestAccess, type AccessState, type PublicShop } from './access';
 import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
@@ -33,6 +34,8 @@ export interface SessionState {
   watchRange: WatchRange;
   /** The figures of any day or month and the records of any range of days (reports/figures). */
   periods: Periods;
+  /** Each customer's account moves, filed as they change (money/accountIndex.ts). */
+  accounts: AccountIndex;
 }
 
 export type WatchRange = DataLayer['watchRange'];
@@ -59,6 +62,7 @@ const WAIT_MS = 2000;
 export class Session {
   readonly act: Actions;
   readonly periods: Periods;
+  readonly accounts: AccountIndex;
   private readonly deps: SessionDeps;
   private readonly local: KeyValue | null;
   private readonly tab: KeyValue | null;
@@ -94,6 +98,7 @@ export class Session {
           ? rangeSource(() => heldParts.call(layer), watchRange.bind(layer), () => this.periods.index)
           : undefined,
     });
+    this.accounts = new AccountIndex(layer.copy);
     this.state = this.compute(undefined);
   }
 
@@ -270,6 +275,7 @@ export class Session {
       act: this.act,
       watchRange: this.watchRange,
       periods: this.periods,
+      accounts: this.accounts,
     };
   }
 
