@@ -82,6 +82,10 @@ async function stop(child: ChildProcess): Promise<void> {
 
 /** The library CDN and the photo service point at a closed local port, so no test reaches out. */
 const CLOSED_OUTSIDE = { TINDARO_CDN: 'http://127.0.0.1:1', TINDARO_PHOTOS: 'http://127.0.0.1:1' };
+// The shop PC counts days by its own clock; the test browsers live in Argentina
+// (playwright.config.ts), so the PC does too unless a test says otherwise. On
+// a UTC machine the two would disagree on the day from 21:00 to midnight.
+const PC_CLOCK = { TZ: 'America/Argentina/Buenos_Aires' };
 
 export interface StartOptions {
   /** Listen on this port instead of a free one (to start a server again where it was). */
@@ -102,7 +106,7 @@ export async function startServer(extraArgs: string[] = [], options: StartOption
   const child = spawn(
     serverBinary,
     ['--serve', '--port', String(port), '--data', dataDir, ...extraArgs],
-    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...CLOSED_OUTSIDE, ...options.env } },
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...CLOSED_OUTSIDE, ...PC_CLOCK, ...options.env } },
   );
   let log = '';
   child.stdout?.on('data', (d: Buffer) => (log += d.toString()));

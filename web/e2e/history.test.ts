@@ -16,18 +16,18 @@ test.describe.configure({ mode: 'serial' });
 
 const generator = fileURLToPath(new URL('../../bench/history/generate.mjs', import.meta.url));
 
+// Days and months of the shop, in Argentina like the browsers and the test PC
+// (fixtures.ts), whatever the zone of the machine running the tests.
+const shopDay = new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Argentina/Buenos_Aires' });
 function localDay(offsetDays: number): string {
-  const d = new Date();
-  d.setDate(d.getDate() + offsetDays);
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+  return shopDay.format(new Date(Date.now() + offsetDays * 86_400_000));
 }
 
 /** The month `back` months before this one: "2026-09". */
 function monthBack(back: number): string {
-  const d = new Date();
-  d.setDate(1);
-  d.setMonth(d.getMonth() - back);
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}`;
+  const [y = 0, m = 1] = localDay(0).split('-').map(Number);
+  const index = y * 12 + (m - 1) - back;
+  return `${Math.floor(index / 12)}-${String((index % 12) + 1).padStart(2, '0')}`;
 }
 const MONTHS = ['enero', 'febrero', 'marzo', 'abril', 'mayo', 'junio', 'julio', 'agosto', 'septiembre', 'octubre', 'noviembre', 'diciembre'];
 const monthLabel = (m: string) => `${MONTHS[Number(m.slice(5)) - 1]} ${m.slice(0, 4)}`;
@@ -35,9 +35,11 @@ const monthLabel = (m: string) => `${MONTHS[Number(m.slice(5)) - 1]} ${m.slice(0
 let server: RunningServer;
 
 test.beforeAll(async () => {
-  // A year of a kiosk ending today, 20 sales a day: 7,300 sales with their change log and movements.
+  // A year of a kiosk ending yesterday (its days run to 20:00, so today's would
+  // lie partly ahead of the clock), 20 sales a day: 7,300 sales with their
+  // change log and movements.
   const dataDir = await mkdtemp(join(tmpdir(), 'norvi-e2e-history-'));
-  execFileSync(process.execPath, [generator, dataDir, '365', '20', localDay(-364)], { stdio: 'ignore' });
+  execFileSync(process.execPath, [generator, dataDir, '365', '20', localDay(-365)], { stdio: 'ignore' });
   server = await startServer([], { dataDir });
   expect(
     await sendOp(server, {
