@@ -3,6 +3,11 @@
 import { defineConfig } from '@playwright/test';
 import { browserArgs, chromiumPath } from './e2e/browserArgs';
 
+// The tests, the browsers and the shop PC they start all keep Argentina's
+// clock, so the day a test computes is the shop's day at any hour on any machine.
+export const SHOP_ZONE = 'America/Argentina/Buenos_Aires';
+process.env.TZ = SHOP_ZONE;
+
 export default defineConfig({
   testDir: './e2e',
   fullyParallel: false,
@@ -17,7 +22,7 @@ export default defineConfig({
     browserName: 'chromium',
     headless: true,
     locale: 'es-AR',
-    timezoneId: 'America/Argentina/Buenos_Aires',
+    timezoneId: SHOP_ZONE,
     trace: 'retain-on-failure',
     launchOptions: {
       executablePath: chromiumPath,

@@ -82,9 +82,8 @@ async function stop(child: ChildProcess): Promise<void> {
 
 /** The library CDN and the photo service point at a closed local port, so no test reaches out. */
 const CLOSED_OUTSIDE = { TINDARO_CDN: 'http://127.0.0.1:1', TINDARO_PHOTOS: 'http://127.0.0.1:1' };
-// The shop PC counts days by its own clock; the test browsers live in Argentina
-// (playwright.config.ts), so the PC does too unless a test says otherwise. On
-// a UTC machine the two would disagree on the day from 21:00 to midnight.
+// The shop PC counts days by its own clock: Argentina's, like the browsers and
+// the tests (playwright.config.ts), unless a test says otherwise.
 const PC_CLOCK = { TZ: 'America/Argentina/Buenos_Aires' };
 
 export interface StartOptions {
