@@ -1,7 +1,6 @@
 // "Cobrar": a customer pays all or part of what they owe.
 import { useState } from 'react';
 import { localDay, localTime } from '../../session/records/clock';
-import { CUSTOMER_PAYMENT_METHODS } from '../../session/records/lists';
 import type { CustomerRecord } from '../../session/records/types';
 import { money } from '../../session/format';
 import { useSession } from '../../session/SessionContext';
@@ -10,6 +9,7 @@ import { Dialog } from '../../session/ui/Dialog';
 import { Field } from '../../session/ui/Field';
 import { halfOf, paymentError } from '../accountRules';
 import { amountField, typedAmount } from '../typedAmount';
+import { PaymentMethodField } from '../ui/PaymentMethodField';
 import { fieldClass, FormError } from '../ui/Figure';
 import { whatsappLink, whatsappNumber } from '../whatsapp';
 
@@ -73,17 +73,7 @@ export function PaymentDialog({ customer, onClose }: { customer: CustomerRecord;
             La mitad
           </Button>
         </div>
-        <Field label="¿Cómo te paga?">
-          {(c) => (
-            <select {...c} className={fieldClass} value={method} onChange={(e) => setMethod(e.target.value)}>
-              {CUSTOMER_PAYMENT_METHODS.map((m) => (
-                <option key={m.value} value={m.value}>
-                  {m.label}
-                </option>
-              ))}
-            </select>
-          )}
-        </Field>
+        <PaymentMethodField label="¿Cómo te paga?" value={method} onChange={setMethod} />
         <div className="grid grid-cols-2 gap-2">
           <Field label="Fecha">
             {(c) => <input {...c} className={fieldClass} type="date" max={today} value={date} onChange={(e) => setDate(e.target.value || date)} />}

@@ -4,7 +4,7 @@ import { PackageOpen, Trash2 } from 'lucide';
 import { useState } from 'react';
 import { usePeriodFigures } from '../../reports/figures';
 import { dayText, money, qtyText } from '../../session/format';
-import { CUSTOMER_PAYMENT_METHODS, methodLabel } from '../../session/records/lists';
+import { methodLabel } from '../../session/records/lists';
 import type { Purchase, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
 import { Button, IconButton } from '../../session/ui/Button';
@@ -12,6 +12,7 @@ import { Confirm } from '../../session/ui/Confirm';
 import { Dialog } from '../../session/ui/Dialog';
 import { EmptyState } from '../../session/ui/EmptyState';
 import { Field } from '../../session/ui/Field';
+import { PaymentMethodField } from '../ui/PaymentMethodField';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
 import { useMonthRecords } from './monthRecords';
@@ -106,17 +107,7 @@ function PayPurchase({ purchase, today, onClose }: { purchase: WithId<Purchase>;
     >
       <div className="flex flex-col gap-3">
         <p>{`${qtyText(Number(purchase.qty) || 0)} × ${purchase.productName}${purchase.supplier ? ` · ${purchase.supplier}` : ''}`}</p>
-        <Field label="¿Cómo le pagás?">
-          {(c) => (
-            <select {...c} className={fieldClass} value={method} onChange={(e) => setMethod(e.target.value)}>
-              {CUSTOMER_PAYMENT_METHODS.map((m) => (
-                <option key={m.value} value={m.value}>
-                  {m.label}
-                </option>
-              ))}
-            </select>
-          )}
-        </Field>
+        <PaymentMethodField label="¿Cómo le pagás?" value={method} onChange={setMethod} />
         <Field label="Fecha del pago">
           {(c) => <input {...c} className={fieldClass} type="date" max={today} value={date} onChange={(e) => setDate(e.target.value || date)} />}
         </Field>
