@@ -54,16 +54,17 @@ async function storedSales(page: Page): Promise<{ total: number; received: numbe
 
 /**
  * Types a code as a keyboard-wedge reader does: one change of the box per key,
- * all within a few milliseconds, and no Enter. Done inside the page, so the
- * test runner's own latency between keys cannot slow the burst down.
+ * all within a few milliseconds, and no Enter. The key events are made up front,
+ * so their time stamps are a reader's however long the page takes over each one.
  */
 async function readerTypes(page: Page, code: string): Promise<void> {
   await page.getByRole('textbox', { name: 'Escanear producto' }).evaluate((box: HTMLInputElement, text) => {
     const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')?.set;
-    for (let i = 1; i <= text.length; i++) {
-      setValue?.call(box, text.slice(0, i));
-      box.dispatchEvent(new Event('input', { bubbles: true }));
-    }
+    const keys = [...text].map(() => new Event('input', { bubbles: true }));
+    keys.forEach((key, i) => {
+      setValue?.call(box, text.slice(0, i + 1));
+      box.dispatchEvent(key);
+    });
   }, code);
 }
 

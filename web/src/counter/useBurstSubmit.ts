@@ -3,10 +3,12 @@ import { AUTO_SUBMIT_MS, BURST_IDLE, burstStep } from './burst';
 
 /**
  * Watches the scan box's changes and submits a reader's burst by itself.
- * Call onChange with every new text; cancel when Enter submits first.
+ * Call onChange with every new text and, when known, the time its key happened:
+ * a reader's keys that queued while the page was busy keep their short gaps.
+ * Cancel when Enter submits first.
  */
 export function useBurstSubmit(submit: (text: string) => void): {
-  onChange: (text: string) => void;
+  onChange: (text: string, at?: number) => void;
   cancel: () => void;
 } {
   const state = useRef(BURST_IDLE);
@@ -23,8 +25,8 @@ export function useBurstSubmit(submit: (text: string) => void): {
   }, []);
 
   const onChange = useCallback(
-    (text: string) => {
-      const step = burstStep(state.current, text, performance.now());
+    (text: string, at?: number) => {
+      const step = burstStep(state.current, text, at ?? performance.now());
       state.current = step.state;
       cancel(); // every change restarts the wait, and a text that no longer qualifies drops it
       if (step.autoSubmit) {

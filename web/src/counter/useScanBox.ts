@@ -10,15 +10,15 @@ import { useBurstSubmit } from './useBurstSubmit';
 export function useScanBox(submit: (value: string) => void): {
   text: string;
   setText: (text: string) => void;
-  onText: (typed: string) => void;
+  onText: (typed: string, at?: number) => void;
   cancelBurst: () => void;
 } {
   const [text, setText] = useState('');
   const burst = useBurstSubmit(submit);
-  const onText = (typed: string) => {
+  const onText = (typed: string, at?: number) => {
     const value = typed.length > SCAN_MAX ? typed.slice(0, SCAN_MAX) : typed;
     setText(value);
-    burst.onChange(value);
+    burst.onChange(value, at);
   };
   return { text, setText, onText, cancelBurst: burst.cancel };
 }

@@ -35,7 +35,8 @@ interface ScanCardProps {
   flash: Flash | null;
   found: readonly CounterProduct[];
   inputMode: 'text' | 'none';
-  onText: (text: string) => void;
+  /** `at` is when the key happened (the event's time stamp), on performance.now()'s clock. */
+  onText: (text: string, at?: number) => void;
   onEnter: () => void;
   onBlur: () => void;
   onPick: (product: CounterProduct) => void;
@@ -62,7 +63,7 @@ export function ScanCard(props: ScanCardProps) {
         maxLength={SCAN_MAX}
         inputMode={inputMode}
         value={text}
-        onChange={(e: ChangeEvent<HTMLInputElement>) => props.onText(e.target.value)}
+        onChange={(e: ChangeEvent<HTMLInputElement>) => props.onText(e.target.value, e.timeStamp)}
         onKeyDown={onKeyDown}
         onBlur={props.onBlur}
         className={cn(inputClass, 'min-h-(--touch-lg) text-lg placeholder:text-[0.8125rem] sm:placeholder:text-lg')}
