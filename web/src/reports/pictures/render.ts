@@ -15,22 +15,34 @@ function fontsReady(): Promise<unknown> {
   return fontsLoading;
 }
 
-/** A canvas of the picture's width and this height, white, with the drawing on it. */
-export async function drawnCanvas(height: number, draw: (ctx: Ctx) => void): Promise<HTMLCanvasElement> {
-  await fontsReady();
-  const canvas = document.createElement('canvas');
-  canvas.width = PICTURE.width;
-  canvas.height = height;
+function paint(canvas: HTMLCanvasElement, height: number, draw: (ctx: Ctx) => void): void {
+  // Setting a size clears the canvas even when unchanged: only a new size is set.
+  if (canvas.width !== PICTURE.width) canvas.width = PICTURE.width;
+  if (canvas.height !== height) canvas.height = height;
   const ctx = canvas.getContext('2d');
   if (!ctx) throw new Error('el navegador no dibuja en canvas');
   ctx.fillStyle = '#ffffff';
   ctx.fillRect(0, 0, PICTURE.width, height);
   draw(ctx);
+}
+
+/** A new canvas of the picture's width and this height, white, with the drawing on it. */
+export async function drawnCanvas(height: number, draw: (ctx: Ctx) => void): Promise<HTMLCanvasElement> {
+  await fontsReady();
+  const canvas = document.createElement('canvas');
+  paint(canvas, height, draw);
   return canvas;
 }
 
+// One canvas for every JPEG: a picture is some megabytes of pixels, and the
+// encoder takes its copy when asked, so the next drawing may reuse it.
+let shared: HTMLCanvasElement | undefined;
+
 export async function pictureJpeg(height: number, draw: (ctx: Ctx) => void): Promise<Blob> {
-  const canvas = await drawnCanvas(height, draw);
+  await fontsReady();
+  shared ??= document.createElement('canvas');
+  const canvas = shared;
+  paint(canvas, height, draw);
   return new Promise((resolve, reject) =>
     canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no se pudo codificar la imagen'))), 'image/jpeg', PICTURE.quality),
   );

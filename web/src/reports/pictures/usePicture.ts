@@ -1,6 +1,6 @@
 // A report picture kept current for a screen: drawn again whenever its key
 // or its inputs change (see pictureMaker.ts and settle.ts).
-import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { PictureMaker, type Picture } from './pictureMaker';
 
 export interface PictureView {
@@ -19,20 +19,13 @@ export interface PictureView {
 export function usePicture(key: string, fileName: string, inputs: readonly unknown[], make: (() => Promise<Blob>) | null): PictureView {
   const [maker] = useState(() => new PictureMaker());
   const snapshot = useSyncExternalStore(maker.subscribe, maker.getSnapshot);
-  const drawn = useRef(false);
   useEffect(() => {
     if (!make) return;
-    maker.ask({ key, fileName, make }, !drawn.current);
-    drawn.current = true;
+    // The first drawing waits like the others, so the page is drawn before its picture.
+    maker.ask({ key, fileName, make });
     // `make` is made anew on every render; the inputs say when it draws something else.
   }, [maker, key, fileName, make === null, ...inputs]);
-  useEffect(
-    () => () => {
-      maker.stop();
-      drawn.current = false;
-    },
-    [maker],
-  );
+  useEffect(() => () => maker.stop(), [maker]);
   const failed = snapshot.failed === key;
   const picture = snapshot.picture;
   return { picture, busy: !failed && picture?.key !== key, failed };
