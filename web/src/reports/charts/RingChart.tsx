@@ -41,7 +41,8 @@ export function RingChart({ slices, centre, extra }: RingChartProps) {
         <text x={c} y={c - 6} textAnchor="middle" fontSize={12} fill="#64748b">
           {centre}
         </text>
-        <text x={c} y={c + 14} textAnchor="middle" fontSize={15} fontWeight={800} fill="#0f172a">
+        {/* The page's ink (#0f172a in the light theme), so the total stays readable in the dark one. */}
+        <text x={c} y={c + 14} textAnchor="middle" fontSize={15} fontWeight={800} style={{ fill: 'var(--fg)' }}>
           {money(total)}
         </text>
       </svg>
