@@ -5,6 +5,7 @@
 import type { Download, Page } from '@playwright/test';
 import { readFileSync } from 'node:fs';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { moneyDayOps } from './moneyDay';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
 import { contextOptions, joinDevice, openPage, phoneOptions, saveName, startShift } from './shellSteps';
 
@@ -18,7 +19,6 @@ const go = (page: Page, id: string) => page.evaluate((h) => (location.hash = h),
 /** The shop's day as the PC and the browsers keep it (Buenos Aires). */
 const day = new Date(Date.now() - 3 * 3_600_000).toISOString().slice(0, 10);
 const month = day.slice(0, 7);
-const at = (hh: string) => new Date(Date.parse(`${day}T${hh}:00:00.000-03:00`)).toISOString();
 
 /** The whole store as the change stream's first event gives it. */
 async function storedMap(): Promise<Record<string, Record<string, unknown>>> {
@@ -56,36 +56,12 @@ async function pictureFile(page: Page, download: Download) {
 
 test.beforeAll(async ({ browser }) => {
   server = await startServer([], { env: { TZ: 'America/Argentina/Buenos_Aires' } });
-  const sale = (id: string, hh: string, total: number, cost: number, method: string, extra = {}) => ({
-    op: 'set',
-    path: `sales/${id}`,
-    data: {
-      at: at(hh),
-      items: [{ name: 'Yerba', qty: 1, price: total, cost, kind: 'product', refId: 'y', components: [] }],
-      total,
-      cost,
-      method,
-      payments: [{ method, amount: total }],
-      userName: 'Marta',
-      ...extra,
-    },
-  });
-  // The day of the money agreement check: revenue 6500 (the voided sale counts in nothing),
-  // cost 3900, expenses 1900, own use 600: result 100.
+  // The day of the money agreement check (moneyDay.ts): revenue 6500, cost 3900,
+  // expenses 1900, own use 600, result 100; the voided sale says by whom and why.
   const ops = [
     { op: 'set', path: 'products/y', data: { name: 'Yerba', barcode: '7790001000019', price: 3000, cost: 1800, stock: 10, minStock: 2, category: 'Almacén' } },
-    sale('V-1', '10', 3000, 1800, 'efectivo'),
-    sale('V-2', '11', 2000, 1200, 'cuenta', { customerId: 'ana', customerName: 'Ana' }),
-    sale('V-3', '12', 1500, 900, 'transferencia'),
-    sale('V-4', '12', 5000, 3000, 'efectivo', { voided: true, voidedBy: 'Marta', voidReason: 'mal cobrada' }),
-    { op: 'set', path: 'customers/ana', data: { name: 'Ana', phone: '', limit: 0, note: '' } },
-    { op: 'set', path: 'accountMoves/m1', data: { customerId: 'ana', customerName: 'Ana', type: 'venta', amount: 2000, saleId: 'V-2', date: day, time: '11:00', at: at('11') } },
-    { op: 'set', path: 'accountMoves/m2', data: { customerId: 'ana', customerName: 'Ana', type: 'pago', amount: 800, method: 'efectivo', date: day, time: '11:00', at: at('11') } },
-    { op: 'set', path: 'expenses/g1', data: { date: day, time: '09:00', category: 'Luz', description: '', amount: 700, method: 'efectivo', at: at('09') } },
-    { op: 'set', path: 'expenses/g2', data: { date: day, time: '09:30', category: 'Internet / teléfono', description: '', amount: 1200, method: 'transferencia', at: at('09') } },
-    { op: 'set', path: 'withdrawals/w1', data: { kind: 'mercaderia', date: day, time: '12:00', productId: 'y', productName: 'Yerba', qty: 1, unitCost: 600, amount: 600, note: '', at: at('12') } },
-    { op: 'set', path: 'withdrawals/w2', data: { kind: 'dinero', date: day, time: '12:30', amount: 1000, note: '', at: at('12') } },
-    { op: 'set', path: 'purchases/p1', data: { productId: 'y', productName: 'Yerba', qty: 5, unitCost: 500, amount: 2500, supplier: '', paid: true, paidMethod: 'efectivo', paidDate: day, date: day, time: '08:00', at: at('08') } },
+    ...moneyDayOps(day),
+    { op: 'update', path: 'sales/V-4', data: { voidedBy: 'Marta', voidReason: 'mal cobrada' } },
     { op: 'set', path: 'shop/settings', data: { blindCount: false, shopName: 'Kiosco Sol' } },
   ];
   expect(await sendOp(server, { op: 'batch', ops })).toBe(200);
@@ -106,7 +82,7 @@ test('the day tab: the cash closing card, the sales by hour and the report for t
   await expect(card.getByTestId('day-summary')).toContainText(nbsp('Ventas (3 tickets)$ 6.500'));
   const hourly = pc.getByRole('region', { name: 'Ventas por hora' });
   await expect(hourly.getByRole('img', { name: 'Ventas por hora' })).toBeVisible();
-  await expect(hourly).toContainText(nbsp('La hora más fuerte fue entre las 10:00 y las 11:00 ($ 3.000).'));
+  await expect(hourly).toContainText(nbsp('La hora más fuerte fue entre las 10:00 y las 11:00 ($ 6.500).'));
   // The preview sits in the side column on a PC and shows the day asked for.
   await expect(pc.getByRole('complementary', { name: 'Vista previa' }).getByRole('img', { name: 'Informe del día' })).toBeVisible();
   await expect(pc.getByText('Generando imagen…')).toHaveCount(0);
@@ -222,7 +198,7 @@ test('voiding a sale of the closed month asks once more, then updates the day an
   // The day's figures no longer count it.
   await pc.getByRole('tab', { name: 'Cierre de caja' }).click();
   await expect(pc.getByRole('region', { name: 'Cierre de caja' }).getByTestId('day-summary')).toContainText(nbsp('Ventas (2 tickets)$ 3.500'));
-  await expect(pc.getByRole('region', { name: 'Ventas por hora' })).toContainText(nbsp('entre las 11:00 y las 12:00 ($ 2.000)'));
+  await expect(pc.getByRole('region', { name: 'Ventas por hora' })).toContainText(nbsp('entre las 10:00 y las 11:00 ($ 3.500)'));
 });
 
 test.describe('an administrator on a phone, over plain http', () => {
@@ -260,8 +236,8 @@ test.describe('an administrator on a phone, over plain http', () => {
       'Gastos: $ 1.900',
       'Consumo propio: $ 600',
       '*Resultado: -$ 1.100*',
-      '• Transferencia: $ 1.500',
       '• cuenta: $ 2.000',
+      '• Transferencia: $ 1.500',
     ]);
     expect(text.split('\n')[0]).toMatch(/^\*Kiosco Sol · Informe del \S+ \d+ de \S+ de \d{4}\*$/);
     const link = share.getByRole('link', { name: 'Enviar el texto por WhatsApp' });
