@@ -55,6 +55,7 @@ async function pictureFile(page: Page, download: Download) {
 }
 
 test.beforeAll(async ({ browser }) => {
+  test.setTimeout(90_000); // a server, a page, a name and a shift: slow on a loaded machine
   server = await startServer([], { env: { TZ: 'America/Argentina/Buenos_Aires' } });
   // The day of the money agreement check (moneyDay.ts): revenue 6500, cost 3900,
   // expenses 1900, own use 600, result 100; the voided sale says by whom and why.

@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { ChevronLeft, ChevronRight } from 'lucide';
 import { dayText, money } from '../../session/format';
-import { localDay } from '../../session/records/clock';
+import { daysInMonth, localDay } from '../../session/records/clock';
 import { useSession } from '../../session/SessionContext';
 import { Button } from '../../session/ui/Button';
 import { Confirm } from '../../session/ui/Confirm';
@@ -22,7 +22,14 @@ import { ShareBlock } from '../share/ShareBlock';
 import { monthTextSummary } from '../summaries';
 import { Card, NarrowOnly, TwoColumns } from './Card';
 import { MonthStatement } from './MonthStatement';
-import { daysInMonth } from '../../session/records/clock';
+
+const NO_FIGURES = { revenue: 0, net: 0 };
+
+/** The day of an instant on the shop's clock, as 14/03/2025; "—" when it is not an instant. */
+function closedOn(instant: string): string {
+  const d = new Date(instant);
+  return Number.isNaN(d.getTime()) ? '—' : dayText(localDay(d), true);
+}
 
 export function MonthTab() {
   const { data, me, act } = useSession();
@@ -31,7 +38,9 @@ export function MonthTab() {
   const [asking, setAsking] = useState(false);
   const previousMonth = neighbourMonth(month, -1);
   const { figures: f } = usePeriodFigures(month);
-  const { figures: p } = usePeriodFigures(previousMonth);
+  const before = usePeriodFigures(previousMonth);
+  // The month before only feeds the comparison: when it cannot be had, the picture says "sin datos".
+  const p = before.figures ?? (before.loading ? null : NO_FIGURES);
   const closing = data.closings.find((c) => c.id === month);
   const shop = data.settings.shopName;
   const person = me?.name ?? '';
@@ -60,7 +69,7 @@ export function MonthTab() {
               </Button>
             </div>
             {closing && (
-              <p className="text-sm text-fg-muted">{`Cerrado el ${dayText(localDay(new Date(closing.closedAt)), true)} por ${closing.userName || '—'}`}</p>
+              <p className="text-sm text-fg-muted">{`Cerrado el ${closedOn(closing.closedAt)} por ${closing.userName || '—'}`}</p>
             )}
           </nav>
 

@@ -5,10 +5,10 @@ import type { PictureView } from './usePicture';
 export function PicturePreview({ view, alt }: { view: PictureView; alt: string }) {
   const { picture, busy, failed } = view;
   return (
-    <div className="relative min-h-40 overflow-hidden rounded-lg border border-border bg-surface-2">
+    <div className="relative min-h-40 overflow-hidden rounded-lg border border-border bg-surface-2" aria-busy={busy}>
       {picture && <img src={picture.url} alt={alt} className={busy ? 'block h-auto w-full opacity-50' : 'block h-auto w-full'} />}
       {busy && (
-        <p role="status" className="absolute inset-0 flex items-center justify-center text-sm font-semibold text-fg-muted">
+        <p className="absolute inset-0 flex items-center justify-center text-sm font-semibold text-fg-muted">
           Generando imagen…
         </p>
       )}

@@ -55,12 +55,14 @@ export function ShareBlock({ picture, busy, text }: ShareBlockProps) {
         <Button variant="ghost" disabled={!ready} onClick={download}>
           Descargar JPG
         </Button>
-        <Button variant="ghost" onClick={() => void copy()}>
+        <Button variant="ghost" disabled={text === ''} onClick={() => void copy()}>
           Copiar resumen en texto
         </Button>
-        <a className={buttonClass('ghost')} href={whatsappTextLink(text)} target="_blank" rel="noopener noreferrer">
-          Enviar el texto por WhatsApp
-        </a>
+        {text !== '' && (
+          <a className={buttonClass('ghost')} href={whatsappTextLink(text)} target="_blank" rel="noopener noreferrer">
+            Enviar el texto por WhatsApp
+          </a>
+        )}
       </div>
       {status && (
         <p
