@@ -25,7 +25,7 @@ void creditFiles(const Records& moveEntries, const Records& customerEntries, Doc
     movesFile.addRow({date.size() >= 10 ? rearrangedDate(date) : std::string(date),
                       text(move, "time"), text(move, "customerName"),
                       payment ? "Pago del cliente" : "Se llevó fiado", text(move, "method"),
-                      fnum(amount), text(move, "saleId"), text(move, "note"),
+                      fmoney(amount), text(move, "saleId"), text(move, "note"),
                       text(move, "userName")});
   }
   write("fiado-movimientos.csv", movesFile);
@@ -36,8 +36,8 @@ void creditFiles(const Records& moveEntries, const Records& customerEntries, Doc
     auto it = balances.find(customer.id);
     double balance = it == balances.end() ? 0 : it->second;
     double limit = number(customer, "limit");
-    customersFile.addRow({text(customer, "name"), text(customer, "phone"), fnum(balance),
-                          fnum(limit), limit > 0 && balance > limit ? "SÍ" : "",
+    customersFile.addRow({text(customer, "name"), text(customer, "phone"), fmoney(balance),
+                          fmoney(limit), limit > 0 && balance > limit ? "SÍ" : "",
                           text(customer, "note")});
   }
   write("fiado-clientes.csv", customersFile);

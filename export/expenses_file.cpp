@@ -14,7 +14,7 @@ CsvFile expensesFile(const Records& expenses, DocReader& reader, DaySums& days) 
     if (method.empty()) method = "efectivo";
     double amount = number(expense, "amount");
     table.addRow({rearrangedDate(date), text(expense, "time"), text(expense, "category"),
-                  text(expense, "description"), method, fnum(amount), text(expense, "userName")});
+                  text(expense, "description"), method, fmoney(amount), text(expense, "userName")});
 
     DaySum& day = days[std::string(date)];
     day.exp += amount;

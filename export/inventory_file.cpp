@@ -1,4 +1,5 @@
 #include "export/families.h"
+#include "export/local_stamp.h"
 #include "export/numbers.h"
 
 namespace exports {
@@ -9,8 +10,8 @@ CsvFile inventoryFile(const Records& products, DocReader& reader) {
   for (const Entry* entry : products) {
     Record p = reader.read(*entry);
     file.addRow({text(p, "barcode"), text(p, "name"), text(p, "category"), text(p, "brand"),
-                 fnum(number(p, "stock")), fnum(number(p, "minStock")), text(p, "expiry"),
-                 fnum(number(p, "cost")), fnum(number(p, "price")), fnum(number(p, "promoQty"))});
+                 fnum(number(p, "stock")), fnum(number(p, "minStock")), dayCell(text(p, "expiry")),
+                 fmoney(number(p, "cost")), fmoney(number(p, "price")), fnum(number(p, "promoQty"))});
   }
   return file;
 }

@@ -116,4 +116,15 @@ std::string rearrangedDate(std::string_view date) {
   return out;
 }
 
+std::string dayCell(std::string_view text) {
+  auto digits = [&](std::size_t from, std::size_t n) {
+    for (std::size_t i = from; i < from + n; ++i)
+      if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+  };
+  bool isDay = text.size() == 10 && digits(0, 4) && text[4] == '-' && digits(5, 2) &&
+               text[7] == '-' && digits(8, 2);
+  return isDay ? rearrangedDate(text) : std::string(text);
+}
+
 }  // namespace exports

@@ -40,4 +40,8 @@ class LocalDates {
 // must hold at least 10 bytes.
 std::string rearrangedDate(std::string_view date);
 
+// A stored day ("2025-03-10") in the form of the other date cells
+// ("10/03/2025"); any other text (empty, a partial date) stays as it is.
+std::string dayCell(std::string_view text);
+
 }  // namespace exports

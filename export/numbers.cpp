@@ -62,4 +62,12 @@ std::string fnum(double x) {
   return text;
 }
 
+std::string fmoney(double x) {
+  // Past 10^13 pesos a double holds no cents to round; the small nudge keeps
+  // an amount stored a hair under its half cent (1.005) rounding as written.
+  if (!std::isfinite(x) || std::fabs(x) >= 1e13) return fnum(x);
+  double cents = std::round(std::fabs(x) * 100 + 1e-7);
+  return fnum(std::copysign(cents / 100, x));
+}
+
 }  // namespace exports

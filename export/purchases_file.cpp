@@ -13,10 +13,10 @@ CsvFile purchasesFile(const Records& purchases, DocReader& reader) {
     if (date.size() < 10) continue;
     bool paid = flag(purchase, "paid");
     table.addRow({rearrangedDate(date), text(purchase, "time"), text(purchase, "productName"),
-                  fnum(number(purchase, "qty")), fnum(number(purchase, "unitCost")),
-                  fnum(number(purchase, "amount")), text(purchase, "supplier"),
+                  fnum(number(purchase, "qty")), fmoney(number(purchase, "unitCost")),
+                  fmoney(number(purchase, "amount")), text(purchase, "supplier"),
                   paid ? "Pagada" : "A pagar al proveedor", text(purchase, "paidMethod"),
-                  text(purchase, "paidDate"), text(purchase, "userName")});
+                  dayCell(text(purchase, "paidDate")), text(purchase, "userName")});
   }
   return table;
 }

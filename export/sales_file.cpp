@@ -39,7 +39,7 @@ std::string partsCell(const std::vector<PayPart>& parts) {
   std::string out;
   for (const PayPart& p : parts) {
     if (!out.empty()) out += " + ";
-    out.append(p.method).append(" ").append(fnum(p.amount));
+    out.append(p.method).append(" ").append(fmoney(p.amount));
   }
   return out;
 }
@@ -74,7 +74,7 @@ CsvFile salesFile(const Records& sales, DocReader& reader, LocalDates& dates, Da
     double cost = number(sale, "cost");
     if (flag(sale, "voided")) {
       std::string state =
-          "ANULADA (" + fnum(total) + ") por " + std::string(text(sale, "voidedBy"));
+          "ANULADA (" + fmoney(total) + ") por " + std::string(text(sale, "voidedBy"));
       table.addRow({when.cellDate, when.cellTime, sale.id, text(sale, "userName"), partsCell(parts),
                     "0", "0", "0", detail(sale), state});
       continue;
@@ -84,7 +84,7 @@ CsvFile salesFile(const Records& sales, DocReader& reader, LocalDates& dates, Da
     if (std::string_view customer = text(sale, "customerName"); !customer.empty())
       payment.append(" (fiado a ").append(customer).append(")");
     table.addRow({when.cellDate, when.cellTime, sale.id, text(sale, "userName"), payment,
-                  fnum(total), fnum(cost), fnum(total - cost), detail(sale), ""});
+                  fmoney(total), fmoney(cost), fmoney(total - cost), detail(sale), ""});
 
     DaySum& day = days[when.day];
     day.tickets += 1;

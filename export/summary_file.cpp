@@ -24,11 +24,11 @@ CsvFile summaryFile(const DaySums& days) {
                "Retiros de dinero",
                "Efectivo neto sin cobros de fiado"};
   for (const auto& [key, d] : days) {
-    file.addRow({rearrangedDate(key), std::to_string(d.tickets), fnum(d.rev), fnum(d.cost),
-                 fnum(d.rev - d.cost), fnum(d.exp), fnum(d.own),
-                 fnum(d.rev - d.cost - d.exp - d.own), fnum(d.cashSales), fnum(d.cashExp),
-                 fnum(d.cashBuy), fnum(d.drawn),
-                 fnum(d.cashSales - d.cashExp - d.cashBuy - d.drawn)});
+    file.addRow({rearrangedDate(key), std::to_string(d.tickets), fmoney(d.rev), fmoney(d.cost),
+                 fmoney(d.rev - d.cost), fmoney(d.exp), fmoney(d.own),
+                 fmoney(d.rev - d.cost - d.exp - d.own), fmoney(d.cashSales), fmoney(d.cashExp),
+                 fmoney(d.cashBuy), fmoney(d.drawn),
+                 fmoney(d.cashSales - d.cashExp - d.cashBuy - d.drawn)});
   }
   return file;
 }

@@ -14,7 +14,7 @@ CsvFile withdrawalsFile(const Records& withdrawals, DocReader& reader, DaySums& 
     bool goods = text(withdrawal, "kind") == "mercaderia";
     table.addRow({rearrangedDate(date), text(withdrawal, "time"),
                   goods ? "Consumo propio (a costo)" : "Retiro de dinero",
-                  text(withdrawal, "productName"), fnum(number(withdrawal, "qty")), fnum(amount),
+                  text(withdrawal, "productName"), fnum(number(withdrawal, "qty")), fmoney(amount),
                   text(withdrawal, "note"), text(withdrawal, "userName")});
 
     DaySum& day = days[std::string(date)];

@@ -1,15 +1,18 @@
-// Cells, numbers and file bytes of the spreadsheet exports.
+// Cells, numbers, days and file bytes of the spreadsheet exports.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "export/csv_file.h"
+#include "export/local_stamp.h"
 #include "export/numbers.h"
 #include "store/json_read.h"
 
 namespace {
 using exports::csvCell;
+using exports::dayCell;
+using exports::fmoney;
 using exports::fnum;
 using exports::num;
 
@@ -76,6 +79,31 @@ TEST(Fnum, WritesPlainDecimalsWithADecimalComma) {
       {std::numeric_limits<double>::infinity(), "0"},
   };
   for (auto [x, want] : cases) EXPECT_EQ(fnum(x), want) << x;
+}
+
+TEST(Fmoney, RoundsToCentsWhatSumsAndDifferencesLeaveBehind) {
+  const std::pair<double, const char*> cases[] = {
+      {1234.56 - 1175.93, "58,63"},
+      {0.1 + 0.2, "0,3"},
+      {9897348.629999999, "9897348,63"},
+      {1.005, "1,01"},
+      {-1.005, "-1,01"},
+      {-20.75, "-20,75"},
+      {1500, "1500"},
+      {5e-7, "0"},
+      {-0.004, "0"},
+      {1e21, "1000000000000000000000"},
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+  };
+  for (auto [x, want] : cases) EXPECT_EQ(fmoney(x), want) << x;
+}
+
+TEST(DayCell, StoredDaysReadAsTheOtherDateCells) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2025-03-10", "10/03/2025"}, {"", ""}, {"2025-03", "2025-03"}, {"7/3", "7/3"},
+      {"2025-03-10 tarde", "2025-03-10 tarde"}, {"2025/03/10", "2025/03/10"},
+  };
+  for (auto [text, want] : cases) EXPECT_EQ(dayCell(text), want) << text;
 }
 
 TEST(Fnum, TextsThatHoldNumbersComeOutAsNumbers) {

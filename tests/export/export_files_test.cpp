@@ -51,6 +51,11 @@ const std::pair<const char*, const char*> kFixture[] = {
     {"sales/V-250310-EEE",
      R"({"at":"2025-03-10T13:00:00.000Z","items":[{"name":"Pan","qty":1}],"total":100,
          "cost":60,"voided":"true","userName":"Luis"})"},
+    // Amounts with cents: their difference and sums carry binary noise, the cells never do.
+    {"sales/V-250505-FFF",
+     R"({"at":"2025-05-05T15:00:00.000Z","items":[{"name":"Caja","qty":1}],"total":1234.56,
+         "cost":1175.93,"payments":[{"method":"efectivo","amount":1000.1},
+         {"method":"transferencia","amount":234.46}],"method":"efectivo","userName":"Ana"})"},
     {"sales/V-MALA", R"({"at":"ayer","total":999,"userName":"Ana"})"},
     {"sales/V-MALA2", R"({"at":"2025-02-30T10:00:00.000Z","total":999})"},
 
@@ -65,6 +70,11 @@ const std::pair<const char*, const char*> kFixture[] = {
     {"expenses/g4",
      R"({"date":"2025-04-02","time":"09:00","category":"Alquiler","description":"",
          "method":"","amount":-20.75,"userName":"Ana"})"},
+
+    {"expenses/g5", R"({"date":"2025-05-05","time":"08:00","category":"Varios","amount":0.1,
+                        "at":"2025-05-05T11:00:00.000Z","userName":"Ana"})"},
+    {"expenses/g6", R"({"date":"2025-05-05","time":"09:00","category":"Varios","amount":0.2,
+                        "at":"2025-05-05T12:00:00.000Z","userName":"Ana"})"},
 
     // Purchases: paid in cash a week later; owed; no date.
     {"purchases/m1",
@@ -153,6 +163,13 @@ const Files kExpected = {
           "ANULADA (1234,5) por Marta",
           "05/03/2025;15:00;V-250305-DDD;Luis;transferencia;200;150;50;;",
           "10/03/2025;10:00;V-250310-EEE;Luis;;100;60;40;Pan x1;"})},
+    {"ventas-2025-05.csv",
+     csv({kSalesHeader,
+          "05/05/2025;12:00;V-250505-FFF;Ana;efectivo 1000,1 + transferencia 234,46;1234,56;"
+          "1175,93;58,63;Caja x1;"})},
+    {"gastos-2025-05.csv", csv({"Fecha;Hora;Categoría;Detalle;Medio de pago;Monto;Cargado por",
+                                "05/05/2025;08:00;Varios;;efectivo;0,1;Ana",
+                                "05/05/2025;09:00;Varios;;efectivo;0,2;Ana"})},
     {"gastos-2025-03.csv",
      csv({"Fecha;Hora;Categoría;Detalle;Medio de pago;Monto;Cargado por",
           "05/03/2025;10:00;Limpieza;\"Lavandina\ncon cloro\";efectivo;350,75;Ana",
@@ -162,7 +179,7 @@ const Files kExpected = {
     {"compras-2025-03.csv",
      csv({"Fecha;Hora;Producto;Cantidad;Costo unitario;Total pagado;Proveedor;Estado;"
           "Medio de pago;Fecha de pago;Cargado por",
-          "03/03/2025;09:00;Yerba;10;90;900;Distribuidora, S.A.;Pagada;efectivo;2025-03-10;Ana",
+          "03/03/2025;09:00;Yerba;10;90;900;Distribuidora, S.A.;Pagada;efectivo;10/03/2025;Ana",
           "12/03/2025;12:00;Gaseosa;6;50,5;303;;A pagar al proveedor;;;Luis"})},
     {"fiado-movimientos.csv", csv({"Fecha;Hora;Cliente;Tipo;Medio;Monto;Venta;Nota;Cargado por",
                                    "05/03/2025;11:07;\"Juan \"\"Tano\"\"; Pérez\";Se llevó "
@@ -184,13 +201,14 @@ const Files kExpected = {
           "05/03/2025;2;1000;650;350;363,25;800;-813,25;500;350,75;0;5000;-4850,75",
           "05/03/2025;0;0;0;0;0;0;0;0;0;0;100;-100",
           "10/03/2025;1;100;60;40;0;0;40;100;0;900;0;-800", "12/03/2025;0;0;0;0;0;0;0;0;0;0;0;0",
-          "02/04/2025;0;0;0;0;-20,75;0;20,75;0;-20,75;0;0;20,75"})},
+          "02/04/2025;0;0;0;0;-20,75;0;20,75;0;-20,75;0;0;20,75",
+          "05/05/2025;1;1234,56;1175,93;58,63;0,3;0;58,33;1000,1;0,3;0;0;999,8"})},
     {"inventario-actual.csv",
      csv({kInventoryHeader,
-          "0042;agua;Bebidas;Sierra, S.A.;3;0;;0,30000000000000004;1000000000000000000000;0",
-          ";\"Alfajor \"\"Triple\"\"; dulce\nde leche\";Golosinas;Guaymallén;24;6;2025-06-30;"
-          "0,0000005;-20,75;4",
-          "7790001;Banana;Frutas;;10;5;2025-04-01;100,5;150;0"})},
+          "0042;agua;Bebidas;Sierra, S.A.;3;0;;0,3;1000000000000000000000;0",
+          ";\"Alfajor \"\"Triple\"\"; dulce\nde leche\";Golosinas;Guaymallén;24;6;30/06/2025;"
+          "0;-20,75;4",
+          "7790001;Banana;Frutas;;10;5;01/04/2025;100,5;150;0"})},
 };
 
 // Every file of the folder, temporary files included.
@@ -344,11 +362,11 @@ TEST_F(ExportFilesTest, ARealCsvReaderGetsEveryCellBack) {
       files.at("inventario-actual.csv"),
       table({{"Código", "Producto", "Categoría", "Marca / proveedor", "Stock", "Stock mínimo",
               "Vencimiento", "Costo", "Precio", "Unidades en promo"},
-             {"0042", "agua", "Bebidas", "Sierra, S.A.", "3", "0", "", "0,30000000000000004",
+             {"0042", "agua", "Bebidas", "Sierra, S.A.", "3", "0", "", "0,3",
               "1000000000000000000000", "0"},
              {"", "Alfajor \"Triple\"; dulce\nde leche", "Golosinas", "Guaymallén", "24", "6",
-              "2025-06-30", "0,0000005", "-20,75", "4"},
-             {"7790001", "Banana", "Frutas", "", "10", "5", "2025-04-01", "100,5", "150", "0"}}));
+              "30/06/2025", "0", "-20,75", "4"},
+             {"7790001", "Banana", "Frutas", "", "10", "5", "01/04/2025", "100,5", "150", "0"}}));
   EXPECT_EQ(files.at("fiado-clientes.csv"),
             table({{"Cliente", "Teléfono", "Debe", "Límite", "Pasó el límite", "Nota"},
                    {"ana María", "", "0", "0", "", "Vecina"},

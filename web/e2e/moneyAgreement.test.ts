@@ -4,6 +4,7 @@
 import { readFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
+import { moneyDayOps } from './moneyDay';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
 let server: RunningServer;
@@ -28,31 +29,10 @@ test('sales, costs, expenses, result and cash agree on the card, the stored clos
   test.setTimeout(90_000);
   server = await startServer([], { env: { TZ: 'America/Argentina/Buenos_Aires' } });
   const day = new Date(Date.now() - 3 * 3_600_000).toISOString().slice(0, 10);
-  const at = (hh: string) => new Date(Date.parse(`${day}T${hh}:00:00.000-03:00`)).toISOString();
-  const sale = (id: string, total: number, cost: number, method: string, extra = {}) => ({
-    op: 'set',
-    path: `sales/${id}`,
-    data: { at: at('10'), items: [{ name: 'Yerba', qty: 1, price: total, cost, kind: 'product', refId: 'y', components: [] }], total, cost, method, payments: [{ method, amount: total }], userName: 'Marta', ...extra },
-  });
-  const ops = [
-    sale('V-1', 3000, 1800, 'efectivo'),
-    sale('V-2', 2000, 1200, 'cuenta', { customerId: 'ana', customerName: 'Ana' }),
-    sale('V-3', 1500, 900, 'transferencia'),
-    sale('V-4', 5000, 3000, 'efectivo', { voided: true }),
-    { op: 'set', path: 'customers/ana', data: { name: 'Ana', phone: '', limit: 0, note: '' } },
-    { op: 'set', path: 'accountMoves/m1', data: { customerId: 'ana', customerName: 'Ana', type: 'venta', amount: 2000, saleId: 'V-2', date: day, time: '10:00', at: at('10') } },
-    { op: 'set', path: 'accountMoves/m2', data: { customerId: 'ana', customerName: 'Ana', type: 'pago', amount: 800, method: 'efectivo', date: day, time: '11:00', at: at('11') } },
-    { op: 'set', path: 'expenses/g1', data: { date: day, time: '09:00', category: 'Luz', description: '', amount: 700, method: 'efectivo', at: at('09') } },
-    { op: 'set', path: 'expenses/g2', data: { date: day, time: '09:30', category: 'Internet / teléfono', description: '', amount: 1200, method: 'transferencia', at: at('09') } },
-    { op: 'set', path: 'withdrawals/w1', data: { kind: 'mercaderia', date: day, time: '12:00', productId: 'y', productName: 'Yerba', qty: 1, unitCost: 600, amount: 600, note: '', at: at('12') } },
-    { op: 'set', path: 'withdrawals/w2', data: { kind: 'dinero', date: day, time: '12:30', amount: 1000, note: '', at: at('12') } },
-    { op: 'set', path: 'purchases/p1', data: { productId: 'y', productName: 'Yerba', qty: 5, unitCost: 500, amount: 2500, supplier: '', paid: true, paidMethod: 'efectivo', paidDate: day, date: day, time: '08:00', at: at('08') } },
-    { op: 'set', path: 'shop/settings', data: { blindCount: false } },
-  ];
+  const ops = [...moneyDayOps(day), { op: 'set', path: 'shop/settings', data: { blindCount: false } }];
   expect(await sendOp(server, { op: 'batch', ops })).toBe(200);
 
-  // Revenue 6500 (the voided sale counts in nothing), cost 3900, expenses 1900, own use 600:
-  // result 100. Cash: 3000 of sales + 800 paid by Ana − 700 − 1000 withdrawn − 2500 bought = −400.
+  // Result 100, cash −400 (moneyDay.ts).
   const pc = await openPage(browser, `${server.baseURL}/#informes`, { ...contextOptions, viewport: { width: 1280, height: 900 } });
   await saveName(pc, 'Marta', 'Kiosco Sol');
   await startShift(pc);

@@ -13,7 +13,7 @@ import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
 import { FiadoScreen } from '../money/fiado/FiadoScreen';
 import { GastosScreen } from '../money/gastos/GastosScreen';
-import { ClosingPage } from '../money/closing/ClosingPage';
+import { ReportsPage } from '../reports/page/ReportsPage';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
 import { TeamScreen } from '../team/TeamScreen';
 import { PromoNotice } from '../catalog/promos/PromoNotice';
@@ -31,7 +31,7 @@ screens.equipo = TeamScreen;
 screens.promos = PromosScreen;
 screens.fiado = FiadoScreen;
 screens.gastos = GastosScreen;
-screens.informes = ClosingPage;
+screens.informes = ReportsPage;
 
 export const parts: ShellParts = {
   screens,

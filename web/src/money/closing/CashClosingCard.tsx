@@ -24,10 +24,18 @@ function typed(text: string): { value: number | null; error?: string } {
   return r.ok ? { value: r.value } : { value: null, error: r.message };
 }
 
-export function CashClosingCard() {
+interface CashClosingCardProps {
+  /** The day shown, when the page shares it with other cards; else the card keeps its own. */
+  day?: string;
+  onDay?: (day: string) => void;
+}
+
+export function CashClosingCard({ day: sharedDay, onDay }: CashClosingCardProps = {}) {
   const { data, act, periods, session } = useSession();
   const today = useLocalDay();
-  const [day, setDay] = useState(today);
+  const [ownDay, setOwnDay] = useState(today);
+  const day = sharedDay ?? ownDay;
+  const setDay = onDay ?? setOwnDay;
   const figures = usePeriodFigures(day).figures;
   const closing = data.cashClosings.find((c) => c.id === day);
   // The cash of unclosed days changes with any figure: computed again on the figures' version.
