@@ -109,7 +109,7 @@ function OrderRow({ order: o, onCharge, onEdit, onRemove }: RowProps) {
         )}
         {chat?.ok && (
           <a
-            className={buttonClass('ghost', 'normal', 'size-(--touch) shrink-0 p-0')}
+            className={buttonClass('ghost', 'compact', 'size-(--touch) shrink-0')}
             href={whatsappLink(chat.digits)}
             target="_blank"
             rel="noopener noreferrer"
