@@ -19,7 +19,7 @@ import { CatalogFeed } from './catalogFeed';
 import { addOne, cartLines, orderLink, orderMessage, removeAll, removeOne, subtotalOf, unitsOf, type Cart, type CartLine } from './cartRules';
 
 // Cards are drawn a page at a time as the list scrolls, so a slow phone shows the first screen at once.
-const PAGE = 48;
+const PAGE = 24;
 
 export function PublicCatalog({ feed: given }: { feed?: CatalogFeed }) {
   const [feed] = useState(() => given ?? new CatalogFeed());

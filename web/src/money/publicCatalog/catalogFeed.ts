@@ -15,6 +15,21 @@ export interface FeedDeps {
   visible?: () => boolean;
 }
 
+declare global {
+  interface Window {
+    /** The first answer, asked for by the page before the application loaded (index.html). */
+    __catalogFirst?: Promise<Response | null>;
+  }
+}
+
+/** The answer the page asked for early, once; null when there is none (or it failed). */
+async function takeEarlyAnswer(): Promise<Response | null> {
+  if (typeof window === 'undefined' || !window.__catalogFirst) return null;
+  const early = window.__catalogFirst;
+  window.__catalogFirst = undefined;
+  return early;
+}
+
 export class CatalogFeed {
   private data: PublicCatalogData | null = null;
   private etag = '';
@@ -65,7 +80,7 @@ export class CatalogFeed {
     this.inFlight = true;
     try {
       // "no-cache" revalidates with the stored ETag: an unchanged catalog comes back as 304, read from the cache.
-      const res = await this.fetchFn(ROUTE, { cache: 'no-cache', headers: { Accept: 'application/json' } });
+      const res = (await takeEarlyAnswer()) ?? (await this.fetchFn(ROUTE, { cache: 'no-cache', headers: { Accept: 'application/json' } }));
       if (res.ok) {
         const etag = res.headers.get('ETag') ?? '';
         if (this.data === null || etag === '' || etag !== this.etag) {
