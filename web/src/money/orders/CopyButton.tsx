@@ -7,7 +7,7 @@ import { copyText } from './share';
 
 const SHOWN_MS = 2000;
 
-export function CopyButton({ text, label = 'Copiar', variant = 'ghost', name }: { text: string; label?: string; variant?: ButtonVariant; name?: string }) {
+export function CopyButton({ text, label = 'Copiar', variant = 'ghost' }: { text: string; label?: string; variant?: ButtonVariant }) {
   const [copied, setCopied] = useState(false);
   useEffect(() => {
     if (!copied) return;
@@ -20,7 +20,6 @@ export function CopyButton({ text, label = 'Copiar', variant = 'ghost', name }: 
       variant={variant}
       size="small"
       icon={copied ? Check : Copy}
-      aria-label={name ? `${shown} ${name}` : undefined}
       onClick={() => void copyText(text).then((ok) => ok && setCopied(true))}
     >
       {shown}

@@ -20,14 +20,14 @@ function useSettingText(stored: string): [string, (v: string) => void, { onFocus
   return [text, setText, { onFocus: () => (editing.current = true), onBlurDone: () => (editing.current = false) }];
 }
 
-export function phoneError(typed: string): string {
+function phoneError(typed: string): string {
   const text = typed.trim();
   if (!text) return '';
   const r = whatsappNumber(text);
   return r.ok ? '' : r.message;
 }
 
-export function feeError(typed: string): string {
+function feeError(typed: string): string {
   const r = readAmount(typed);
   if (!r.ok) return r.message;
   return r.value < 0 ? 'El costo del envío no puede ser negativo.' : '';
