@@ -99,7 +99,10 @@ Response whoami(const Caller& caller, const RouteDeps& deps) {
   return r;
 }
 
-Response info(const std::vector<std::string>& ips) {
+// The PC's addresses and the port the server listens on: with them the orders
+// page writes the address at which phones of the shop open the price list, also
+// when the page itself was loaded without a port.
+Response info(const std::vector<std::string>& ips, int port) {
   std::string body = "{\"ips\":";
   if (ips.empty()) {
     body += "null";
@@ -111,7 +114,7 @@ Response info(const std::vector<std::string>& ips) {
     }
     body.push_back(']');
   }
-  body += ",\"version\":";
+  body += ",\"port\":" + std::to_string(port) + ",\"version\":";
   store::appendJsonString(body, build::version);
   body += "}\n";
   return jsonReply(200, std::move(body));
@@ -289,7 +292,7 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   }
   if (path == "/api/info" || path == "/api/backup") {
     if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);
-    return path == "/api/info" ? info(ips) : backup(req, deps);
+    return path == "/api/info" ? info(ips, deps.port) : backup(req, deps);
   }
   if (path.starts_with("/vendor/"))
     return vendorFile(deps.vendors, std::string_view(path).substr(8), req);

@@ -120,12 +120,12 @@ TEST_F(RoutesTest, WhoamiTellsTheOwnerByAddress) {
   }
 }
 
-TEST_F(RoutesTest, InfoListsTheAddressesOrNull) {
+TEST_F(RoutesTest, InfoListsTheAddressesOrNullAndThePort) {
   ips = {"192.168.0.10", "10.0.0.2"};
   EXPECT_EQ(call("GET", "/api/info").body,
-            "{\"ips\":[\"192.168.0.10\",\"10.0.0.2\"],\"version\":\"2.0.0\"}\n");
+            "{\"ips\":[\"192.168.0.10\",\"10.0.0.2\"],\"port\":8787,\"version\":\"2.0.0\"}\n");
   ips.clear();
-  EXPECT_EQ(call("GET", "/api/info").body, "{\"ips\":null,\"version\":\"2.0.0\"}\n");
+  EXPECT_EQ(call("GET", "/api/info").body, "{\"ips\":null,\"port\":8787,\"version\":\"2.0.0\"}\n");
 }
 
 TEST_F(RoutesTest, QuitOnlyFromThisPCAndOnlyAsAJsonPost) {

@@ -34,7 +34,8 @@ TEST_F(ServerTest, ApiRoutesReplyByteForByte) {
 
   HttpReply info = get("/api/info");
   EXPECT_EQ(info.status, 200);
-  EXPECT_TRUE(std::regex_match(info.body, std::regex(R"(\{"ips":(null|\[("[0-9.]+",?)+\]),"version":"2\.0\.0"\}\n)")))
+  EXPECT_TRUE(std::regex_match(info.body, std::regex(R"(\{"ips":(null|\[("[0-9.]+",?)+\]),"port":)" +
+                                                         std::to_string(server.port()) + R"(,"version":"2\.0\.0"\}\n)")))
       << info.body;
 
   HttpReply ok = post("/api/op", R"({"op":"set","path":"products/p1","data":{"name":"Yerba","price":1500}})");

@@ -233,6 +233,6 @@ test('Back and Forward move between pages; "#catalogo" stays the public catalog'
   await expect(pc.getByRole('button', { name: 'Inventario' })).toHaveAttribute('aria-current', 'page');
 
   const catalog = await newPage(context, `${server.baseURL}/#catalogo`);
-  await expect(catalog.getByRole('heading', { name: 'Catálogo de precios' })).toBeVisible();
+  await expect(catalog.getByText(/^Lista de precios · \d+ productos$/)).toBeVisible();
   await catalog.close();
 });

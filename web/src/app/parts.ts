@@ -3,15 +3,12 @@
 import { CounterScreen } from '../counter/screen/CounterScreen';
 import { CatalogCounter } from '../counter/vender/CatalogCounter';
 import { PAGES, type PageId } from '../session/shell/pages';
-import {
-  CatalogPlaceholder,
-  GreetingPlaceholder,
-  placeholderScreen,
-  TourPlaceholder,
-} from '../session/shell/placeholders';
+import { GreetingPlaceholder, placeholderScreen, TourPlaceholder } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
 import { FiadoScreen } from '../money/fiado/FiadoScreen';
+import { OrdersScreen } from '../money/orders/OrdersScreen';
+import { PublicCatalog } from '../money/publicCatalog/PublicCatalog';
 import { GastosScreen } from '../money/gastos/GastosScreen';
 import { ReportsPage } from '../reports/page/ReportsPage';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
@@ -32,6 +29,7 @@ screens.promos = PromosScreen;
 screens.fiado = FiadoScreen;
 screens.gastos = GastosScreen;
 screens.informes = ReportsPage;
+screens.pedidos = OrdersScreen;
 
 export const parts: ShellParts = {
   screens,
@@ -40,6 +38,6 @@ export const parts: ShellParts = {
   // The placeholder answers "Ver tutorial de ayuda"; it never opens by itself.
   tourReady: false,
   PromoNotice,
-  Catalog: CatalogPlaceholder,
+  Catalog: PublicCatalog,
   DeviceNotice,
 };

@@ -12,7 +12,7 @@ import { deleteExpense, saveExpense, updateExpense, type ExpenseInput } from './
 import { importProducts, type ImportedProduct } from './importProducts';
 import { massPrice, type PriceRow } from './massPrice';
 import { deleteMovement, editMovementQty } from './movementEdits';
-import { deleteOrder, saveOrder, setOrderStatus, type OrderInput } from './orders';
+import { chargeOrder, deleteOrder, saveOrder, setOrderStatus, type OrderCharge, type OrderInput } from './orders';
 import { deletePromo, savePromo, togglePromo } from './promos';
 import { deletePurchase, payPurchase } from './purchases';
 import { purgeRange, type PurgeArgs, type PurgeResult } from './purgeRange';
@@ -58,6 +58,8 @@ export interface Actions {
   deleteAccountMove(moveId: string): void;
   saveOrder(input: OrderInput): string;
   setOrderStatus(orderId: string, status: 'pendiente' | 'entregado'): void;
+  /** Records the sale of a pending order and marks it delivered, together; returns the ticket number. */
+  chargeOrder(orderId: string, pay: OrderCharge): string;
   deleteOrder(orderId: string): void;
   saveExpense(input: ExpenseInput): void;
   updateExpense(expenseId: string, input: ExpenseInput): void;
@@ -106,6 +108,7 @@ export function makeActions(env: ActionEnv): Actions {
     deleteAccountMove: (id) => deleteAccountMove(env, id),
     saveOrder: (input) => saveOrder(env, input),
     setOrderStatus: (id, status) => setOrderStatus(env, id, status),
+    chargeOrder: (id, pay) => chargeOrder(env, id, pay),
     deleteOrder: (id) => deleteOrder(env, id),
     saveExpense: (input) => saveExpense(env, input),
     updateExpense: (id, input) => updateExpense(env, id, input),

@@ -6,7 +6,7 @@ import { roundCents, roundQty, toNumber, toText } from '../records/num';
 import { payPart } from '../records/normalize';
 import type { Component, LineKind, PayPart, Sale, SaleLine, Stamp, WithId } from '../records/types';
 import type { ActionEnv } from './env';
-import { changes, plain, readProduct, stampOf } from './writes';
+import { changes, plain, readProduct, stampOf, type Changes } from './writes';
 
 /** A line of the cart as the counters hand it over; `key` is theirs and is not stored. */
 export interface CartLine {
@@ -111,8 +111,40 @@ export function afterSale(product: { stock: number; promoQty: number }, units: n
   return changes;
 }
 
-export function checkout(env: ActionEnv, lines: readonly CartLine[], pay: CheckoutPayment): WithId<Sale> {
-  const now = env.now();
+/**
+ * Adds a sale's writes to a step: the sale, the customer's account move when
+ * part of it goes on the account, each product's stock as the live copy holds
+ * it now, and the change-log entry. Other writes of the same step (an order
+ * marked delivered) go in the same batch, all or nothing.
+ */
+export function addSale(w: Changes, env: ActionEnv, ticket: string, sale: Sale, now: Date): Changes {
+  const stamp: Stamp = { userId: sale.userId, userName: sale.userName, shiftId: sale.shiftId };
+  const credit = sumOf(sale.payments, 'cuenta');
+  w.set(`sales/${ticket}`, sale);
+  if (credit > 0 && sale.customerId !== null) {
+    w.set(`accountMoves/${ticket}`, {
+      customerId: sale.customerId,
+      customerName: sale.customerName,
+      type: 'venta',
+      amount: credit,
+      saleId: ticket,
+      date: localDay(now),
+      time: localTime(now),
+      at: sale.at,
+      ...stamp,
+    });
+  }
+  for (const [productId, units] of stockNeed(sale.items)) {
+    const product = readProduct(env, productId);
+    if (product) w.update(`products/${productId}`, afterSale(product, units));
+  }
+  const methods = sale.payments.map((p) => p.method).join('+');
+  const fiado = credit > 0 ? ` · fiado a ${sale.customerName}` : '';
+  return w.log(stamp, 'venta', `${ticket} · ${methods} · $${plain(sale.total)}${fiado}`);
+}
+
+/** A ticket number this tab has not handed out and the copy does not hold. */
+export function freshTicket(env: ActionEnv, now: Date): string {
   const ticket = freshDayNumber(
     'V',
     now,
@@ -120,33 +152,14 @@ export function checkout(env: ActionEnv, lines: readonly CartLine[], pay: Checko
     () => env.random(),
   );
   env.issued.add(ticket);
-  const stamp = stampOf(env);
-  const sale = buildSale(lines, pay, now.toISOString(), stamp);
-  const credit = sumOf(sale.payments, 'cuenta');
+  return ticket;
+}
 
-  env.enqueue(() => {
-    const w = changes(env).set(`sales/${ticket}`, sale);
-    if (credit > 0 && sale.customerId !== null) {
-      w.set(`accountMoves/${ticket}`, {
-        customerId: sale.customerId,
-        customerName: sale.customerName,
-        type: 'venta',
-        amount: credit,
-        saleId: ticket,
-        date: localDay(now),
-        time: localTime(now),
-        at: sale.at,
-        ...stamp,
-      });
-    }
-    for (const [productId, units] of stockNeed(sale.items)) {
-      const product = readProduct(env, productId);
-      if (product) w.update(`products/${productId}`, afterSale(product, units));
-    }
-    const methods = sale.payments.map((p) => p.method).join('+');
-    const fiado = credit > 0 ? ` · fiado a ${sale.customerName}` : '';
-    w.log(stamp, 'venta', `${ticket} · ${methods} · $${plain(sale.total)}${fiado}`);
-    return w.commit();
-  });
+export function checkout(env: ActionEnv, lines: readonly CartLine[], pay: CheckoutPayment): WithId<Sale> {
+  const now = env.now();
+  const ticket = freshTicket(env, now);
+  const sale = buildSale(lines, pay, now.toISOString(), stampOf(env));
+
+  env.enqueue(() => addSale(changes(env), env, ticket, sale, now).commit());
   return { ...sale, id: ticket };
 }

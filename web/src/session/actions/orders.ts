@@ -1,11 +1,12 @@
-// Customer orders: saved, marked delivered or pending, deleted. Orders never
-// touch stock: it moves when the order is charged at the counter.
+// Customer orders: saved, charged, marked delivered or pending, deleted.
+// Saving an order never touches stock: it moves when the order is charged.
 import { amountOrFail } from '../records/amount';
 import { freshDayNumber } from '../records/ids';
-import { toText } from '../records/num';
+import { toNumber, toText } from '../records/num';
 import type { Order, OrderItem } from '../records/types';
+import { addSale, buildSale, freshTicket, type CartLine } from './checkout';
 import type { ActionEnv } from './env';
-import { changes, nowIso, plain, readRecord, stampOf, today } from './writes';
+import { changes, nowIso, plain, readRecord, refuse, stampOf, today } from './writes';
 
 export interface OrderInput {
   /** Present to edit that order. */
@@ -22,11 +23,17 @@ export interface OrderInput {
   at?: string;
 }
 
+/** Orders count whole units, at least one of each line. */
+export function orderQty(n: number): number {
+  const whole = Math.round(n);
+  return whole >= 1 ? whole : 1;
+}
+
 function itemsOf(input: OrderInput): OrderItem[] {
   return (input.items ?? []).map((i) => ({
     productId: i.productId ?? null,
     name: toText(i.name),
-    qty: amountOrFail(i.qty, 'una cantidad'),
+    qty: orderQty(amountOrFail(i.qty, 'una cantidad')),
     price: amountOrFail(i.price),
     cost: amountOrFail(i.cost),
   }));
@@ -47,6 +54,7 @@ export function saveOrder(env: ActionEnv, input: OrderInput): string {
   env.enqueue(() => {
     const delivery = input.delivery === true;
     const fee = delivery ? amountOrFail(input.fee) : 0;
+    if (fee < 0) refuse('El costo del envío no puede ser negativo: corregilo en “Datos para los pedidos”.');
     const items = itemsOf(input);
     const total = items.reduce((s, i) => s + i.price * i.qty, 0) + fee;
     const record: Record<string, unknown> = {
@@ -63,6 +71,7 @@ export function saveOrder(env: ActionEnv, input: OrderInput): string {
     const w = changes(env);
     if (editing) {
       const stored = readRecord<Order>(env, 'orders', id);
+      if (!stored) refuse('Ese pedido ya no existe: lo borraron desde otro equipo.');
       if (input.status) record.status = input.status;
       if (input.status && stored && input.status !== stored.status) record.statusAt = nowIso(env);
       if (input.date) record.date = input.date;
@@ -98,4 +107,57 @@ export function deleteOrder(env: ActionEnv, orderId: string): void {
     if (!env.copy.has(`orders/${orderId}`)) return;
     return changes(env).delete(`orders/${orderId}`).log(stamp, 'pedido_borrado', orderId).commit();
   });
+}
+
+export interface OrderCharge {
+  method?: string;
+  /** The account customer, when it goes on the account (`cuenta`). */
+  customer?: { id: string; name: string } | null;
+}
+
+/** The order, as stored, charged as sale lines: one per item and the delivery when it costs something. */
+export function orderSaleLines(order: Pick<Order, 'items' | 'delivery' | 'fee'>): CartLine[] {
+  const lines: CartLine[] = (Array.isArray(order.items) ? order.items : []).map((i) => {
+    const name = toText(i.name);
+    const common = { name, price: toNumber(i.price), cost: toNumber(i.cost), qty: orderQty(toNumber(i.qty)) };
+    return i.productId
+      ? { ...common, key: `o-${i.productId}`, kind: 'product', refId: i.productId, components: [{ productId: i.productId, qty: 1 }] }
+      : { ...common, key: `o-${name}`, kind: 'manual', refId: null, components: [] };
+  });
+  const fee = toNumber(order.fee);
+  if (order.delivery === true && fee > 0) {
+    lines.push({ key: 'o-envio', kind: 'manual', refId: null, name: 'Envío a domicilio', price: fee, cost: 0, qty: 1, components: [] });
+  }
+  return lines;
+}
+
+/**
+ * Charges a pending order in one step: the sale (as the counter's checkout
+ * records it, with its stock and account move) and the order marked
+ * delivered go to the server as one batch, so the order is never delivered
+ * without its sale nor sold twice by this device. The step reads the order
+ * again when it runs and refuses unless it is still pending: another device
+ * may have charged it meanwhile. Returns the ticket number at once.
+ */
+export function chargeOrder(env: ActionEnv, orderId: string, pay: OrderCharge): string {
+  const now = env.now();
+  const ticket = freshTicket(env, now);
+  const stamp = stampOf(env);
+  env.enqueue(() => {
+    const order = readRecord<Order>(env, 'orders', orderId);
+    if (!order) refuse('Ese pedido ya no existe: lo borraron desde otro equipo.');
+    const who = toText(order.customerName).trim() || 'sin nombre';
+    if (order.status !== 'pendiente') refuse(`El pedido de ${who} ya está entregado y cobrado: no se cobró otra vez.`);
+    const method = pay.method || 'efectivo';
+    if (method === 'cuenta' && !pay.customer) refuse('Elegí el cliente de la cuenta.');
+    const lines = orderSaleLines(order);
+    const total = lines.reduce((s, l) => s + l.price * l.qty, 0);
+    const sale = buildSale(lines, { payments: [{ method, amount: total }], received: total, customer: pay.customer ?? null }, now.toISOString(), stamp);
+    const w = addSale(changes(env), env, ticket, sale, now);
+    return w
+      .update(`orders/${orderId}`, { status: 'entregado', statusAt: nowIso(env), saleId: ticket })
+      .log(stamp, 'pedido_entregado', orderId)
+      .commit();
+  });
+  return ticket;
 }

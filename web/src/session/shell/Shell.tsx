@@ -1,4 +1,4 @@
-// The frame of the client: the public catalog, the start-shift screen or the
+// The frame of the client: the start-shift screen or the
 // application with its side bar (wide screens) or header and bottom bar
 // (phones), the current page and the overlays above it.
 import { useEffect, useState } from 'react';
@@ -13,14 +13,12 @@ import { PhoneHeader } from './PhoneHeader';
 import type { ShellParts } from './screens';
 import { SideBar } from './SideBar';
 import { StartShift } from './StartShift';
-import { CATALOG_HASH, useHashPage } from './useHashPage';
+import { useHashPage } from './useHashPage';
 import { useShellOverlays } from './useShellOverlays';
 
 export function Shell({ parts }: { parts: ShellParts }) {
   const session = useSession();
   const { phase, isAdmin, me, ident } = session;
-  // Read once, at load: the public catalog is a page load of its own.
-  const [catalogFlag] = useState(() => location.hash === CATALOG_HASH);
   const { requested, go, settle } = useHashPage();
   const page = pageShown(requested, isAdmin);
   const overlays = useShellOverlays(phase, ident?.uid ?? '', me !== null, go, parts.tourReady);
@@ -39,12 +37,6 @@ export function Shell({ parts }: { parts: ShellParts }) {
     document.title = windowTitle(shopName);
   }, [shopName]);
 
-  if (catalogFlag) {
-    if (phase === 'loading' || phase === 'nodb') {
-      return <p className="p-8 text-center text-fg-muted">Cargando el catálogo…</p>;
-    }
-    return <parts.Catalog />;
-  }
   if (phase !== 'on') return <StartShift />;
 
   const pages = allowedPages(isAdmin);

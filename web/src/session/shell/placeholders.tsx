@@ -98,12 +98,3 @@ export function TourPlaceholder({ open, onClose, firstName }: TourProps) {
     </Dialog>
   );
 }
-
-export function CatalogPlaceholder() {
-  return (
-    <main className="p-6">
-      <PageHeader title="Catálogo de precios" />
-      <EmptyState icon={Construction}>El catálogo para clientes está en preparación.</EmptyState>
-    </main>
-  );
-}

@@ -1,0 +1,100 @@
+import { describe, expect, it } from 'vitest';
+import { readCatalog } from './catalogData';
+import { addOne, cartLines, orderLink, orderMessage, removeAll, removeOne, subtotalOf, unitsOf, type Cart } from './cartRules';
+
+const nb = '\u00a0';
+const { products, shop } = readCatalog({
+  products: [
+    { id: 'p1', name: 'Yerba Ñandú & Co.', price: 2500, category: 'Almacén' },
+    { id: 'p2', name: 'Alfajor #1 🍫', price: 750.5, category: 'Golosinas', photo: 'abc' },
+    { id: 'p3', name: 'Agua', price: 900 },
+  ],
+  shop: { shopName: 'Kiosco "Sol"', shopPhone: '3757 15-123456', deliveryFee: 3000, deliveryZone: 'Wanda' },
+});
+const byId = new Map(products.map((p) => [p.id, p]));
+
+function cartOf(...ids: string[]): Cart {
+  return ids.reduce<Cart>((c, id) => addOne(c, id), new Map());
+}
+
+describe('the cart', () => {
+  it('keeps the order products were first added, removes at 0 and drops products no longer shown', () => {
+    let cart = cartOf('p2', 'p1', 'p2', 'gone');
+    expect([...cart]).toEqual([['p2', 2], ['p1', 1], ['gone', 1]]);
+    cart = removeOne(removeOne(addOne(cart, 'p3'), 'p1'), 'p2');
+    expect([...cart]).toEqual([['p2', 1], ['gone', 1], ['p3', 1]]);
+    const lines = cartLines(cart, byId);
+    expect(lines.map((l) => [l.product.id, l.qty, l.total])).toEqual([['p2', 1, 750.5], ['p3', 1, 900]]);
+    expect([subtotalOf(lines), unitsOf(lines)]).toEqual([1650.5, 2]);
+    expect([...removeAll(cart, 'p2')]).toEqual([['gone', 1], ['p3', 1]]);
+  });
+});
+
+describe('the WhatsApp order', () => {
+  const lines = cartLines(cartOf('p1', 'p2', 'p1'), byId);
+
+  it.each([
+    [
+      'picked up at the shop',
+      false,
+      [
+        'Hola! Quiero hacer un pedido en Kiosco "Sol":',
+        `• 2 × Yerba Ñandú & Co. — $${nb}5.000`,
+        `• 1 × Alfajor #1 🍫 — $${nb}751`,
+        '',
+        `Subtotal: $${nb}5.751`,
+        `TOTAL: $${nb}5.751`,
+        '',
+        'Paso a retirarlo por el local.',
+      ],
+    ],
+    [
+      'delivered',
+      true,
+      [
+        'Hola! Quiero hacer un pedido en Kiosco "Sol":',
+        `• 2 × Yerba Ñandú & Co. — $${nb}5.000`,
+        `• 1 × Alfajor #1 🍫 — $${nb}751`,
+        '',
+        `Subtotal: $${nb}5.751`,
+        `Envío: $${nb}3.000`,
+        `TOTAL: $${nb}8.751`,
+        '',
+        'Es con envío a domicilio. Mi dirección es: ',
+      ],
+    ],
+  ])('%s', (_case, delivery, text) => {
+    expect(orderMessage(lines, shop, delivery)).toBe(text.join('\n'));
+  });
+
+  it('delivery without a fee has no fee lines', () => {
+    expect(orderMessage(lines, { ...shop, deliveryFee: 0 }, true).split('\n').slice(4)).toEqual([`Subtotal: $${nb}5.751`, `TOTAL: $${nb}5.751`, '', 'Es con envío a domicilio. Mi dirección es: ']);
+  });
+
+  it('goes to the shop’s number in the WhatsApp form, its text encoded so "&", "#" and emoji arrive intact', () => {
+    const message = 'Yerba & Co. #1 🍫\n50% = $ 1.500?';
+    const link = orderLink(shop.shopPhone, message);
+    expect(link).toBe('https://wa.me/5493757123456?text=Yerba%20%26%20Co.%20%231%20%F0%9F%8D%AB%0A50%25%20%3D%20%24%201.500%3F');
+    expect(new URL(link).searchParams.get('text')).toBe(message);
+    expect(orderLink('543757123456', 'x')).toBe('https://wa.me/5493757123456?text=x');
+    // Without a usable number WhatsApp asks whom to send it to.
+    expect(orderLink('', 'x')).toBe('https://wa.me/?text=x');
+    expect(orderLink('llamar al local', 'x')).toBe('https://wa.me/?text=x');
+  });
+});
+
+describe('the catalog route as the view reads it', () => {
+  it('sorts by name, reads pictures from the route and leaves out what is not a product', () => {
+    const data = readCatalog({
+      products: [{ id: 'b', name: 'Árbol', price: '10' }, { id: 'a', name: 'azúcar', price: 5, photo: 'v1' }, { name: 'sin id' }, 'x', { id: 'c', name: '' }],
+      shop: { logo: 'L1', deliveryFee: 'mucho' },
+    });
+    expect(data.products.map((x) => [x.id, x.name, x.price, x.image])).toEqual([
+      ['b', 'Árbol', 10, ''],
+      ['a', 'azúcar', 5, '/api/catalog/photo/a?v=v1'],
+      ['c', 'Sin nombre', 0, ''],
+    ]);
+    expect(data.shop).toEqual({ shopName: '', shopPhone: '', deliveryFee: 0, deliveryZone: '', logo: '/api/catalog/logo?v=L1' });
+    expect(readCatalog(null)).toEqual({ products: [], shop: { shopName: '', shopPhone: '', deliveryFee: 0, deliveryZone: '', logo: '' } });
+  });
+});

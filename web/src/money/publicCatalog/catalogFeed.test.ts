@@ -1,0 +1,46 @@
+import { describe, expect, it, vi } from 'vitest';
+import { CatalogFeed } from './catalogFeed';
+
+const body = (price: number) => ({ products: [{ id: 'p1', name: 'Yerba', price }], shop: { shopName: 'Sol' } });
+
+describe('following the public catalog', () => {
+  it('reads the route only, skips an unchanged catalog, keeps the last one through a failure and stops asking in the background', async () => {
+    vi.useFakeTimers();
+    const answers: (() => Response)[] = [
+      () => Response.json(body(100), { headers: { ETag: '"a"' } }),
+      () => Response.json(body(100), { headers: { ETag: '"a"' } }),
+      () => {
+        throw new TypeError('sin red');
+      },
+      () => Response.json(body(120), { headers: { ETag: '"b"' } }),
+    ];
+    const asked: string[] = [];
+    let seen = true;
+    const feed = new CatalogFeed({
+      everyMs: 1000,
+      visible: () => seen,
+      fetch: (async (url: string) => {
+        asked.push(url);
+        return (answers.shift() ?? (() => Response.json(body(120), { headers: { ETag: '"b"' } })))();
+      }) as unknown as typeof fetch,
+    });
+    const changes = vi.fn();
+    feed.subscribe(changes);
+    feed.start();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(feed.getSnapshot()?.products[0]?.price).toBe(100);
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(feed.getSnapshot()?.products[0]?.price).toBe(100);
+    expect(changes).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(feed.getSnapshot()?.products[0]?.price).toBe(120);
+    expect(changes).toHaveBeenCalledTimes(2);
+    seen = false;
+    const before = asked.length;
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(asked.length).toBe(before);
+    feed.stop();
+    expect(new Set(asked)).toEqual(new Set(['/api/catalog']));
+    vi.useRealTimers();
+  });
+});

@@ -1,0 +1,108 @@
+// Follows the public catalog route live. The route answers a revalidation
+// with 304 while nothing changed (its ETag), so asking every few seconds
+// costs a few hundred bytes; a page in the background stops asking and asks
+// again as soon as it is seen. Nothing here needs a session or the change
+// stream, which a customer's phone may not open.
+import { readCatalog, type PublicCatalogData } from './catalogData';
+
+export const POLL_MS = 3000;
+const ROUTE = '/api/catalog';
+
+export interface FeedDeps {
+  fetch?: typeof fetch;
+  everyMs?: number;
+  /** Whether the page is seen (document.visibilityState); asked before each poll. */
+  visible?: () => boolean;
+}
+
+declare global {
+  interface Window {
+    /** The first answer, asked for by the page before the application loaded (index.html). */
+    __catalogFirst?: Promise<Response | null>;
+  }
+}
+
+/** The answer the page asked for early, once; null when there is none (or it failed). */
+async function takeEarlyAnswer(): Promise<Response | null> {
+  if (typeof window === 'undefined' || !window.__catalogFirst) return null;
+  const early = window.__catalogFirst;
+  window.__catalogFirst = undefined;
+  return early;
+}
+
+export class CatalogFeed {
+  private data: PublicCatalogData | null = null;
+  private etag = '';
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  private running = false;
+  private inFlight = false;
+  private readonly listeners = new Set<() => void>();
+  private readonly fetchFn: typeof fetch;
+  private readonly everyMs: number;
+  private readonly visible: () => boolean;
+
+  constructor(deps: FeedDeps = {}) {
+    this.fetchFn = deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
+    this.everyMs = deps.everyMs ?? POLL_MS;
+    this.visible = deps.visible ?? (() => typeof document === 'undefined' || document.visibilityState !== 'hidden');
+  }
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  };
+
+  /** The catalog as last read; null until the route first answers. */
+  getSnapshot = (): PublicCatalogData | null => this.data;
+
+  start(): void {
+    if (this.running) return;
+    this.running = true;
+    void this.poll();
+  }
+
+  stop(): void {
+    this.running = false;
+    clearTimeout(this.timer);
+  }
+
+  /** Asks now (the page came back to view), unless a request is under way. */
+  refresh(): void {
+    if (!this.running || this.inFlight) return;
+    clearTimeout(this.timer);
+    void this.poll();
+  }
+
+  /** One request; a failure keeps what was shown and tries again later. */
+  async poll(): Promise<void> {
+    this.inFlight = true;
+    try {
+      // "no-cache" revalidates with the stored ETag: an unchanged catalog comes back as 304, read from the cache.
+      const res = (await takeEarlyAnswer()) ?? (await this.fetchFn(ROUTE, { cache: 'no-cache', headers: { Accept: 'application/json' } }));
+      if (res.ok) {
+        const etag = res.headers.get('ETag') ?? '';
+        if (this.data === null || etag === '' || etag !== this.etag) {
+          const data = readCatalog(await res.json());
+          this.etag = etag;
+          this.data = data;
+          this.listeners.forEach((l) => l());
+        }
+      }
+    } catch {
+      // No connection for now: the next round asks again.
+    } finally {
+      this.inFlight = false;
+      // Until the first answer, sooner: the customer is looking at "Cargando el catálogo…".
+      const wait = this.data === null ? Math.min(this.everyMs, 1000) : this.everyMs;
+      if (this.running) this.timer = setTimeout(() => this.next(), wait);
+    }
+  }
+
+  private next(): void {
+    if (!this.running) return;
+    if (this.visible()) void this.poll();
+    else this.timer = setTimeout(() => this.next(), this.everyMs);
+  }
+}
