@@ -5,7 +5,7 @@
 import type { Page } from '@playwright/test';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { approveDevice, contextOptions, deviceCode, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
+import { approveDevice, closeStartOverlays, contextOptions, deviceCode, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -35,12 +35,9 @@ test('the PC’s browser is the owner: it names the shop, starts a shift and ope
   await expect(pc.getByRole('heading', { name: 'Kiosco Sol' })).toBeVisible();
   await expect(pc).toHaveTitle('Kiosco Sol · Norvi Administración');
 
-  // The first shift greets on the page the address names, and nothing else: the guided tour is not there yet.
+  // The first shift greets, then the guided tour starts on the catalog counter; skipping it leaves the counter.
   await pc.getByRole('button', { name: 'Iniciar turno' }).click();
-  await pc.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
-  await expect(pc.getByRole('heading', { name: 'Informes', level: 1 })).toBeVisible();
-  await expect(pc.getByRole('dialog')).toHaveCount(0);
-  await pc.getByRole('button', { name: 'Caja', exact: true }).click();
+  expect(await closeStartOverlays(pc)).toEqual({ toured: true });
   await expect(pc.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible();
 
   expect(await menu(pc)).toEqual(ADMIN_MENU);

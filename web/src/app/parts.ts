@@ -3,12 +3,7 @@
 import { CounterScreen } from '../counter/screen/CounterScreen';
 import { CatalogCounter } from '../counter/vender/CatalogCounter';
 import { PAGES, type PageId } from '../session/shell/pages';
-import {
-  CatalogPlaceholder,
-  GreetingPlaceholder,
-  placeholderScreen,
-  TourPlaceholder,
-} from '../session/shell/placeholders';
+import { CatalogPlaceholder, placeholderScreen } from '../session/shell/placeholders';
 import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
 import { FiadoScreen } from '../money/fiado/FiadoScreen';
@@ -16,6 +11,9 @@ import { GastosScreen } from '../money/gastos/GastosScreen';
 import { ClosingPage } from '../money/closing/ClosingPage';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
 import { TeamScreen } from '../team/TeamScreen';
+import { GreetingDialog } from '../team/greeting/GreetingDialog';
+import { Tour } from '../team/tour/Tour';
+import { HomeScreen } from '../counter/home/HomeScreen';
 import { PromoNotice } from '../catalog/promos/PromoNotice';
 import { PromosScreen } from '../catalog/promos/PromosScreen';
 import type { ComponentType } from 'react';
@@ -24,6 +22,7 @@ const screens = Object.fromEntries(PAGES.map((p) => [p.id, placeholderScreen(p.i
   PageId,
   ComponentType<ScreenProps>
 >;
+screens.inicio = HomeScreen;
 screens.caja = CounterScreen;
 screens.vender = CatalogCounter;
 screens.inventario = InventoryScreen;
@@ -35,10 +34,9 @@ screens.informes = ClosingPage;
 
 export const parts: ShellParts = {
   screens,
-  Greeting: GreetingPlaceholder,
-  Tour: TourPlaceholder,
-  // The placeholder answers "Ver tutorial de ayuda"; it never opens by itself.
-  tourReady: false,
+  Greeting: GreetingDialog,
+  Tour,
+  tourReady: true,
   PromoNotice,
   Catalog: CatalogPlaceholder,
   DeviceNotice,
