@@ -52,6 +52,8 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
   }, [step]);
 
   const target = useTargetBox(step);
+  const waiting = useRef(false);
+  waiting.current = target.waiting;
 
   // Moving on by itself: Enter or a click inside the target, once, for this step only.
   useEffect(() => {
@@ -81,6 +83,7 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
   // Keys before the page gets them: in a field only Escape counts.
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
+      if (waiting.current) return; // the page's dialog has the keys
       const el = e.target;
       const typing = el instanceof HTMLInputElement || el instanceof HTMLSelectElement || el instanceof HTMLTextAreaElement;
       if (e.key === 'Escape') {
@@ -102,7 +105,7 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
   const { shown, done, showAll } = useRevealedText(step.text(firstName), index);
 
   return createPortal(
-    <div className="fixed inset-0 z-[60]">
+    <div className={cn('fixed inset-0 z-[60]', target.waiting && 'hidden')}>
       <Shade target={target.box} />
       <Bubble
         steps={steps}

@@ -1,7 +1,8 @@
 // Where the tour step's target is: looked for every 150 ms and on every
 // resize (pages draw late, dialogs open), the first of its selectors whose
 // element has a size. The first time it is found near an edge of the window
-// it is scrolled to the middle.
+// it is scrolled to the middle. While the person works in a dialog of the page
+// (paying the sale the tour asked for), the tour steps aside.
 import { useEffect, useState } from 'react';
 import type { Box } from './bubblePlace';
 import type { TourStep } from './tourSteps';
@@ -27,9 +28,18 @@ function viewSize() {
   return { width: window.innerWidth, height: window.innerHeight };
 }
 
+/** A dialog of the page (the payment, a ticket) that the step does not point into: the tour waits behind it. */
+function pageDialogOpen(target: Element | null): boolean {
+  for (const d of document.querySelectorAll('[role="dialog"][aria-modal="true"]')) {
+    if (!target || !d.contains(target)) return true;
+  }
+  return false;
+}
+
 export function useTargetBox(step: TourStep) {
   const [box, setBox] = useState<Box | null>(null);
   const [view, setView] = useState(viewSize);
+  const [waiting, setWaiting] = useState(false);
   useEffect(() => {
     let scrolled = false;
     setBox(null);
@@ -39,6 +49,7 @@ export function useTargetBox(step: TourStep) {
         return v.width === now.width && v.height === now.height ? v : now;
       });
       const el = findTarget(step.targets);
+      setWaiting(pageDialogOpen(el));
       if (!el) {
         setBox(null);
         return;
@@ -59,5 +70,5 @@ export function useTargetBox(step: TourStep) {
       window.removeEventListener('resize', look);
     };
   }, [step]);
-  return { box, view };
+  return { box, view, waiting };
 }
