@@ -100,9 +100,10 @@ test('a new person’s first shift: the greeting, then the tour, whose counter s
   await pay.getByRole('button', { name: 'Confirmar venta' }).click();
   await pc.getByRole('dialog', { name: 'Venta registrada' }).getByRole('button', { name: 'Nueva venta' }).click();
   await expect(tour).toContainText('Paso 2 de 8');
-  await pc.keyboard.press('ArrowRight');
+  // The scan box keeps the keys (only Escape reaches the tour there): the buttons move it.
+  await tour.getByRole('button', { name: 'Siguiente' }).click();
   await expect(tour).toContainText('Paso 3 de 8');
-  await pc.keyboard.press('ArrowLeft');
+  await tour.getByRole('button', { name: 'Atrás' }).click();
   await expect(tour).toContainText('Paso 2 de 8');
 
   await tour.getByRole('button', { name: 'Omitir tutorial' }).click();
@@ -169,6 +170,8 @@ test('the owner makes the phone an administrator and back, live; the phone sees 
 });
 
 test('two devices change two different settings at the same moment and both stay; nothing is written when nothing changed', async () => {
+  const logged = () => pc.getByRole('list', { name: 'Cambios' }).getByRole('listitem').filter({ hasText: 'Configuración' }).count();
+  const before = await logged();
   const goal = pc.getByLabel('Meta de ventas por día ($)');
   const name = ana.getByLabel('Nombre del kiosco');
   await goal.fill('150000');
@@ -180,8 +183,7 @@ test('two devices change two different settings at the same moment and both stay
   }
   await expect(pc).toHaveTitle('Kiosco Luna · Norvi Administración');
 
-  const logged = () => pc.getByRole('list', { name: 'Cambios' }).getByRole('listitem').filter({ hasText: 'Configuración' }).count();
-  await expect.poll(logged).toBe(2);
+  await expect.poll(logged).toBe(before + 2);
   // Leaving a field unchanged writes nothing; emptying the name keeps the old one, with a word why.
   await pc.getByLabel('Meta de ventas por día ($)').focus();
   await pc.getByLabel('Meta de ventas por día ($)').blur();
@@ -190,7 +192,7 @@ test('two devices change two different settings at the same moment and both stay
   await expect(pc.getByText('El nombre no puede quedar vacío: quedó el anterior.')).toBeVisible();
   await expect(pc.getByLabel('Nombre del kiosco')).toHaveValue('Kiosco Luna');
   await pc.waitForTimeout(500);
-  expect(await logged()).toBe(2);
+  expect(await logged()).toBe(before + 2);
 
   // Back to employee, live: the phone leaves the page and loses the menu entry.
   await person(pc, 'Ana').getByRole('button', { name: 'Pasar a empleado' }).click();

@@ -105,7 +105,8 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
   const { shown, done, showAll } = useRevealedText(step.text(firstName), index);
 
   return createPortal(
-    <div className={cn('fixed inset-0 z-[60]', target.waiting && 'hidden')}>
+    // Only the dark parts and the bubble catch the pointer: the target stays usable.
+    <div className={cn('pointer-events-none fixed inset-0 z-[60]', target.waiting && 'hidden')}>
       <Shade target={target.box} />
       <Bubble
         steps={steps}
@@ -127,7 +128,7 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
 
 /** The dark layer with a hole around the target (which stays usable) and a pulsing ring. */
 function Shade({ target }: { target: Box | null }) {
-  const dark = 'absolute bg-black/55';
+  const dark = 'pointer-events-auto absolute bg-black/55';
   if (!target) return <div className={cn(dark, 'inset-0')} aria-hidden="true" />;
   const x = target.x - PAD;
   const y = target.y - PAD;
@@ -176,7 +177,7 @@ function Bubble({ steps, index, target, view, hint, text, talking, onText, onSki
       ref={ref}
       role="dialog"
       aria-label="Tutorial de ayuda"
-      className="absolute flex items-end gap-2 transition-[left,top] duration-300 ease-out"
+      className="pointer-events-auto absolute flex items-end gap-2 transition-[left,top] duration-300 ease-out"
       style={{ left: place.box.x, top: place.box.y, width: place.box.width, visibility: height ? 'visible' : 'hidden' }}
     >
       {!place.mascotRight && <Mascot size={narrow ? 60 : 88} talking={talking} waving={index === 0} />}
