@@ -66,13 +66,13 @@ test('a second window on the PC is the same person and sees the first one’s ch
   await startShift(other);
   await other.getByRole('button', { name: 'Equipo' }).click();
 
-  const changes = other.getByRole('region', { name: 'Últimos cambios' }).getByRole('listitem');
+  const changes = other.getByRole('region', { name: 'Registro de cambios' }).getByRole('listitem');
   // The shop's name (as people read it, by the person who typed it before saving a name),
-  // then two starts of the same shift, one per window; newest first.
+  // then two starts of the same shift, one per window; newest first. Each: who, when, what.
   await expect(changes).toHaveText([
-    /^Inicio de turno · Inicio de turno · Marta/,
-    /^Inicio de turno/,
-    /^Configuración · Nombre del negocio: “Kiosco Sol” · Marta · \d\d\/\d\d \d\d:\d\d$/,
+    /^Marta\d\d\/\d\d \d\d:\d\dInicio de turno/,
+    /^Marta\d\d\/\d\d \d\d:\d\dInicio de turno/,
+    /^Marta\d\d\/\d\d \d\d:\d\dConfiguraciónNombre del negocio: “Kiosco Sol”$/,
   ]);
 
   // "Cerrar turno" asks once; "Cancelar" keeps the shift.
@@ -83,7 +83,7 @@ test('a second window on the PC is the same person and sees the first one’s ch
   await expect(pc.getByRole('heading', { name: 'Informes', level: 1 })).toBeVisible();
   await endShift(pc);
   await expect(changes).toHaveCount(4);
-  await expect(changes.first()).toHaveText(/^Fin de turno · Cierre de turno · Marta · \d\d\/\d\d \d\d:\d\d$/);
+  await expect(changes.first()).toHaveText(/^Marta\d\d\/\d\d \d\d:\d\dFin de turnoCierre de turno$/);
   await other.context().close();
 });
 

@@ -54,10 +54,16 @@ export async function closeStartOverlays(page: Page, { greeting = true } = {}): 
   return { toured };
 }
 
-/** Starts the shift; closes the day's greeting and skips the guided tour when they open. */
+/**
+ * Starts the shift; closes the day's greeting and skips the guided tour when
+ * they open. Skipping the tour leaves the counter: the window then goes back
+ * to the page its address named, as the tests expect to work there.
+ */
 export async function startShift(page: Page, { greeting = true } = {}): Promise<void> {
+  const hash = new URL(page.url()).hash;
   await page.getByRole('button', { name: 'Iniciar turno' }).click();
-  await closeStartOverlays(page, { greeting });
+  const { toured } = await closeStartOverlays(page, { greeting });
+  if (toured && hash) await page.evaluate((h) => (location.hash = h), hash);
 }
 
 /** Closes the shift from the side bar or the phone's header, answering its question. */

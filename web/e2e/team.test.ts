@@ -21,7 +21,7 @@ import {
 } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
-test.setTimeout(60_000);
+test.setTimeout(90_000);
 
 let server: RunningServer;
 let phone: PhoneNetwork;

@@ -58,6 +58,7 @@ export function ChangeLogSection() {
           <MonthPicker value={month} onChange={setMonth} recentLabel="Últimos cambios" />
         </div>
       </div>
+      {month !== RECENT && <h3 className="mb-2 font-semibold">Cambios del mes</h3>}
       {month !== RECENT && past.error && (
         <p role="alert" className="py-4 text-center text-danger-text">
           No se pudieron traer los cambios de ese mes: {past.error}
