@@ -22,6 +22,13 @@ export interface DayClockDeps {
 // Timers longer than this are cut by browsers (a 32-bit count of milliseconds).
 const LONGEST_TIMER = 2 ** 31 - 1;
 
+/** A timer that never keeps a process without a page (tests under Node) alive by itself. */
+function laterTimer(run: () => void, ms: number): unknown {
+  const timer = setTimeout(run, ms) as unknown as { unref?: () => void };
+  timer.unref?.();
+  return timer;
+}
+
 export class DayClock {
   private day: string;
   private timer: unknown;
@@ -68,6 +75,6 @@ export class DayClock {
   private arm(): void {
     this.clear();
     const ms = Math.min(msToNextMidnight(this.deps.now()), LONGEST_TIMER);
-    this.timer = (this.deps.setTimer ?? ((run, wait) => setTimeout(run, wait)))(() => this.refresh(), ms);
+    this.timer = (this.deps.setTimer ?? laterTimer)(() => this.refresh(), ms);
   }
 }

@@ -183,6 +183,8 @@ function Purge() {
   );
 }
 
+const COUNT_AFTER_MS = 300;
+
 /** What the chosen period holds, asked of the PC again whenever the records change. */
 function useRemovalCounts(choice: PurgeChoice, today: string) {
   const { periods } = useSession();
@@ -194,12 +196,16 @@ function useRemovalCounts(choice: PurgeChoice, today: string) {
   useEffect(() => {
     if (problem) return;
     let live = true;
-    periods.removalCounts({ from: args.from, to: args.to }).then(
-      (value) => live && setState({ key, value, error: '' }),
-      (err: { message?: string }) => live && setState({ key, value: null, error: err?.message || 'sin respuesta' }),
-    );
+    // Asked once the page is drawn (and once a quick run of changes settles): the PC counts over the whole history.
+    const timer = setTimeout(() => {
+      periods.removalCounts({ from: args.from, to: args.to }).then(
+        (value) => live && setState({ key, value, error: '' }),
+        (err: { message?: string }) => live && setState({ key, value: null, error: err?.message || 'sin respuesta' }),
+      );
+    }, COUNT_AFTER_MS);
     return () => {
       live = false;
+      clearTimeout(timer);
     };
     // `args` is described by `key`.
   }, [periods, key, version, problem]);
