@@ -82,6 +82,14 @@ std::int64_t number(const json::object& o, std::string_view key) {
   return v && v->is_double() ? static_cast<std::int64_t>(v->get_double()) : 0;
 }
 
+// A device may say it is a person who already works from another approved
+// device (its user id is in every record those devices read). Approving it
+// would hand it that person's records and role, so it is refused until the
+// owner removes the other device's access.
+const char* const kUidTaken =
+    "Esa persona ya tiene acceso desde otro dispositivo. Pedile al dueño que le quite el acceso al "
+    "otro en la PC (Equipo → Dispositivos) y volvé a pedirlo.";
+
 DeviceRefusal saveRefusal() {
   return DeviceRefusal{500, "No se pudo guardar la lista de dispositivos en el disco de la PC."};
 }
@@ -185,6 +193,11 @@ void DeviceRegistry::dropExpiredLocked(std::int64_t now) {
   pending_.erase(end, pending_.end());
 }
 
+bool DeviceRegistry::uidApprovedLocked(std::string_view uid) const {
+  return std::any_of(approved_.begin(), approved_.end(),
+                     [&](const Approved& d) { return !d.uid.empty() && d.uid == uid; });
+}
+
 DeviceRegistry::Approved* DeviceRegistry::approvedByHashLocked(std::string_view hash) {
   for (Approved& d : approved_)
     if (sameSecretHash(d.hash, hash)) return &d;
@@ -248,6 +261,7 @@ std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret,
     result = DeviceStatus{DeviceAccess::Approved, d->name, "", d->uid};
     return std::nullopt;
   }
+  if (uidApprovedLocked(uid)) return DeviceRefusal{409, kUidTaken};
   if (Pending* p = hash.empty() ? nullptr : pendingByHashLocked(hash)) {
     // The same device asking again (another name, a reload): one request.
     p->name = name;
@@ -286,6 +300,11 @@ std::optional<DeviceRefusal> DeviceRegistry::approve(std::string_view id) {
   auto it =
       std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
   if (it == pending_.end()) return DeviceRefusal{404, "Ese pedido ya no está esperando."};
+  // Two requests that claimed the same person: only the first approved gets in.
+  if (uidApprovedLocked(it->uid))
+    return DeviceRefusal{409,
+                         "Esa persona ya tiene acceso desde otro dispositivo. Quitale el acceso "
+                         "al otro antes de aprobar este."};
   Approved d;
   d.id = it->id;
   d.name = it->name;
@@ -339,10 +358,14 @@ std::string DeviceRegistry::listJson() {
     approved.push_back(json::object{{"id", d.id},
                                     {"lastUsed", isoUtc(d.lastUsed / kMinute * kMinute)},
                                     {"name", d.name},
-                                    {"since", isoUtc(d.since)}});
+                                    {"since", isoUtc(d.since)},
+                                    {"uid", d.uid}});
   for (const Pending& p : pending_)
-    pending.push_back(
-        json::object{{"at", isoUtc(p.at)}, {"code", p.code}, {"id", p.id}, {"name", p.name}});
+    pending.push_back(json::object{{"at", isoUtc(p.at)},
+                                   {"code", p.code},
+                                   {"id", p.id},
+                                   {"name", p.name},
+                                   {"uid", p.uid}});
   return store::toJson(
       json::object{{"approved", std::move(approved)}, {"pending", std::move(pending)}});
 }

@@ -57,7 +57,8 @@ class DeviceRegistry {
   // An approved device's use is noted (its last use).
   DeviceStatus status(std::string_view secret);
 
-  // A device asks to be approved under `name`. `secret` is its cookie's value;
+  // A device asks to be approved under `name` as the person `uid`; refused
+  // (409) while another approved device is that person. `secret` is its cookie's value;
   // `address` where the request came from. A device without a request of its
   // own gets a new secret in `newSecret`, for its cookie.
   std::optional<DeviceRefusal> request(std::string_view secret, std::string_view name,
@@ -65,7 +66,8 @@ class DeviceRegistry {
                                        DeviceStatus& result, std::string& newSecret);
 
   // The owner's answers, by the request's or the device's id. A refusal when
-  // the id is not (or no longer) there, or the file could not be written.
+  // the id is not (or no longer) there, the person it claims has another
+  // approved device (409), or the file could not be written.
   std::optional<DeviceRefusal> approve(std::string_view id);
   std::optional<DeviceRefusal> reject(std::string_view id);
   // Ends the device's access at once: its open change streams end too. The
@@ -73,10 +75,11 @@ class DeviceRegistry {
   // the owner learns that it may come back after a restart).
   std::optional<DeviceRefusal> revoke(std::string_view id);
 
-  // For the owner: {"approved":[{"id","lastUsed","name","since"}],
-  // "pending":[{"at","code","id","name"}]}, oldest first, the last use to the
-  // minute (so the list changes at most once a minute while devices work).
-  // No secret, hash or user id.
+  // For the owner: {"approved":[{"id","lastUsed","name","since","uid"}],
+  // "pending":[{"at","code","id","name","uid"}]}, oldest first, the last use
+  // to the minute (so the list changes at most once a minute while devices
+  // work). The user id a device says it is, so the owner sees whose records
+  // it would get; never a secret or its hash.
   std::string listJson();
 
   // A change stream of the holder of `secret`; null when it is not approved.
@@ -96,6 +99,7 @@ class DeviceRegistry {
 
   void dropExpiredLocked(std::int64_t now);
   Approved* approvedByHashLocked(std::string_view hash);
+  bool uidApprovedLocked(std::string_view uid) const;
   Pending* pendingByHashLocked(std::string_view hash);
   void noteUseLocked(Approved& device, std::int64_t now);
   Status saveLocked();

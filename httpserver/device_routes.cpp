@@ -16,6 +16,7 @@ const char* const kOnlyFromPC = "solo desde esta PC";
 
 Response refusalReply(const DeviceRefusal& r) {
   const char* code = r.status == 404   ? "not_found"
+                     : r.status == 409 ? "taken"
                      : r.status == 429 ? "too_many"
                      : r.status >= 500 ? "disk"
                                        : "invalid_argument";

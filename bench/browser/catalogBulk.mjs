@@ -43,7 +43,7 @@ async function openShop(label) {
     await page.getByRole('button', { name: 'Continuar' }).click();
   }
   await shift.click();
-  for (const close of ['Empezar', 'Terminar', 'Cerrar']) {
+  for (const close of ['Abrir la caja', 'Omitir tutorial', 'Cerrar']) {
     const button = page.getByRole('dialog').getByRole('button', { name: close, exact: true });
     if (await button.isVisible().catch(() => false)) await button.click();
   }

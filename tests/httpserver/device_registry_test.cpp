@@ -40,10 +40,11 @@ class DeviceRegistryTest : public ::testing::Test {
 
   // A new device's request: its secret, or "" when refused (the refusal in `refusal`).
   std::string ask(DeviceRegistry& r, const std::string& name,
-                  const std::string& address = "10.0.0.2", const std::string& secret = "") {
+                  const std::string& address = "10.0.0.2", const std::string& secret = "",
+                  const std::string& uid = "dev-abc123") {
     DeviceStatus status;
     std::string fresh;
-    auto refused = r.request(secret, name, "dev-abc123", address, status, fresh);
+    auto refused = r.request(secret, name, uid, address, status, fresh);
     refusal = refused ? refused->message : "";
     lastStatus = status;
     return fresh;
@@ -143,7 +144,7 @@ TEST_F(DeviceRegistryTest, ApprovalKeepsOnlyTheHashInTheFileAndSurvivesARestart)
   EXPECT_TRUE(std::regex_match(
       again->listJson(),
       std::regex(
-          R"re(\{"approved":\[\{"id":"[0-9a-f]{16}","lastUsed":"2025-03-05T18:37:00\.000Z","name":"Ana \\"la cajera\\"","since":"2025-03-05T17:07:09\.000Z"\}\],"pending":\[\]\})re")))
+          R"re(\{"approved":\[\{"id":"[0-9a-f]{16}","lastUsed":"2025-03-05T18:37:00\.000Z","name":"Ana \\"la cajera\\"","since":"2025-03-05T17:07:09\.000Z","uid":"dev-abc123"\}\],"pending":\[\]\})re")))
       << again->listJson();
   // The last use reaches the file now and then, not at every request.
   EXPECT_NE(readAll(file()).find(std::to_string(now)), std::string::npos);
@@ -188,6 +189,37 @@ TEST_F(DeviceRegistryTest, FailuresRefuseAndChangeNothing) {
   EXPECT_EQ(r->status(secret).access, DeviceAccess::Approved);
   EXPECT_EQ(r->approve("nada")->status, 404);
   EXPECT_EQ(r->reject("nada")->status, 404);
+}
+
+// A device cannot get in as somebody who already works from another approved
+// device: asking as that person is refused, and so is approving a second
+// request that claimed the same person, until the first device's access ends.
+TEST_F(DeviceRegistryTest, APersonApprovedOnOneDeviceCannotBeClaimedByAnother) {
+  auto r = open();
+  std::string ana = ask(*r, "Ana", "10.0.0.2", "", "dev-ana");
+  std::string twin = ask(*r, "Ana también", "10.0.0.3", "", "dev-ana");
+  ASSERT_FALSE(twin.empty());
+  // The owner's list says whom each request claims to be.
+  EXPECT_NE(r->listJson().find(R"("name":"Ana también","uid":"dev-ana")"), std::string::npos);
+  const std::string anaId = pendingId(*r, "Ana");
+  ASSERT_FALSE(r->approve(anaId).has_value());
+  auto refused = r->approve(pendingId(*r, "Ana también"));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->status, 409);
+  EXPECT_EQ(r->status(twin).access, DeviceAccess::Pending);
+  // A new device, or the waiting one asking again, as Ana: refused at once.
+  EXPECT_EQ(ask(*r, "Soy Ana", "10.0.0.4", "", "dev-ana"), "");
+  EXPECT_EQ(refusal.rfind("Esa persona ya tiene acceso desde otro dispositivo.", 0), 0u) << refusal;
+  EXPECT_EQ(ask(*r, "Ana también", "10.0.0.3", twin, "dev-ana"), "");
+  EXPECT_NE(refusal, "");
+  // Ana's own device asking again is still Ana's.
+  ask(*r, "Ana", "10.0.0.2", ana, "dev-ana");
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(lastStatus.access, DeviceAccess::Approved);
+  // Once the owner removes Ana's device, the other one may be approved as her.
+  ASSERT_FALSE(r->revoke(anaId).has_value());
+  EXPECT_FALSE(r->approve(pendingId(*r, "Ana también")).has_value());
+  EXPECT_EQ(r->status(twin).uid, "dev-ana");
 }
 
 TEST_F(DeviceRegistryTest, AnUnreadableFileLeavesNoDeviceApproved) {

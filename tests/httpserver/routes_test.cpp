@@ -271,7 +271,7 @@ TEST_F(RoutesTest, ADeviceUsesTheDataOnlyWhileTheOwnerApprovesIt) {
   Response list = call("GET", "/api/devices", "", "127.0.0.1");
   ASSERT_EQ(list.status, 200);
   ASSERT_TRUE(std::regex_match(list.body, m, std::regex(R"re(\{"approved":\[\],"pending":\[\{"at":"2025-03-05T17:07:09\.000Z","code":")re" +
-                                                        code + R"re(","id":"([0-9a-f]{16})","name":"Ana"\}\]\})re")))
+                                                        code + R"re(","id":"([0-9a-f]{16})","name":"Ana","uid":"dev-abc123"\}\]\})re")))
       << list.body;
   const std::string id = m[1];
   EXPECT_EQ(list.body.find(secret), std::string::npos);

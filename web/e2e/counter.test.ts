@@ -71,8 +71,8 @@ async function readerTypes(page: Page, code: string): Promise<void> {
 /** Starts the shift in a window, closing the greeting and the tour when they show up. */
 async function startAnyShift(page: Page): Promise<void> {
   await page.getByRole('button', { name: 'Iniciar turno' }).click();
-  const greet = page.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' });
-  const tourEnd = page.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Terminar' });
+  const greet = page.getByRole('dialog', { name: 'Apertura del día' }).getByRole('button', { name: 'Abrir la caja' });
+  const tourEnd = page.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Omitir tutorial' });
   const box = page.getByRole('textbox', { name: 'Escanear producto' });
   for (;;) {
     await expect(greet.or(tourEnd).or(box).first()).toBeVisible();

@@ -80,7 +80,8 @@ test('the first shift opens on the counter with the greeting alone', async () =>
   await saveName(pc, 'Marta', 'Kiosco Sol');
   await pc.getByRole('button', { name: 'Iniciar turno' }).click();
   await expect(pc.getByRole('dialog')).toHaveCount(1);
-  await pc.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
+  await pc.getByRole('dialog', { name: 'Apertura del día' }).getByRole('button', { name: 'Abrir la caja' }).click();
+  await pc.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Omitir tutorial' }).click();
   await expect(pc.getByRole('dialog')).toHaveCount(0);
   await expect(pc.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible();
   await expect(scanBox(pc)).toBeFocused();

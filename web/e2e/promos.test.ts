@@ -39,13 +39,19 @@ async function openWindow(browser: Browser, page: string): Promise<Page> {
 
 /** Starts the shift in a window whose person is known, closing the greeting when it shows up. */
 async function startAnyShift(page: Page, heading: string): Promise<void> {
+  const hash = new URL(page.url()).hash;
   await page.getByRole('button', { name: 'Iniciar turno' }).click();
-  const greet = page.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' });
+  const greet = page.getByRole('dialog', { name: 'Apertura del día' }).getByRole('button', { name: 'Abrir la caja' });
+  const skip = page.getByRole('dialog', { name: 'Tutorial de ayuda' }).getByRole('button', { name: 'Omitir tutorial' });
   const title = page.getByRole('heading', { name: heading, level: 1 });
   for (;;) {
-    await expect(greet.or(title).first()).toBeVisible();
+    await expect(greet.or(skip).or(title).first()).toBeVisible();
     if (await greet.isVisible()) await greet.click();
-    else break;
+    else if (await skip.isVisible()) {
+      // Skipping the tour leaves the counter: back to the page the window opened on.
+      await skip.click();
+      await page.evaluate((h) => (location.hash = h), hash);
+    } else break;
   }
 }
 

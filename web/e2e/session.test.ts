@@ -5,7 +5,7 @@
 import type { Page } from '@playwright/test';
 import { expect, startServer, stopServer, test, type RunningServer } from './fixtures';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
-import { approveDevice, contextOptions, deviceCode, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
+import { approveDevice, closeStartOverlays, contextOptions, deviceCode, endShift, menu, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
 
@@ -35,12 +35,9 @@ test('the PC’s browser is the owner: it names the shop, starts a shift and ope
   await expect(pc.getByRole('heading', { name: 'Kiosco Sol' })).toBeVisible();
   await expect(pc).toHaveTitle('Kiosco Sol · Norvi Administración');
 
-  // The first shift greets on the page the address names, and nothing else: the guided tour is not there yet.
+  // The first shift greets, then the guided tour starts on the catalog counter; skipping it leaves the counter.
   await pc.getByRole('button', { name: 'Iniciar turno' }).click();
-  await pc.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
-  await expect(pc.getByRole('heading', { name: 'Informes', level: 1 })).toBeVisible();
-  await expect(pc.getByRole('dialog')).toHaveCount(0);
-  await pc.getByRole('button', { name: 'Caja', exact: true }).click();
+  expect(await closeStartOverlays(pc)).toEqual({ toured: true });
   await expect(pc.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible();
 
   expect(await menu(pc)).toEqual(ADMIN_MENU);
@@ -69,13 +66,13 @@ test('a second window on the PC is the same person and sees the first one’s ch
   await startShift(other);
   await other.getByRole('button', { name: 'Equipo' }).click();
 
-  const changes = other.getByRole('region', { name: 'Últimos cambios' }).getByRole('listitem');
+  const changes = other.getByRole('region', { name: 'Registro de cambios' }).getByRole('listitem');
   // The shop's name (as people read it, by the person who typed it before saving a name),
-  // then two starts of the same shift, one per window; newest first.
+  // then two starts of the same shift, one per window; newest first. Each: who, when, what.
   await expect(changes).toHaveText([
-    /^Inicio de turno · Inicio de turno · Marta/,
-    /^Inicio de turno/,
-    /^Configuración · Nombre del negocio: “Kiosco Sol” · Marta · \d\d\/\d\d \d\d:\d\d$/,
+    /^Marta\d\d\/\d\d \d\d:\d\dInicio de turno/,
+    /^Marta\d\d\/\d\d \d\d:\d\dInicio de turno/,
+    /^Marta\d\d\/\d\d \d\d:\d\dConfiguraciónNombre del negocio: “Kiosco Sol”$/,
   ]);
 
   // "Cerrar turno" asks once; "Cancelar" keeps the shift.
@@ -86,7 +83,7 @@ test('a second window on the PC is the same person and sees the first one’s ch
   await expect(pc.getByRole('heading', { name: 'Informes', level: 1 })).toBeVisible();
   await endShift(pc);
   await expect(changes).toHaveCount(4);
-  await expect(changes.first()).toHaveText(/^Fin de turno · Cierre de turno · Marta · \d\d\/\d\d \d\d:\d\d$/);
+  await expect(changes.first()).toHaveText(/^Marta\d\d\/\d\d \d\d:\d\dFin de turnoCierre de turno$/);
   await other.context().close();
 });
 

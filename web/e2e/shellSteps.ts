@@ -29,11 +29,41 @@ export async function saveName(page: Page, name: string, shopName?: string): Pro
   await expect(page.getByText(`Hola, ${name}`)).toBeVisible();
 }
 
-/** Starts the shift; closes the day's greeting when it opens (until the guided tour exists, nothing else opens). */
-export async function startShift(page: Page, { greeting = true } = {}): Promise<void> {
-  await page.getByRole('button', { name: 'Iniciar turno' }).click();
-  if (greeting) await page.getByRole('dialog', { name: 'Mensaje del día' }).getByRole('button', { name: 'Empezar' }).click();
+/** The day's greeting and its button. */
+export function greetingDialog(page: Page): Locator {
+  return page.getByRole('dialog', { name: 'Apertura del día' });
+}
+
+/** The guided tour's bubble. */
+export function tourDialog(page: Page): Locator {
+  return page.getByRole('dialog', { name: 'Tutorial de ayuda' });
+}
+
+/**
+ * Closes what opens when a shift starts: the day's greeting (expected unless
+ * `greeting` is false) and then, for a person new on this device, the guided
+ * tour, skipped (which leaves the page on the counter). Both appear in the
+ * same frame as the application, so what is not there now will not come.
+ */
+export async function closeStartOverlays(page: Page, { greeting = true } = {}): Promise<{ toured: boolean }> {
+  await expect(page.getByRole('navigation', { name: 'Secciones' }).first()).toBeAttached();
+  if (greeting) await greetingDialog(page).getByRole('button', { name: 'Abrir la caja' }).click();
+  const toured = (await tourDialog(page).count()) > 0;
+  if (toured) await tourDialog(page).getByRole('button', { name: 'Omitir tutorial' }).click();
   await expect(page.getByRole('dialog')).toHaveCount(0);
+  return { toured };
+}
+
+/**
+ * Starts the shift; closes the day's greeting and skips the guided tour when
+ * they open. Skipping the tour leaves the counter: the window then goes back
+ * to the page its address named, as the tests expect to work there.
+ */
+export async function startShift(page: Page, { greeting = true } = {}): Promise<void> {
+  const hash = new URL(page.url()).hash;
+  await page.getByRole('button', { name: 'Iniciar turno' }).click();
+  const { toured } = await closeStartOverlays(page, { greeting });
+  if (toured && hash) await page.evaluate((h) => (location.hash = h), hash);
 }
 
 /** Closes the shift from the side bar or the phone's header, answering its question. */

@@ -1,18 +1,13 @@
-// Today's day on the shop's clock (2025-03-14), rendered again when the shop's
-// midnight passes, so a screen left open overnight does not keep yesterday's figures.
-import { useEffect, useState } from 'react';
-import { addDays, dayStart, localDay } from './records/clock';
+// Today's day on the shop's clock (2025-03-14): the session's one value, which
+// moves on at the shop's midnight and when the page comes back into view, so a
+// screen left open overnight does not keep yesterday's figures.
+import { useContext } from 'react';
+import { localDay } from './records/clock';
+import { SessionContext } from './SessionContext';
 
-/** Milliseconds from now to the shop's next midnight, a second late to be clear of the boundary. */
-export function msToNextMidnight(now: Date): number {
-  return dayStart(addDays(localDay(now), 1)) - now.getTime() + 1000;
-}
+export { msToNextMidnight } from './state/dayClock';
 
 export function useLocalDay(): string {
-  const [day, setDay] = useState(() => localDay(new Date()));
-  useEffect(() => {
-    const timer = setTimeout(() => setDay(localDay(new Date())), msToNextMidnight(new Date()));
-    return () => clearTimeout(timer);
-  }, [day]);
-  return day;
+  // Outside a session (a bare component) the day is read as it is drawn.
+  return useContext(SessionContext)?.today ?? localDay(new Date());
 }

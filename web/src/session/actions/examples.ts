@@ -46,3 +46,9 @@ export function exampleProducts(today: Date): { id: string; record: Record<strin
     },
   }));
 }
+
+/** The barcode of the first example product, as stored (its check digit recomputed). */
+export function exampleBarcode(): string {
+  const first = EXAMPLES[0] as Example;
+  return first.digits + checkDigitFor(first.digits);
+}

@@ -1,7 +1,7 @@
 // The day greeting and the guided tour: open by themselves when the phase
 // becomes "on" (the tour first moves to the catalog counter), remembered in
 // the browser once closed, and closed when the shift ends.
-import { useEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { browserStorage } from '../state/storage';
 import type { Phase } from '../state/person';
 import { markGreeted, markTourDone, overlaysAtStart, readOverlayKeys } from './overlays';
@@ -14,7 +14,8 @@ export function useShellOverlays(phase: Phase, uid: string, known: boolean, go: 
   const goRef = useRef(go);
   goRef.current = go;
 
-  useEffect(() => {
+  // Before the browser paints: the application and its greeting or tour appear together.
+  useLayoutEffect(() => {
     const on = phase === 'on';
     if (on && !wasOn.current) {
       const keys = readOverlayKeys(browserStorage('session'), browserStorage('local'), uid, new Date());

@@ -13,6 +13,7 @@ import { AppDataBuilder, type AppData } from './appData';
 import { identify, type Ident } from './identity';
 import { isAdministrator, personOf, phaseOf, type Me, type Phase } from './person';
 import { listenSources, SOURCE_NAMES, type SourceName, type SourceValue } from './sources';
+import { DayClock } from './dayClock';
 import { browserStorage, readKey, STORAGE_KEYS, writeKey, type KeyValue } from './storage';
 import { WriteQueue, type SyncStatus } from './writeQueue';
 
@@ -36,6 +37,8 @@ export interface SessionState {
   periods: Periods;
   /** Each customer's account moves, filed as they change (money/accountIndex.ts). */
   accounts: AccountIndex;
+  /** The shop's day now (2025-03-14): moves on at the shop's midnight and when the page is shown again. */
+  today: string;
 }
 
 export type WatchRange = DataLayer['watchRange'];
@@ -79,6 +82,7 @@ export class Session {
   private connecting = false;
   private namedAfterApproval = false;
   private shiftId: string | null;
+  private readonly clock: DayClock;
   private state: SessionState;
 
   constructor(deps: SessionDeps) {
@@ -99,6 +103,12 @@ export class Session {
           : undefined,
     });
     this.accounts = new AccountIndex(layer.copy);
+    this.clock = new DayClock({
+      now: deps.now ?? (() => new Date()),
+      onChange: () => this.publish(),
+      // "visibilitychange" bubbles from the document to the window.
+      events: typeof window === 'undefined' ? null : window,
+    });
     this.state = this.compute(undefined);
   }
 
@@ -155,6 +165,7 @@ export class Session {
   }
 
   private async run(): Promise<void> {
+    this.clock.start();
     const who = await askWhoami(this.fetchFn(), this.deps.baseUrl);
     this.ident = identify(who.isOwner, this.local, this.deps.random, undefined, who.access.uid);
     this.access = who.access;
@@ -276,6 +287,7 @@ export class Session {
       watchRange: this.watchRange,
       periods: this.periods,
       accounts: this.accounts,
+      today: this.clock.today,
     };
   }
 

@@ -1,7 +1,8 @@
-// The shop's mark: the uploaded logo; without one, the first letter of the
+// The shop's mark: the uploaded logo (image data only); without one, the first letter of the
 // shop name on an indigo square (a gold dot when the name has an apostrophe,
 // as in "Lo de Marta's"); without a name, the application's four-pointed star.
 import { cn } from './cn';
+import { isImageData } from './imageData';
 
 interface ShopLogoProps {
   name: string;
@@ -21,7 +22,7 @@ export function monogram(name: string): string {
 export function ShopLogo({ name, logo, size, className }: ShopLogoProps) {
   const label = shopLogoLabel(name);
   const box = { width: size, height: size };
-  if (logo) {
+  if (isImageData(logo)) {
     return <img src={logo} alt={label} style={box} className={cn('shrink-0 rounded-md object-contain', className)} />;
   }
   const letter = monogram(name);

@@ -1,7 +1,7 @@
 // "Dispositivos" of the page Equipo: the devices waiting for the owner's
 // approval, with their names and codes, and those that have access. Only the
 // PC's own browser answers; the list follows new requests live.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { MonitorSmartphone } from 'lucide';
 import { dayTimeText } from '../../session/format';
 import { useSession } from '../../session/SessionContext';
@@ -14,7 +14,7 @@ import { refreshDevices, useDeviceLists } from './deviceWatch';
 export function DevicesSection() {
   const { isOwner } = useSession();
   return (
-    <section aria-labelledby="devices-title" className="mx-auto mb-6 max-w-2xl rounded-lg border border-border bg-surface p-4">
+    <section aria-labelledby="devices-title" className="rounded-xl border border-border bg-surface p-4">
       <h2 id="devices-title" className="mb-1 flex items-center gap-2 text-lg font-bold">
         <Icon icon={MonitorSmartphone} size={20} />
         Dispositivos
@@ -29,6 +29,8 @@ export function DevicesSection() {
 }
 
 function OwnerLists() {
+  const { data } = useSession();
+  const names = useMemo(() => new Map(data.users.map((u) => [u.id, u.name])), [data.users]);
   const lists = useDeviceLists();
   const [error, setError] = useState('');
   const [removing, setRemoving] = useState<ApprovedDevice | null>(null);
@@ -51,7 +53,7 @@ function OwnerLists() {
         ) : (
           <ul aria-label="Esperando aprobación" className="divide-y divide-border rounded-md border border-border">
             {lists.pending.map((d) => (
-              <PendingRow key={d.id} device={d} onAnswer={(action) => void answer(action, d.id)} />
+              <PendingRow key={d.id} device={d} known={names.get(d.uid)} onAnswer={(action) => void answer(action, d.id)} />
             ))}
           </ul>
         )}
@@ -66,7 +68,10 @@ function OwnerLists() {
               <li key={d.id} className="flex flex-wrap items-center gap-3 px-3 py-2">
                 <div className="min-w-0 flex-1">
                   <p className="break-words font-semibold">{d.name}</p>
-                  <p className="text-sm text-fg-muted">Último uso: {dayTimeText(d.lastUsed)}</p>
+                  <p className="text-sm text-fg-muted">
+                    {names.get(d.uid) && names.get(d.uid) !== d.name ? `Es de ${names.get(d.uid)} · ` : ''}
+                    Último uso: {dayTimeText(d.lastUsed)}
+                  </p>
                 </div>
                 <Button variant="ghost" size="small" onClick={() => setRemoving(d)}>
                   Quitar acceso
@@ -94,7 +99,14 @@ function OwnerLists() {
   );
 }
 
-function PendingRow({ device, onAnswer }: { device: PendingDevice; onAnswer: (action: DeviceAnswer) => void }) {
+interface PendingRowProps {
+  device: PendingDevice;
+  /** The name of the person the device says it is, when that person already worked here. */
+  known: string | undefined;
+  onAnswer: (action: DeviceAnswer) => void;
+}
+
+function PendingRow({ device, known, onAnswer }: PendingRowProps) {
   return (
     <li className="flex flex-wrap items-center gap-3 px-3 py-2">
       <div className="min-w-0 flex-1">
@@ -103,6 +115,14 @@ function PendingRow({ device, onAnswer }: { device: PendingDevice; onAnswer: (ac
           Código <span className="font-mono text-base font-bold tracking-widest text-fg">{device.code}</span>
           {` · pidió acceso ${dayTimeText(device.at)}`}
         </p>
+        {/* Approving gives the device that person's records and role: the owner must see whom it claims. */}
+        {known !== undefined ? (
+          <p className="text-sm font-semibold text-warn-text wrap-anywhere">
+            {`Dice ser ${known || 'alguien sin nombre'}, que ya trabajó en el local: aprobalo solo si es su celular.`}
+          </p>
+        ) : (
+          <p className="text-sm text-fg-muted">Persona nueva</p>
+        )}
       </div>
       <div className="flex gap-2">
         <Button variant="success" size="small" onClick={() => onAnswer('approve')}>

@@ -8,6 +8,8 @@ export interface PendingDevice {
   code: string;
   /** When it asked (instant). */
   at: string;
+  /** The person the device says it is (the user id its records would carry). */
+  uid: string;
 }
 
 export interface ApprovedDevice {
@@ -17,6 +19,8 @@ export interface ApprovedDevice {
   since: string;
   /** Last request it made (instant, to the minute). */
   lastUsed: string;
+  /** The person whose records it writes. */
+  uid: string;
 }
 
 export interface DeviceLists {
@@ -38,12 +42,13 @@ function rows(v: unknown): Record<string, unknown>[] {
 export function readLists(body: unknown): DeviceLists {
   const b = typeof body === 'object' && body !== null ? (body as Record<string, unknown>) : {};
   return {
-    pending: rows(b.pending).map((r) => ({ id: text(r.id), name: text(r.name), code: text(r.code), at: text(r.at) })),
+    pending: rows(b.pending).map((r) => ({ id: text(r.id), name: text(r.name), code: text(r.code), at: text(r.at), uid: text(r.uid) })),
     approved: rows(b.approved).map((r) => ({
       id: text(r.id),
       name: text(r.name),
       since: text(r.since),
       lastUsed: text(r.lastUsed),
+      uid: text(r.uid),
     })),
   };
 }

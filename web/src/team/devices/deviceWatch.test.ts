@@ -17,7 +17,7 @@ describe('the owner’s device lists', () => {
     let changes = 0;
     const stop = watch.subscribe(() => changes++);
     await tick();
-    expect(watch.getSnapshot()?.pending).toEqual([{ id: 'a', name: 'Ana', code: 'K7Q2', at: 'x' }]);
+    expect(watch.getSnapshot()?.pending).toEqual([{ id: 'a', name: 'Ana', code: 'K7Q2', at: 'x', uid: '' }]);
     await tick();
     expect(changes).toBe(1);
     expect(sent.slice(0, 2)).toEqual([undefined, '"v1"']);
@@ -29,7 +29,7 @@ describe('the owner’s device lists', () => {
 
   it('reads lists leniently and shows the server’s refusal of an answer', async () => {
     expect(readLists({ pending: [null, { id: 1 }], approved: 'x' })).toEqual({
-      pending: [{ id: '', name: '', code: '', at: '' }],
+      pending: [{ id: '', name: '', code: '', at: '', uid: '' }],
       approved: [],
     });
     const refuse = (async () =>
