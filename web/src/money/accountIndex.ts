@@ -76,16 +76,32 @@ export class AccountIndex {
     if (version === this.seen) return;
     const paths = this.seen === undefined ? undefined : this.copy.changesSince(COLLECTION, this.seen);
     if (paths === undefined) {
-      this.byCustomer.clear();
-      this.customerOf.clear();
-      this.debtOf.clear();
-      this.stale.clear();
-      this.debtsDirty = true;
-      for (const path of this.copy.children(COLLECTION).keys()) this.file(path);
+      this.fileAll();
     } else {
       for (const path of new Set(paths)) this.file(path);
     }
     this.seen = version;
+  }
+
+  // Files the whole collection in one pass, summing every debt on the way (a device's start).
+  private fileAll(): void {
+    this.byCustomer.clear();
+    this.customerOf.clear();
+    this.debtOf.clear();
+    this.stale.clear();
+    this.debtsDirty = true;
+    const sums = new Map<string, number>();
+    for (const [path, doc] of this.copy.children(COLLECTION)) {
+      if (!isJsonObject(doc)) continue;
+      const customerId = typeof doc.customerId === 'string' ? doc.customerId : '';
+      let set = this.byCustomer.get(customerId);
+      if (!set) this.byCustomer.set(customerId, (set = new Set()));
+      set.add(path);
+      this.customerOf.set(path, customerId);
+      const sign = signOf(doc);
+      if (sign !== 0) sums.set(customerId, (sums.get(customerId) ?? 0) + sign * toNumber(doc.amount));
+    }
+    for (const [customerId, sum] of sums) this.debtOf.set(customerId, roundCents(sum));
   }
 
   private file(path: string): void {

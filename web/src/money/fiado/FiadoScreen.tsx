@@ -1,7 +1,7 @@
 // The page Fiado: customers with an account, what each owes, their moves,
 // payments, and the customer form.
 import { Pencil, Trash2, UserPlus, Users } from 'lucide';
-import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { memo, startTransition, useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { money } from '../../session/format';
 import type { CustomerRecord } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
@@ -18,6 +18,9 @@ import { PaymentDialog } from './PaymentDialog';
 
 type Editing = { customer: CustomerRecord | null } | null;
 
+/** Rows drawn when the page opens (more than a screen holds); the rest follow once those are on screen. */
+const FIRST_ROWS = 24;
+
 export function FiadoScreen(_props: ScreenProps) {
   const { data, isAdmin, act, accounts } = useSession();
   const [query, setQuery] = useState('');
@@ -33,6 +36,21 @@ export function FiadoScreen(_props: ScreenProps) {
   // Stable handlers: a change redraws only the rows whose customer changed.
   const toggle = useCallback((id: string) => setOpen((was) => (was === id ? null : id)), []);
   const edit = useCallback((customer: CustomerRecord) => setEditing({ customer }), []);
+  // The page opens with the rows in view and draws the rest right after, so a
+  // long list does not hold back the first sight of the largest debts.
+  const [allRows, setAllRows] = useState(false);
+  useEffect(() => {
+    if (allRows) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => startTransition(() => setAllRows(true)), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [allRows]);
+  const drawn = allRows ? rows : rows.slice(0, FIRST_ROWS);
 
   return (
     <section>
@@ -64,7 +82,7 @@ export function FiadoScreen(_props: ScreenProps) {
         </EmptyState>
       ) : (
         <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Clientes">
-          {rows.map((c) => (
+          {drawn.map((c) => (
             <CustomerRow
               key={c.id}
               customer={c}

@@ -24,7 +24,7 @@ import type {
   WithId,
   Withdrawal,
 } from '../records/types';
-import type { DocumentSnapshot } from '../../data/snapshots';
+import { storedData, type DocumentSnapshot } from '../../data/snapshots';
 import { deriveCustomers, deriveUsers, totalDebt } from './derive';
 import type { SourceName, SourceValue } from './sources';
 
@@ -166,10 +166,11 @@ export class AppDataBuilder {
       return name === 'settings' ? normSettings(doc) : normAdmins(doc);
     }
     const reader = readers[name] ?? withId;
+    // Records are new objects over the stored documents, which never change in place.
     return value.snap.docs.map((d) => {
       let record = this.cache.get(d);
       if (record === undefined) {
-        record = reader(d.id, d.data());
+        record = reader(d.id, storedData(d));
         this.cache.set(d, record);
       }
       return record;
