@@ -43,7 +43,10 @@ function foldedName(c: { name: string }): string {
 /** The search of the customers list: the folded name contains the folded query, or the phone does. */
 export function matchesCustomer(c: { name: string; phone?: unknown }, query: string): boolean {
   const q = fold(query.trim());
-  if (q === '') return true;
+  return q === '' || matchesFolded(c, q);
+}
+
+function matchesFolded(c: { name: string; phone?: unknown }, q: string): boolean {
   return foldedName(c).includes(q) || String(c.phone ?? '').includes(q);
 }
 
@@ -67,7 +70,7 @@ export function customerList(customers: readonly CustomerRecord[], query: string
   const list = inListOrder(customers);
   const q = fold(query.trim());
   if (q === '') return list.slice();
-  return list.filter((c) => foldedName(c).includes(q) || String(c.phone ?? '').includes(q));
+  return list.filter((c) => matchesFolded(c, q));
 }
 
 export interface AccountTotals {
