@@ -34,6 +34,7 @@ for (const [label, r] of runs) {
   row('una venta nueva → totales por día al día', r.applySale);
   row('cifras del día después de una venta', r.dayAfterSale);
   row('cifras del mes después de una venta', r.monthAfterSale);
+  once('vueltas en que el mes se sumó de nuevo', r.monthSummedAgain);
   row('el mes recorriendo los registros (sin índice)', r.monthWalked);
   if (r.removal) {
     once(`borrar todo (${r.removal.removed} ventas): pedido a la PC`, r.removal.requestMs);

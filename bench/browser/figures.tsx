@@ -25,6 +25,8 @@ export interface FiguresBenchResult {
   applySale: Figures;
   dayAfterSale: Figures;
   monthAfterSale: Figures;
+  /** Rounds whose month was summed again from its days instead of taking the sale. */
+  monthSummedAgain: number;
   monthWalked: Figures;
   removal: { requestMs: number; deviceMs: number; removed: number } | null;
   heapMB: number;
@@ -83,6 +85,7 @@ window.runFiguresBench = async (rounds, remove) => {
   const applySale: number[] = [];
   const dayAfterSale: number[] = [];
   const monthAfterSale: number[] = [];
+  let monthSummedAgain = 0;
   for (let i = 0; i < rounds; i++) {
     // A sale late on that day, as the change stream hands it to the copy.
     const sale: JsonValue = {
@@ -103,6 +106,8 @@ window.runFiguresBench = async (rounds, remove) => {
     t = now();
     index.figures(day);
     dayAfterSale.push(now() - t);
+    // Whether the month's running totals survived the sale (else it is summed again from its days).
+    if (!(index as unknown as { months: Map<string, unknown> }).months.has(month)) monthSummedAgain++;
     t = now();
     index.figures(month);
     monthAfterSale.push(now() - t);
@@ -145,6 +150,7 @@ window.runFiguresBench = async (rounds, remove) => {
     applySale: figures(applySale),
     dayAfterSale: figures(dayAfterSale),
     monthAfterSale: figures(monthAfterSale),
+    monthSummedAgain,
     monthWalked: figures(monthWalked),
     removal,
     heapMB: (performance.memory?.usedJSHeapSize ?? 0) / 1e6,

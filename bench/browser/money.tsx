@@ -95,7 +95,7 @@ window.runMoneyBench = async (rounds: number) => {
   const sale: number[] = [];
   const openGastos: number[] = [];
   const customers = session.getSnapshot().data.customers;
-  const letters = ['c', 'l', '1', '2', 'e', 'n', '3', 't'];
+  const letters = ['c', '7', 'l', '5', 'e', '9', 'n', '4', '6', '8'];
   for (let i = 0; i < rounds; i++) {
     await toCounter();
     let t = now();
@@ -104,17 +104,23 @@ window.runMoneyBench = async (rounds: number) => {
     openFiado.push((await painted()) - t);
     await pause(50);
 
-    // One letter: wait until the first row is the one the search puts first.
+    // One letter: until the list holds exactly the customers the search keeps.
+    // Only a letter that leaves some customers out changes what is drawn; the
+    // names all read "Cliente N", so the digits of names and phones do.
     const box = search();
-    const q = letters[i % letters.length] as string;
-    const first = customerList(session.getSnapshot().data.customers, q)[0]?.name ?? '';
-    if (box && first !== firstCustomer()) {
+    const all = session.getSnapshot().data.customers;
+    const whole = customerList(all, '').length;
+    const q = letters.slice(i % letters.length).concat(letters).find((l) => customerList(all, l).length < whole);
+    if (box && q) {
+      const expected = customerList(all, q);
+      const first = expected[0]?.name ?? '';
       t = now();
       setValue(box, q);
-      await until(() => firstCustomer() === first, `búsqueda ${q}`);
+      await until(() => customerRows().length === expected.length && firstCustomer() === first, `búsqueda ${q}`);
       letter.push((await painted()) - t);
       await pause(50);
       setValue(box, '');
+      await until(() => customerRows().length === whole, 'lista entera');
       await painted();
       await pause(50);
     }

@@ -19,20 +19,35 @@ const PHONE = {
   network: { offline: false, latency: 10, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 },
 };
 
+// BENCH_PROFILE=FILE saves a CPU profile of the year's join on the PC (.cpuprofile).
 const measure = async (label, dataDir, phone = false) => {
   let received = 0;
   let atReady = 0;
+  let cdpSession;
+  const profiling = process.env.BENCH_PROFILE && label === 'year';
   const result = await measureOnCopy(browser, {
     dataDir, scratch, label, script,
     prepare: async (page) => {
       const cdp = await page.context().newCDPSession(page);
+      cdpSession = cdp;
+      if (profiling) {
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.start');
+      }
       await cdp.send('Network.enable');
       cdp.on('Network.dataReceived', (e) => (received += e.encodedDataLength));
       if (phone) {
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: PHONE.cpu });
         await cdp.send('Network.emulateNetworkConditions', PHONE.network);
       }
-      await page.exposeFunction('benchReady', () => (atReady = received));
+      await page.exposeFunction('benchReady', async () => {
+        atReady = received;
+        if (profiling) {
+          const { profile } = await cdpSession.send('Profiler.stop');
+          const { writeFileSync } = await import('node:fs');
+          writeFileSync(process.env.BENCH_PROFILE, JSON.stringify(profile));
+        }
+      });
     },
     // A slowed phone sells fewer times: the join is what it is here for.
     run: (page) => page.evaluate((n) => window.runSessionBench(n), phone ? Math.min(rounds, 5) : rounds),
@@ -53,7 +68,7 @@ rmSync(scratch, { recursive: true, force: true });
 const ms = (x) => x.toFixed(1).padStart(7);
 const row = (name, f) => console.log(`  ${name.padEnd(40)} ${ms(f.median)} ${ms(f.p95)} ${ms(f.max)}`);
 console.log(`\nChromium ${browser.version()}, ventas de 3 productos (ms: mediana / p95 / máximo)\n`);
-console.log('Unirse: caso | conexión → copia | copia → sesión lista | total | recibido hasta lista | heap lista / al final');
+console.log('Unirse, con el servidor ya listo: caso | conexión → copia | copia → sesión lista | total | recibido hasta lista | heap lista / al final');
 for (const [label, r] of runs) {
   const total = r.snapshotMs + r.readyAfterSnapshotMs;
   console.log(`  ${label.padEnd(20)} ${ms(r.snapshotMs)} ms ${ms(r.readyAfterSnapshotMs)} ms ${ms(total)} ms ` +
@@ -61,6 +76,7 @@ for (const [label, r] of runs) {
 }
 for (const [label, r] of runs) {
   console.log(`\n${label}: ${r.docs} documentos en la copia, ${r.sales} ventas en la ventana, heap ${r.heapMB.toFixed(0)} MB`);
+  console.log(`  servidor listo (su primera escritura)    ${ms(r.serverReadyMs)}`);
   console.log(`  conexión hasta la copia inicial          ${ms(r.snapshotMs)}`);
   console.log(`  copia inicial → sesión lista             ${ms(r.readyAfterSnapshotMs)}`);
   console.log(`  copia inicial → pantalla dibujada        ${ms(r.drawnAfterSnapshotMs)}`);

@@ -18,6 +18,8 @@ import type { ScreenProps } from '../../web/src/session/shell/screens';
 import type { CartLine } from '../../web/src/session/actions/checkout';
 
 export interface SessionBenchResult {
+  /** From the page's first request until the server had applied a write (its store loaded). */
+  serverReadyMs: number;
   slowWrites: string[];
   docs: number;
   sales: number;
@@ -84,8 +86,12 @@ function commitWhere(test: (c: (typeof commits)[number]) => boolean): Promise<nu
 }
 
 window.runSessionBench = async (rounds: number) => {
-  const started = now();
+  // The server loads the store after it starts answering: a first write that
+  // comes back marks it ready, and the join is timed from there.
+  const opened = now();
   await ownerOnShift();
+  const started = now();
+  const serverReadyMs = started - opened;
 
   // Writes the server took long to answer (its snapshot and export run beside them).
   const slowWrites: string[] = [];
@@ -175,6 +181,7 @@ window.runSessionBench = async (rounds: number) => {
     });
   }
   return {
+    serverReadyMs,
     slowWrites,
     docs: layer.copy.size,
     sales: data().allSales.length,

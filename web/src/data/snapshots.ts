@@ -30,17 +30,31 @@ export function idOf(path: string): string {
   return path.slice(path.lastIndexOf('/') + 1);
 }
 
+// The stored document behind each snapshot, for readers inside the application.
+const stored = new WeakMap<object, JsonValue | undefined>();
+
 export function documentSnapshot<T>(
   path: string,
   doc: JsonValue | undefined,
   exists: boolean,
 ): DocumentSnapshot<T> {
-  return Object.freeze({
+  const snap: DocumentSnapshot<T> = Object.freeze({
     id: idOf(path),
     exists,
     data: () => (exists ? (deepCopy(doc) as T) : undefined),
     metadata,
   });
+  stored.set(snap, exists ? doc : undefined);
+  return snap;
+}
+
+/**
+ * The stored document itself, not a copy: for readers that make records of
+ * their own from it (a year of documents is not copied twice at a device's
+ * start). Stored documents are never changed in place; neither may the reader.
+ */
+export function storedData(snap: DocumentSnapshot<unknown>): JsonValue | undefined {
+  return stored.has(snap) ? stored.get(snap) : (snap.data() as JsonValue | undefined);
 }
 
 // A stored document object belongs to one path and never changes, so its

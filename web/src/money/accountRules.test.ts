@@ -72,4 +72,12 @@ describe('customer list', () => {
     expect(customerList(list, '').map((c) => c.name)).toEqual(['Zoe', 'Almacén Central', 'Beto', 'Carla']);
     expect(accountTotals(list)).toEqual({ owed: 10700, withDebt: 4, overLimit: 1 });
   });
+
+  it('keeps its order for every letter, and follows a new list of customers', () => {
+    expect(customerList(list, 'a').map((c) => c.name)).toEqual(['Almacén Central', 'Carla']);
+    expect(customerList(list, '').map((c) => c.name)).toEqual(['Zoe', 'Almacén Central', 'Beto', 'Carla']);
+    const paid = list.map((c) => (c.id === 'c' ? { ...c, debt: 0 } : c));
+    expect(customerList(paid, '').map((c) => c.name)).toEqual(['Almacén Central', 'Beto', 'Zoe', 'Carla']);
+    expect(customerList(list, '').map((c) => c.name)).toEqual(['Zoe', 'Almacén Central', 'Beto', 'Carla']);
+  });
 });

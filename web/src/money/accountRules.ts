@@ -31,20 +31,46 @@ export function halfOf(debt: number): number {
   return Math.round(debt / 2);
 }
 
+// A customer record stays the same object while unchanged: its folded name is worked out once.
+const foldedNames = new WeakMap<object, string>();
+
+function foldedName(c: { name: string }): string {
+  let folded = foldedNames.get(c);
+  if (folded === undefined) foldedNames.set(c, (folded = fold(c.name)));
+  return folded;
+}
+
 /** The search of the customers list: the folded name contains the folded query, or the phone does. */
 export function matchesCustomer(c: { name: string; phone?: unknown }, query: string): boolean {
   const q = fold(query.trim());
-  if (q === '') return true;
-  return fold(c.name).includes(q) || String(c.phone ?? '').includes(q);
+  return q === '' || matchesFolded(c, q);
+}
+
+function matchesFolded(c: { name: string; phone?: unknown }, q: string): boolean {
+  return foldedName(c).includes(q) || String(c.phone ?? '').includes(q);
 }
 
 const byName = new Intl.Collator('es', { sensitivity: 'base', numeric: true });
 
+// The active customers in list order, sorted once per change of the customers
+// and not again for every letter typed in the search.
+const ordered = new WeakMap<readonly CustomerRecord[], CustomerRecord[]>();
+
+function inListOrder(customers: readonly CustomerRecord[]): CustomerRecord[] {
+  let list = ordered.get(customers);
+  if (!list) {
+    list = customers.filter((c) => c.active).sort((a, b) => b.debt - a.debt || byName.compare(a.name, b.name));
+    ordered.set(customers, list);
+  }
+  return list;
+}
+
 /** The active customers that match, largest balance first, equal balances by name. */
 export function customerList(customers: readonly CustomerRecord[], query: string): CustomerRecord[] {
-  return customers
-    .filter((c) => c.active && matchesCustomer(c, query))
-    .sort((a, b) => b.debt - a.debt || byName.compare(a.name, b.name));
+  const list = inListOrder(customers);
+  const q = fold(query.trim());
+  if (q === '') return list.slice();
+  return list.filter((c) => matchesFolded(c, q));
 }
 
 export interface AccountTotals {

@@ -1,7 +1,7 @@
 // The page Fiado: customers with an account, what each owes, their moves,
 // payments, and the customer form.
 import { Pencil, Trash2, UserPlus, Users } from 'lucide';
-import { useDeferredValue, useMemo, useState } from 'react';
+import { memo, startTransition, useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { money } from '../../session/format';
 import type { CustomerRecord } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
@@ -18,6 +18,9 @@ import { PaymentDialog } from './PaymentDialog';
 
 type Editing = { customer: CustomerRecord | null } | null;
 
+/** Rows drawn when the page opens (more than a screen holds); the rest follow once those are on screen. */
+const FIRST_ROWS = 24;
+
 export function FiadoScreen(_props: ScreenProps) {
   const { data, isAdmin, act, accounts } = useSession();
   const [query, setQuery] = useState('');
@@ -30,6 +33,24 @@ export function FiadoScreen(_props: ScreenProps) {
   const totals = useMemo(() => accountTotals(data.customers), [data.customers]);
   const rows = useMemo(() => customerList(data.customers, search), [data.customers, search]);
   const payingCustomer = paying ? data.customers.find((c) => c.id === paying) : undefined;
+  // Stable handlers: a change redraws only the rows whose customer changed.
+  const toggle = useCallback((id: string) => setOpen((was) => (was === id ? null : id)), []);
+  const edit = useCallback((customer: CustomerRecord) => setEditing({ customer }), []);
+  // The page opens with the rows in view and draws the rest right after, so a
+  // long list does not hold back the first sight of the largest debts.
+  const [allRows, setAllRows] = useState(false);
+  useEffect(() => {
+    if (allRows) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => startTransition(() => setAllRows(true)), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [allRows]);
+  const drawn = allRows ? rows : rows.slice(0, FIRST_ROWS);
 
   return (
     <section>
@@ -61,16 +82,16 @@ export function FiadoScreen(_props: ScreenProps) {
         </EmptyState>
       ) : (
         <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Clientes">
-          {rows.map((c) => (
+          {drawn.map((c) => (
             <CustomerRow
               key={c.id}
               customer={c}
               open={open === c.id}
               isAdmin={isAdmin}
-              onToggle={() => setOpen(open === c.id ? null : c.id)}
-              onPay={() => setPaying(c.id)}
-              onEdit={() => setEditing({ customer: c })}
-              onRemove={() => setRemoving(c)}
+              onToggle={toggle}
+              onPay={setPaying}
+              onEdit={edit}
+              onRemove={setRemoving}
             />
           ))}
         </ul>
@@ -99,13 +120,13 @@ interface RowProps {
   customer: CustomerRecord;
   open: boolean;
   isAdmin: boolean;
-  onToggle: () => void;
-  onPay: () => void;
-  onEdit: () => void;
-  onRemove: () => void;
+  onToggle: (id: string) => void;
+  onPay: (id: string) => void;
+  onEdit: (customer: CustomerRecord) => void;
+  onRemove: (customer: CustomerRecord) => void;
 }
 
-function CustomerRow({ customer: c, open, isAdmin, onToggle, onPay, onEdit, onRemove }: RowProps) {
+const CustomerRow = memo(function CustomerRow({ customer: c, open, isAdmin, onToggle, onPay, onEdit, onRemove }: RowProps) {
   const over = isOverLimit(c);
   const phone = String(c.phone ?? '').trim();
   const line = `${phone ? `${phone} · ` : ''}${c.limit > 0 ? `límite ${money(c.limit)}` : 'sin límite'}${c.note ? ` · ${c.note}` : ''}`;
@@ -113,7 +134,7 @@ function CustomerRow({ customer: c, open, isAdmin, onToggle, onPay, onEdit, onRe
     <li className="px-3 py-2" aria-label={c.name}>
       <div className="flex flex-wrap items-center gap-2">
         <div className="min-w-0 flex-1">
-          <button type="button" className="text-left font-bold hover:underline" aria-expanded={open} onClick={onToggle}>
+          <button type="button" className="text-left font-bold hover:underline" aria-expanded={open} onClick={() => onToggle(c.id)}>
             {c.name}
           </button>
           <p className="text-sm text-fg-muted wrap-anywhere">{line}</p>
@@ -128,14 +149,14 @@ function CustomerRow({ customer: c, open, isAdmin, onToggle, onPay, onEdit, onRe
           {over && <p className="text-xs font-semibold text-danger-text">Pasó el límite</p>}
         </div>
         <div className="flex gap-1">
-          <Button variant="success" size="small" disabled={c.debt <= 0} onClick={onPay}>
+          <Button variant="success" size="small" disabled={c.debt <= 0} onClick={() => onPay(c.id)}>
             Cobrar
           </Button>
-          <IconButton icon={Pencil} label="Editar cliente" onClick={onEdit} />
-          {isAdmin && <IconButton icon={Trash2} label="Eliminar cliente" onClick={onRemove} />}
+          <IconButton icon={Pencil} label="Editar cliente" onClick={() => onEdit(c)} />
+          {isAdmin && <IconButton icon={Trash2} label="Eliminar cliente" onClick={() => onRemove(c)} />}
         </div>
       </div>
       {open && <MovesPanel customerId={c.id} />}
     </li>
   );
-}
+});

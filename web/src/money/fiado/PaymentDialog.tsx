@@ -10,6 +10,7 @@ import { Field } from '../../session/ui/Field';
 import { halfOf, paymentError } from '../accountRules';
 import { amountField, typedAmount } from '../typedAmount';
 import { PaymentMethodField } from '../ui/PaymentMethodField';
+import { DateTimeFields } from '../ui/DateTimeFields';
 import { fieldClass, FormError } from '../ui/Figure';
 import { whatsappLink, whatsappNumber } from '../whatsapp';
 
@@ -74,14 +75,7 @@ export function PaymentDialog({ customer, onClose }: { customer: CustomerRecord;
           </Button>
         </div>
         <PaymentMethodField label="¿Cómo te paga?" value={method} onChange={setMethod} />
-        <div className="grid grid-cols-2 gap-2">
-          <Field label="Fecha">
-            {(c) => <input {...c} className={fieldClass} type="date" max={today} value={date} onChange={(e) => setDate(e.target.value || date)} />}
-          </Field>
-          <Field label="Hora">
-            {(c) => <input {...c} className={fieldClass} type="time" value={time} onChange={(e) => setTime(e.target.value)} />}
-          </Field>
-        </div>
+        <DateTimeFields date={date} time={time} max={today} onDate={(d) => setDate(d || date)} onTime={setTime} />
         <Field label="Nota (opcional)">
           {(c) => <input {...c} className={fieldClass} value={note} onChange={(e) => setNote(e.target.value)} />}
         </Field>

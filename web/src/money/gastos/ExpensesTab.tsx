@@ -15,6 +15,7 @@ import { EmptyState } from '../../session/ui/EmptyState';
 import { Field } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
 import { typedAmount, unreadableAmount } from '../typedAmount';
+import { DateTimeFields } from '../ui/DateTimeFields';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
@@ -143,14 +144,7 @@ function ExpenseFields({ form, today, onChange, chips = false }: { form: Expense
   const set = (k: keyof ExpenseForm, v: string) => onChange({ ...form, [k]: v });
   return (
     <>
-      <div className="grid grid-cols-2 gap-2">
-        <Field label="Fecha">
-          {(c) => <input {...c} className={fieldClass} type="date" max={today} value={form.date} onChange={(e) => set('date', e.target.value)} />}
-        </Field>
-        <Field label="Hora">
-          {(c) => <input {...c} className={fieldClass} type="time" value={form.time} onChange={(e) => set('time', e.target.value)} />}
-        </Field>
-      </div>
+      <DateTimeFields date={form.date} time={form.time} max={today} onDate={(d) => set('date', d)} onTime={(t) => set('time', t)} />
       <Field label="Concepto">
         {(c) => (
           <div className="flex flex-col gap-2">

@@ -12,6 +12,7 @@ import { EmptyState } from '../../session/ui/EmptyState';
 import { Field } from '../../session/ui/Field';
 import { Tabs } from '../../session/ui/Tabs';
 import { typedAmount, unreadableAmount } from '../typedAmount';
+import { DateTimeFields } from '../ui/DateTimeFields';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
@@ -114,14 +115,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
             <p className="text-sm text-fg-muted">Resta del efectivo de la caja. No es un gasto del negocio ni baja la ganancia: es plata que sacás vos.</p>
           </>
         )}
-        <div className="grid grid-cols-2 gap-2">
-          <Field label="Fecha">
-            {(c) => <input {...c} className={fieldClass} type="date" max={today} value={date} onChange={(e) => setDate(e.target.value || date)} />}
-          </Field>
-          <Field label="Hora">
-            {(c) => <input {...c} className={fieldClass} type="time" value={time} onChange={(e) => setTime(e.target.value)} />}
-          </Field>
-        </div>
+        <DateTimeFields date={date} time={time} max={today} onDate={(d) => setDate(d || date)} onTime={setTime} />
         <Field label="Nota (opcional)">
           {(c) => (
             <input

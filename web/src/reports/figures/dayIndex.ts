@@ -47,6 +47,7 @@ export class DayIndex {
   // is good while its tick and the owed amount's are those it was made with.
   private tick = 0;
   private owedTick = 0;
+
   private readonly ticks = new Map<string, number>();
   private readonly periods = new Map<string, { tick: number; owedTick: number; figures: PeriodFigures }>();
   private readonly read = new WeakMap<object, unknown>();
@@ -109,6 +110,24 @@ export class DayIndex {
     }
     out.purchases = this.docs<Purchase>(purchases).sort(newestFirst);
     return out;
+  }
+
+  /** A mark to pass to `touched` later. */
+  now(): number {
+    return this.tick;
+  }
+
+  /**
+   * Whether a record of the months from `from` to `to` (days; empty: no
+   * bound) changed in the copy since the mark `since`.
+   */
+  touched(from: string, to: string, since: number): boolean {
+    this.catchUp();
+    if (from === '' || to === '') return this.tick > since;
+    for (let month = from.slice(0, 7), n = 0; month <= to.slice(0, 7) && n < 1200; month = nextMonth(month), n++) {
+      if ((this.ticks.get(month) ?? 0) > since) return true;
+    }
+    return false;
   }
 
   /** Every purchase not yet paid, whatever its day. */
@@ -179,8 +198,14 @@ export class DayIndex {
   // in one go, and whatever was kept is dropped.
   private fileAll(source: Source): void {
     const before = this.filed.get(source);
+    const days = new Set<string>();
     if (before) {
-      for (const [path, filing] of before) for (const [role, day] of filing) this.members.get(day)?.[role].delete(path);
+      for (const [path, filing] of before) {
+        for (const [role, day] of filing) {
+          this.members.get(day)?.[role].delete(path);
+          days.add(day);
+        }
+      }
     }
     const filed = new Map<string, Filing>();
     this.filed.set(source, filed);
@@ -192,12 +217,16 @@ export class DayIndex {
       if (!isJsonObject(doc)) continue;
       const filing = filingOf(source, doc);
       filed.set(path, filing);
-      for (const [role, day] of filing) this.membersOf(day)[role].add(path);
+      for (const [role, day] of filing) {
+        this.membersOf(day)[role].add(path);
+        days.add(day);
+      }
       if (source === 'purchases' && doc.paid !== true) this.unpaid.set(path, toNumber(doc.amount));
     }
     this.totals.clear();
     this.months.clear();
     this.periods.clear();
+    for (const day of days) this.bump(day);
   }
 
   private membersOf(day: string): Members {
@@ -286,4 +315,11 @@ function filingOf(source: Source, doc: Record<string, JsonValue>): Filing {
   }
   const day = dayOfDate(doc.date);
   return day ? [[source, day]] : [];
+}
+
+/** "2025-12" → "2026-01". */
+function nextMonth(month: string): string {
+  const y = Number(month.slice(0, 4));
+  const m = Number(month.slice(5, 7));
+  return m >= 12 ? `${String(y + 1).padStart(4, '0')}-01` : `${month.slice(0, 4)}-${String(m + 1).padStart(2, '0')}`;
 }

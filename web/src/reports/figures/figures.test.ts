@@ -439,6 +439,53 @@ describe('periods the device does not hold', () => {
   });
 });
 
+describe('a past period fetched from the PC', () => {
+  it('is fetched again only when a change touches its months, and its figures follow what is owed without a new fetch', async () => {
+    const copy = copyOf({});
+    const runs: (() => void)[] = [];
+    const held = new DayIndex(copyOf(DAY));
+    const asked: string[] = [];
+    let changed: (() => void) | undefined;
+    const source: PeriodSource = {
+      holds: (from) => from >= '2025-04-01',
+      records: () => Promise.reject(new Error('not used: the source keeps what it opens')),
+      open: (from, to, onChange) => {
+        asked.push(`${from}..${to}`);
+        changed = onChange;
+        return { records: Promise.resolve(held.records(from, to)), stop: () => asked.push('stop') };
+      },
+    };
+    const periods = new Periods(copy, { source, listen: (run) => (runs.push(run), () => {}) });
+    const run = () => runs.forEach((r) => r());
+    let told = 0;
+    periods.subscribe(() => told++);
+
+    const march = await periods.load('2025-03');
+    expect(march.count).toBe(3);
+    copy.set('sales/V-new', sale('2025-04-02T15:00:00.000Z', 500, 100, [{ method: 'efectivo', amount: 500 }]) as JsonValue);
+    run(); // a sale of April: March is kept
+    expect(await periods.load('2025-03')).toBe(march);
+    expect(asked).toEqual(['2025-03-01..2025-03-31']);
+
+    copy.set('purchases/owed', { date: '2025-04-02', amount: 900, paid: false });
+    run(); // what is owed changed: the same records, figures made again
+    const owedNow = await periods.load('2025-03');
+    expect(owedNow.owedSuppliers).toBe(march.owedSuppliers + 900);
+    expect(asked).toEqual(['2025-03-01..2025-03-31']);
+
+    copy.set('accountMoves/p1', { date: '2025-03-07', type: 'pago', amount: 100, customerId: 'c1' });
+    run(); // an account move of March, which the device holds whole
+    await periods.load('2025-03');
+    expect(asked).toEqual(['2025-03-01..2025-03-31', 'stop', '2025-03-01..2025-03-31']);
+
+    const before = told;
+    changed?.(); // one of March's records changed on the PC
+    expect(told).toBe(before + 1);
+    await periods.load('2025-03');
+    expect(asked.slice(-2)).toEqual(['stop', '2025-03-01..2025-03-31']);
+  });
+});
+
 describe('the whole history, not the session window', () => {
   // Every instant and day of the records moved back by whole days.
   function movedBack(docs: Record<string, Doc>, days: number, suffix: string): Record<string, Doc> {

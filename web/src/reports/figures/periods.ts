@@ -14,6 +14,11 @@ export interface PeriodSource {
   holds(from: string, to: string): boolean;
   /** The records of these days. */
   records(from: string, to: string): Promise<PeriodRecords>;
+  /**
+   * The records of these days, kept watched: `changed` is called when one of
+   * them changes on the PC. `stop` lets them go.
+   */
+  open?(from: string, to: string, changed: () => void): { records: Promise<PeriodRecords>; stop: () => void };
 }
 
 /** The records the device holds: today the copy holds the whole store. */
@@ -47,6 +52,21 @@ export interface PeriodsOptions {
 
 const WATCHED = ['sales', 'expenses', 'withdrawals', 'accountMoves', 'purchases'] as const;
 
+/** Ranges of days fetched from the PC and kept, the oldest used let go first. */
+const KEPT_RANGES = 8;
+
+/** A range of days the device does not hold, fetched once and kept until one of its records changes. */
+interface Fetched {
+  from: string;
+  to: string;
+  records: Promise<PeriodRecords>;
+  /** The figures of a day or month, made from the records with what is owed to suppliers then. */
+  figures?: { prefix: string; owed: number; promise: Promise<PeriodFigures> };
+  /** The index's mark when fetched: a later change of these months in the copy drops the range. */
+  mark: number;
+  stop: () => void;
+}
+
 export class Periods {
   readonly index: DayIndex;
   private readonly source: PeriodSource;
@@ -55,7 +75,7 @@ export class Periods {
   private version = 0;
   private lastSeen = '';
   private used = false;
-  private readonly fetched = new Map<string, Promise<PeriodFigures>>();
+  private readonly fetched = new Map<string, Fetched>();
 
   constructor(
     private readonly copy: CopyReader,
@@ -89,25 +109,57 @@ export class Periods {
   load(prefix: string): Promise<PeriodFigures> {
     const held = this.figures(prefix);
     if (held) return Promise.resolve(held);
-    let pending = this.fetched.get(prefix);
-    if (!pending) {
-      const { from, to } = daysOf(prefix);
-      pending = this.source.records(from, to).then((records) => periodFigures(records, prefix, this.index.owedSuppliers()));
-      pending.catch(() => this.fetched.delete(prefix));
-      this.fetched.set(prefix, pending);
+    const { from, to } = daysOf(prefix);
+    const range = this.fetch(from, to);
+    const owed = this.index.owedSuppliers();
+    if (range.figures?.prefix !== prefix || range.figures.owed !== owed) {
+      const promise = range.records.then((records) => periodFigures(records, prefix, owed));
+      range.figures = { prefix, owed, promise };
     }
-    return pending;
+    return range.figures.promise;
   }
 
   /** The records of the days from `from` to `to`, inclusive. */
   records(from: string, to: string): Promise<PeriodRecords> {
-    return this.source.holds(from, to) ? Promise.resolve(this.index.records(from, to)) : this.source.records(from, to);
+    return this.source.holds(from, to) ? Promise.resolve(this.index.records(from, to)) : this.fetch(from, to).records;
   }
 
   /** What removing a period would take away, counted by the PC over the whole history. */
   removalCounts(args: PurgeArgs): Promise<PurgeCounts> {
     if (!this.request) return Promise.reject({ code: 'unavailable', message: 'Sin conexión con la PC del local' });
     return purgePreview(this.request, args);
+  }
+
+  // A range fetched before, or fetched now and kept (watched, when the source can).
+  private fetch(from: string, to: string): Fetched {
+    const key = `${from}|${to}`;
+    let range = this.fetched.get(key);
+    if (range) {
+      this.fetched.delete(key); // most recently used goes last
+      this.fetched.set(key, range);
+      return range;
+    }
+    this.index.catchUp();
+    const mark = this.index.now();
+    const opened = this.source.open?.(from, to, () => this.forget(key, true)) ?? {
+      records: this.source.records(from, to),
+      stop: () => {},
+    };
+    range = { from, to, records: opened.records, mark, stop: opened.stop };
+    this.fetched.set(key, range);
+    const kept = range;
+    opened.records.catch(() => this.fetched.get(key) === kept && this.forget(key, false));
+    if (this.fetched.size > KEPT_RANGES) this.forget(this.fetched.keys().next().value as string, false);
+    return range;
+  }
+
+  // Lets a fetched range go; `tell`: its records changed, so the screens ask again.
+  private forget(key: string, tell: boolean): void {
+    const range = this.fetched.get(key);
+    if (!range) return;
+    range.stop();
+    this.fetched.delete(key);
+    if (tell) this.tellAll();
   }
 
   private changed(): void {
@@ -117,9 +169,16 @@ export class Periods {
     this.lastSeen = seen;
     // Once figures were asked for, each change is filed as it comes.
     if (this.used) this.index.catchUp();
-    this.fetched.clear();
+    // A fetched range is read again only when the change touched its months
+    // (the copy files an account move or a record of those days).
+    for (const [key, range] of [...this.fetched]) {
+      if (this.index.touched(range.from, range.to, range.mark)) this.forget(key, false);
+    }
+    this.tellAll();
+  }
+
+  private tellAll(): void {
     this.version++;
     for (const s of [...this.subscribers]) s();
   }
 }
-

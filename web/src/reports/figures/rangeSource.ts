@@ -32,6 +32,16 @@ function readOnce(watch: Watch, collection: string, from: string, to: string): P
 }
 
 export function rangeSource(held: () => Held, watch: Watch, ownIndex: () => DayIndex): PeriodSource {
+  // The days' records as the copy would file them; account moves come from the device's own.
+  const file = (read: readonly ReadonlyMap<string, JsonValue>[], from: string, to: string): PeriodRecords => {
+    const copy = new LocalCopy();
+    const all: Record<string, JsonValue> = {};
+    for (const docs of read) for (const [path, doc] of docs) all[path] = doc;
+    copy.replace(all);
+    const records = new DayIndex(copy).records(from, to);
+    records.accountMoves = ownIndex().records(from, to).accountMoves;
+    return records;
+  };
   return {
     holds(from) {
       const parts = held();
@@ -41,14 +51,32 @@ export function rangeSource(held: () => Held, watch: Watch, ownIndex: () => DayI
       });
     },
     async records(from, to): Promise<PeriodRecords> {
-      const read = await Promise.all(CUT.map((c) => readOnce(watch, c, from, to)));
-      const copy = new LocalCopy();
-      const all: Record<string, JsonValue> = {};
-      for (const docs of read) for (const [path, doc] of docs) all[path] = doc;
-      copy.replace(all);
-      const records = new DayIndex(copy).records(from, to);
-      records.accountMoves = ownIndex().records(from, to).accountMoves;
-      return records;
+      return file(await Promise.all(CUT.map((c) => readOnce(watch, c, from, to))), from, to);
+    },
+    open(from, to, changed) {
+      const stops: (() => void)[] = [];
+      let open = true;
+      const firsts = CUT.map(
+        (c) =>
+          new Promise<ReadonlyMap<string, JsonValue>>((resolve, reject) => {
+            let answered = false;
+            const stop = watch(c, from, to, ({ docs, error }) => {
+              if (!open || (!docs && !error)) return;
+              if (answered) return changed();
+              answered = true;
+              if (docs) resolve(docs);
+              else reject(error);
+            });
+            stops.push(stop);
+          }),
+      );
+      return {
+        records: Promise.all(firsts).then((read) => file(read, from, to)),
+        stop: () => {
+          open = false;
+          for (const stop of stops) stop();
+        },
+      };
     },
   };
 }

@@ -24,7 +24,7 @@ import type {
   WithId,
   Withdrawal,
 } from '../records/types';
-import type { DocumentSnapshot } from '../../data/snapshots';
+import { storedData, type DocumentSnapshot } from '../../data/snapshots';
 import { deriveCustomers, deriveUsers, totalDebt } from './derive';
 import type { SourceName, SourceValue } from './sources';
 
@@ -105,7 +105,14 @@ export class AppDataBuilder {
   // A stored document is one object for as long as it is unchanged, and so is
   // its snapshot: its record is read once, not on every change of the collection.
   private readonly cache = new WeakMap<DocumentSnapshot<unknown>, unknown>();
+  private readonly customersKept = new WeakMap<object, CustomerRecord>();
   private current: AppData = EMPTY_DATA;
+
+  /**
+   * `debts` gives each customer's debt kept up to date as moves change (the
+   * session's AccountIndex); without it the debts are summed from the moves.
+   */
+  constructor(private readonly debts?: () => ReadonlyMap<string, number>) {}
 
   get data(): AppData {
     return this.current;
@@ -142,7 +149,8 @@ export class AppDataBuilder {
     }
     if (has('movements')) next.storedMovements = rec('movements', []);
     if (has('customers', 'accountMoves')) {
-      next.customers = deriveCustomers(rec<WithId<Customer>[]>('customers', []), next.accountMoves);
+      const debts = this.debts?.() ?? next.accountMoves;
+      next.customers = deriveCustomers(rec<WithId<Customer>[]>('customers', []), debts, this.customersKept);
       next.totalDebt = totalDebt(next.customers);
     }
     if (has('settings')) next.settings = rec('settings', EMPTY_DATA.settings);
@@ -158,10 +166,11 @@ export class AppDataBuilder {
       return name === 'settings' ? normSettings(doc) : normAdmins(doc);
     }
     const reader = readers[name] ?? withId;
+    // Records are new objects over the stored documents, which never change in place.
     return value.snap.docs.map((d) => {
       let record = this.cache.get(d);
       if (record === undefined) {
-        record = reader(d.id, d.data());
+        record = reader(d.id, storedData(d));
         this.cache.set(d, record);
       }
       return record;

@@ -32,6 +32,19 @@ describe('customer debts', () => {
     ]);
     expect(totalDebt(list)).toBe(2600);
   });
+
+  it('takes debts already summed, and keeps the object of a customer whose record and debt did not change', () => {
+    const customers = [
+      { id: 'c1', name: 'Zulema', limit: 0 },
+      { id: 'c2', name: 'Ana', limit: 0 },
+    ] as unknown as WithId<Customer>[];
+    const kept = new WeakMap<object, ReturnType<typeof deriveCustomers>[number]>();
+    const first = deriveCustomers(customers, new Map([['c1', 100]]), kept);
+    const second = deriveCustomers(customers, new Map([['c1', 100], ['c2', 5]]), kept);
+    expect(second.map((c) => [c.name, c.debt])).toEqual([['Ana', 5], ['Zulema', 100]]);
+    expect(second[1]).toBe(first[1]);
+    expect(second[0]).not.toBe(first[0]);
+  });
 });
 
 describe('movements with the rows of the sales', () => {

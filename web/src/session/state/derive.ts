@@ -109,20 +109,33 @@ export function debtsByCustomer(moves: readonly AccountMove[]): Map<string, numb
 
 const byName = new Intl.Collator('es', { sensitivity: 'base', numeric: true });
 
-/** Customers with `active`, `limit` and `debt`, sorted by name as people read names. */
+/**
+ * Customers with `active`, `limit` and `debt`, sorted by name as people read
+ * names. The debts come from the moves, or already summed by customer. With
+ * `kept`, a customer whose record and debt are unchanged keeps the same object,
+ * so the screens redraw only the customers that changed.
+ */
 export function deriveCustomers(
   customers: readonly WithId<Customer>[],
-  moves: readonly AccountMove[],
+  moves: readonly AccountMove[] | ReadonlyMap<string, number>,
+  kept?: WeakMap<object, CustomerRecord>,
 ): CustomerRecord[] {
-  const debts = debtsByCustomer(moves);
+  const debts = moves instanceof Map ? moves : debtsByCustomer(moves as readonly AccountMove[]);
   return customers
-    .map((c) => ({
-      ...c,
-      name: typeof c.name === 'string' ? c.name : String(c.name ?? ''),
-      active: c.active !== false,
-      limit: toNumber(c.limit),
-      debt: debts.get(c.id) ?? 0,
-    }))
+    .map((c) => {
+      const debt = debts.get(c.id) ?? 0;
+      const before = kept?.get(c);
+      if (before && before.debt === debt) return before;
+      const record: CustomerRecord = {
+        ...c,
+        name: typeof c.name === 'string' ? c.name : String(c.name ?? ''),
+        active: c.active !== false,
+        limit: toNumber(c.limit),
+        debt,
+      };
+      kept?.set(c, record);
+      return record;
+    })
     .sort((x, y) => byName.compare(x.name, y.name));
 }
 

@@ -69,7 +69,7 @@ export class Session {
   private readonly deps: SessionDeps;
   private readonly local: KeyValue | null;
   private readonly tab: KeyValue | null;
-  private readonly builder = new AppDataBuilder();
+  private readonly builder = new AppDataBuilder(() => this.accounts.debts());
   private readonly queue = new WriteQueue(() => this.publish());
   private readonly subscribers = new Set<() => void>();
   private readonly changed = new Set<SourceName>();
