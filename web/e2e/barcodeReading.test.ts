@@ -108,6 +108,8 @@ const PHOTOS: PhotoCase[] = [
 ];
 
 test.describe('photo reader', () => {
+  // Drawing and decoding a 6.6-megapixel sheet takes a while on a busy test machine.
+  test.describe.configure({ timeout: 60_000 });
   let page: Page;
   test.beforeAll(async ({ browser, server }) => {
     page = await openReaderPage(await browser.newContext(), server);

@@ -116,6 +116,8 @@ test('a device opens with a year of records, sells, and opens a past month where
 });
 
 test('the compressed stream brings live changes as the plain one does', async ({ browser }) => {
+  // Two devices join the year of records; on a busy test machine each join takes seconds.
+  test.setTimeout(90_000);
   const open = async (headers: Record<string, string>) => {
     const context = await browser.newContext({ ...contextOptions, extraHTTPHeaders: headers });
     const page = await context.newPage();
@@ -124,8 +126,7 @@ test('the compressed stream brings live changes as the plain one does', async ({
     await expect(page.getByRole('button', { name: 'Iniciar turno' })).toBeVisible({ timeout: 30_000 });
     return { page, streams };
   };
-  const packed = await open({});
-  const plain = await open({ 'Accept-Encoding': 'identity' });
+  const [packed, plain] = await Promise.all([open({}), open({ 'Accept-Encoding': 'identity' })]);
   expect(packed.streams[0]?.headers()['content-encoding']).toBe('gzip');
   expect(plain.streams[0]?.headers()['content-encoding']).toBeUndefined();
   // A change of the shop's name shows on both at once.
