@@ -359,7 +359,8 @@ test('the order data, the in-shop address and the price list to share; an employ
   await pc.getByLabel('Zona de reparto').fill('  Puerto Iguazú ');
   await pc.getByLabel('Zona de reparto').blur();
   await expect(customer.getByText(nb('Envío a Puerto Iguazú: $ 2.500'))).toBeVisible({ timeout: 10_000 });
-  const settings = (await journalWrites(server.dataDir, 'shop')).at(-1)?.data;
+  // Each save writes only the keys it changed: the stored settings are all the writes in order.
+  const settings = Object.assign({}, ...(await journalWrites(server.dataDir, 'shop')).map((w) => w.data));
   expect(settings).toMatchObject({ shopPhone: '543757999888', deliveryFee: 2500, deliveryZone: 'Puerto Iguazú' });
   expect((await journalWrites(server.dataDir, 'shop')).some((w) => w.data.deliveryFee === -500 || w.data.shopPhone === '15 123456')).toBe(false);
 
