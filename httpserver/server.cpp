@@ -391,8 +391,11 @@ Status runServer(const std::string& dataDir, int port) {
   std::thread second([&ioc] { ioc.run(); });
   ioc.run();
   second.join();
+  // Anything still queued is written now, and from now on by the thread that
+  // submits it: work under way in the background (a removal) waits for its
+  // flush, which the stopped io threads would never run.
+  db->setFlushRunner(nullptr);
   background.stop();  // pending timers are dropped; the save below covers them
-  db->setFlushRunner(nullptr);  // anything still queued is written now
   db->flush();
   return Status::Ok();
 }
