@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
   }
   if (exes.empty()) exes.push_back(TINDARO_EXE);
   signal(SIGPIPE, SIG_IGN);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes, also into a file
 
   fs::path work = history.parent_path() / "server-bench-work";
   fs::remove_all(work);
