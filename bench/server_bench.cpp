@@ -1,6 +1,6 @@
 // The server's speed as a shop sees it, against the real executable (or
 // several, to compare builds in one run, taking turns):
-//   server_bench HISTORY_DIR [--exe PATH]... [--seconds N]
+//   server_bench HISTORY_DIR [--exe PATH]... [--seconds N] [--only empty,year,start,purge]
 // For each executable: the raw append + fdatasync of one journal line on the
 // same disk; "/api/op" at 1, 8 and 32 clients (ops/s, median and p99) with an
 // empty store and with the year of HISTORY_DIR loaded while saves (a backup
@@ -188,13 +188,15 @@ void prepareYear(const fs::path& canonical, const fs::path& dir, bool firstOfDay
 // The disk's speed drifts by the minute on a shared machine: each load is
 // measured right after the raw figures it is compared with, and the builds
 // take turns at each step.
-void compare(const std::vector<std::string>& exes, const fs::path& canonical, const fs::path& work, double seconds) {
+void compare(const std::vector<std::string>& exes, const fs::path& canonical, const fs::path& work, double seconds,
+             const std::string& only) {
+  auto wanted = [&only](const char* part) { return only.empty() || only.find(part) != std::string::npos; };
   fs::create_directories(work);
   std::vector<std::string> names;
   for (const auto& exe : exes) names.push_back(fs::path(exe).parent_path().parent_path().filename().string() + "/" +
                                                fs::path(exe).filename().string());
   std::printf("\n== /api/op: ops/s and latency, each against raw append + fdatasync measured just before ==\n");
-  {
+  if (wanted("empty")) {
     std::vector<std::unique_ptr<Server>> servers;
     for (std::size_t e = 0; e < exes.size(); ++e) {
       fs::path dir = work / ("empty" + std::to_string(e));
@@ -204,13 +206,21 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
     for (int clients : {1, 8, 32}) {
       std::printf("empty store, %d client(s):\n", clients);
       std::vector<Load> raw(exes.size()), measured(exes.size());
-      for (int round = 0; round < 2; ++round)
-        for (std::size_t e = 0; e < exes.size(); ++e)
-          measureSlice(work, [&] { return runClients(servers[e]->port(), clients, seconds / 2); }, raw[e], measured[e]);
+      // Four short turns each, in alternating order, each followed by a pause
+      // that lets the export it set off (5 s after its first change) run, so
+      // no build is measured while another one writes its files.
+      constexpr int kRounds = 4;
+      for (int round = 0; round < kRounds; ++round)
+        for (std::size_t i = 0; i < exes.size(); ++i) {
+          std::size_t e = round % 2 ? exes.size() - 1 - i : i;
+          measureSlice(work, [&] { return runClients(servers[e]->port(), clients, seconds / kRounds); }, raw[e],
+                       measured[e]);
+          std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+        }
       for (std::size_t e = 0; e < exes.size(); ++e) printLoad(names[e], measured[e], raw[e]);
     }
   }
-  {
+  if (wanted("year")) {
     std::vector<std::unique_ptr<Server>> servers;
     for (std::size_t e = 0; e < exes.size(); ++e) {
       fs::path dir = work / ("year" + std::to_string(e));
@@ -250,8 +260,9 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
   }
 
   const double snapshotMB = static_cast<double>(fs::file_size(canonical)) / 1e6;
-  std::printf("\n== start-up with the year (%.1f MB): median of 3 ==\n", snapshotMB);
+  if (wanted("start")) std::printf("\n== start-up with the year (%.1f MB): median of 3 ==\n", snapshotMB);
   for (bool firstOfDay : {true, false}) {
+    if (!wanted("start")) break;
     std::printf("%s:\n", firstOfDay ? "first start of the day (daily backup taken)" : "later start");
     for (std::size_t e = 0; e < exes.size(); ++e) {
       std::vector<double> secs, atAnswer, peak, steady;
@@ -274,25 +285,55 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
                   names[e].c_str(), s, snapshotMB / s, summarize(atAnswer).median, pk, st, pk / st);
     }
   }
+  if (wanted("purge")) {
+    // The removal of the whole year (its backup first), as "Borrar datos"
+    // asks it of the PC: the request's time, and the time until the store
+    // has settled (the snapshot saved and the spreadsheet folder rewritten).
+    std::printf("\n== removal of the whole year: median of 3 ==\n");
+    for (std::size_t e = 0; e < exes.size(); ++e) {
+      std::vector<double> request, peak;
+      for (int round = 0; round < 3; ++round) {
+        fs::path dir = work / "purge";
+        prepareYear(canonical, dir, false);
+        Server server(exes[e], dir);
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // the export at start
+        auto t0 = BenchClock::now();
+        HttpReply r = httpRequest(server.port(), "POST", "/api/purge",
+                                  R"({"from":"","to":"","label":"todo","stamp":{"userId":"owner","userName":"Marta"}})",
+                                  "127.0.0.1", {{"Content-Type", "application/json"}});
+        request.push_back(micros(BenchClock::now() - t0) / 1e6);
+        if (r.status != 200) {
+          std::fprintf(stderr, "the removal failed: %d %s\n", r.status, r.body.c_str());
+          std::exit(1);
+        }
+        peak.push_back(statusMiB(server.pid(), "VmHWM"));
+      }
+      std::printf("  %-34s %6.2f s for the request; peak %4.0f MiB\n", names[e].c_str(),
+                  summarize(request).median, summarize(peak).median);
+    }
+  }
   fs::remove_all(work);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "uso: server_bench CARPETA_HISTORIA [--exe PROGRAMA]... [--seconds N]\n");
+    std::fprintf(stderr, "uso: server_bench CARPETA_HISTORIA [--exe PROGRAMA]... [--seconds N] [--only empty,year,start,purge]\n");
     return 2;
   }
   fs::path history = argv[1];
   std::vector<std::string> exes;
+  std::string only;  // "empty", "year", "start", "purge" or several of them
   double seconds = 3;
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--exe") exes.push_back(fs::absolute(argv[i + 1]).string());
     if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
+    if (flag == "--only") only = argv[i + 1];
   }
   if (exes.empty()) exes.push_back(TINDARO_EXE);
   signal(SIGPIPE, SIG_IGN);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes, also into a file
 
   fs::path work = history.parent_path() / "server-bench-work";
   fs::remove_all(work);
@@ -311,7 +352,7 @@ int main(int argc, char** argv) {
   }
   fs::path canonical = work / "canonical" / "datos.json";
   std::printf("history: %.1f MB snapshot\n", static_cast<double>(fs::file_size(canonical)) / 1e6);
-  compare(exes, canonical, work / "run", seconds);
+  compare(exes, canonical, work / "run", seconds, only);
   fs::remove_all(work);
   return 0;
 }

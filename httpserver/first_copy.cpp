@@ -69,14 +69,15 @@ const Cut* cutOf(std::string_view collection) {
   return nullptr;
 }
 
-std::string keyOf(const Cut& cut, std::string_view bytes) {
-  if (cut.open && cut.open(bytes)) return std::string(store::kOpenKey);
+// A view into the document's bytes, or kOpenKey.
+std::string_view keyOf(const Cut& cut, std::string_view bytes) {
+  if (cut.open && cut.open(bytes)) return store::kOpenKey;
   std::string_view key;
   for (std::string_view field : cut.fields) {
     store::RawField f = store::topField(bytes, field);
     if (f.present && f.isString && f.text > key) key = f.text;
   }
-  return std::string(key.empty() ? store::kOpenKey : key);
+  return key.empty() ? store::kOpenKey : key;
 }
 
 // Whether some time field of the document lies in [from, to).

@@ -323,8 +323,10 @@ Status runServer(const std::string& dataDir, int port) {
   };
   if (Status s = store::openDB(dataDir, scheduler, db); !s.ok()) return s;
   // The records that grow with time, filed so a device's first copy and a
-  // range of old days cost what they send (first_copy.cpp).
+  // range of old days cost what they send (first_copy.cpp). Filed on an io
+  // thread once the server runs, while the other one answers.
   db->fileByTime(timeFilings());
+  asio::post(ioc, [d = db.get()] { d->buildTimeIndex(); });
   db->setFlushRunner([&ioc](std::function<void()> flush) { asio::defer(ioc, std::move(flush)); });
   // The spreadsheet folder follows the changes a few seconds behind; its
   // first export runs once the server answers.
@@ -389,8 +391,11 @@ Status runServer(const std::string& dataDir, int port) {
   std::thread second([&ioc] { ioc.run(); });
   ioc.run();
   second.join();
+  // Anything still queued is written now, and from now on by the thread that
+  // submits it: work under way in the background (a removal) waits for its
+  // flush, which the stopped io threads would never run.
+  db->setFlushRunner(nullptr);
   background.stop();  // pending timers are dropped; the save below covers them
-  db->setFlushRunner(nullptr);  // anything still queued is written now
   db->flush();
   return Status::Ok();
 }

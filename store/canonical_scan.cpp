@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/canonical_json.h"
 
@@ -107,7 +110,7 @@ class Scanner {
   bool string(bool& escaped) {
     ++p_;
     for (;;) {
-      while (p_ < end_ && kPlain[*p_]) ++p_;
+      skipPlain();
       if (p_ >= end_) return false;
       unsigned char c = *p_;
       if (c == '"') {
@@ -131,6 +134,31 @@ class Scanner {
   std::size_t maxDepth = kMaxDocumentDepth;
 
  private:
+  // Moves past the plain bytes of a string (kPlain), sixteen at a time where
+  // the processor allows: most of a snapshot is text, and this is where a
+  // start-up spends its time.
+  void skipPlain() {
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x20);  // signed: also every byte from 0x80
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), amp = _mm_set1_epi8('&');
+    while (end_ - p_ >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      __m128i stop = _mm_or_si128(
+          _mm_or_si128(_mm_cmplt_epi8(v, below), _mm_cmpeq_epi8(v, quote)),
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, lt)),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, amp))));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+      if (mask != 0) {
+        p_ += __builtin_ctz(mask);
+        return;
+      }
+      p_ += 16;
+    }
+#endif
+    while (p_ < end_ && kPlain[*p_]) ++p_;
+  }
+
   // The escapes the writer makes, and no others.
   bool escape() {
     if (end_ - p_ < 2) return false;

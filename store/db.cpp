@@ -439,6 +439,7 @@ DB::Subscription DB::subscribe(const std::function<void(const TimeIndex&)>& pick
   // exactly the operations after its view.
   Subscription sub;
   sub.queue = std::make_shared<SubQueue>();
+  if (pick) buildTimeIndex();
   std::lock_guard lock(mu_);
   sub.view.reserve(docs_.chunkCount());
   docs_.viewInto(sub.view);
@@ -450,10 +451,29 @@ DB::Subscription DB::subscribe(const std::function<void(const TimeIndex&)>& pick
 void DB::fileByTime(std::vector<TimeFiling> filings) {
   std::lock_guard lock(mu_);
   index_.configure(std::move(filings));
-  index_.rebuild(docs_.view());
 }
 
-void DB::readTimeIndex(const std::function<void(const TimeIndex&)>& read) const {
+void DB::buildTimeIndex() {
+  std::unique_lock lock(mu_);
+  while (!index_.built()) {
+    if (index_.building()) {
+      indexBuilt_.wait(lock);
+      continue;
+    }
+    // Changes from this view on are kept aside by the index and filed when
+    // the build is taken in.
+    index_.beginBuild();
+    ChunkedDocs::View view = docs_.view();
+    lock.unlock();
+    TimeIndex::Built built = index_.build(view);
+    lock.lock();
+    index_.adopt(std::move(built));
+    indexBuilt_.notify_all();
+  }
+}
+
+void DB::readTimeIndex(const std::function<void(const TimeIndex&)>& read) {
+  buildTimeIndex();
   std::lock_guard lock(mu_);
   read(index_);
 }

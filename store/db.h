@@ -86,14 +86,19 @@ class DB {
   // `pick` runs under the same lock, with the records filed by time, so what
   // it takes from them is as of the view too.
   Subscription subscribe(const std::function<void(const TimeIndex&)>& pick = {});
-  // Files the records of these collections by time (time_index.h), now and
-  // from then on; an update of one of them reaches the change streams as the
-  // whole resulting document (the journal keeps the update). Call before the
-  // store is shared.
+  // Files the records of these collections by time (time_index.h); an update
+  // of one of them reaches the change streams as the whole resulting document
+  // (the journal keeps the update). Call before the store is shared. The
+  // filing itself is made by buildTimeIndex(), or by the first reader.
   void fileByTime(std::vector<TimeFiling> filings);
+  // Makes the filing unless it is made: from a view, outside the lock, so
+  // operations go on meanwhile and are filed once it is done. A caller that
+  // finds it under way waits for it. A year of records takes a few hundred
+  // ms, which a server spends beside its first answers rather than before.
+  void buildTimeIndex();
   // Runs `read` under the store's lock with the records filed by time: it
   // should only pick documents out, not encode them.
-  void readTimeIndex(const std::function<void(const TimeIndex&)>& read) const;
+  void readTimeIndex(const std::function<void(const TimeIndex&)>& read);
   void unsubscribe(const std::shared_ptr<SubQueue>& queue);
 
   // Writes the snapshot file when something changed since the last one.
@@ -170,6 +175,7 @@ class DB {
   mutable std::mutex mu_;  // guards everything below
   ChunkedDocs docs_;
   TimeIndex index_;  // the records that grow with time, by their time
+  std::condition_variable indexBuilt_;
   std::uint64_t seq_ = 0;      // the last operation applied
   std::uint64_t lastSeq_ = 0;  // the last operation numbered (queued or applied)
   struct PathHash {
