@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "store/canonical_json.h"
+#include "store/disk_turns.h"
 #include "store/file_copy.h"
 #include "store/journal_reader.h"
 #include "store/json_read.h"
@@ -131,10 +132,10 @@ std::vector<std::string> filesToReplay(const std::string& folder, std::uint64_t 
   return out;
 }
 
-// The snapshot goes to disk in slices, each pushed out before the next is
-// written, so a journal flush never waits behind a hundred MB of it.
-constexpr std::size_t kSavePiece = 256 * 1024;
-constexpr std::uint64_t kSaveWriteBackEvery = 1024 * 1024;
+// The snapshot goes to disk in slices, each pushed out between journal
+// flushes before the next is written (disk_turns.h), so a journal flush never
+// waits behind a hundred MB of it.
+constexpr std::size_t kSavePiece = kDiskSlice;
 }  // namespace
 
 DB::DB(std::string dir, Scheduler scheduler)
@@ -359,10 +360,16 @@ bool DB::flushRound() {
   }
   const bool more = !queue_.empty();
   if (!more) flushDue_ = false;
+  std::vector<std::shared_ptr<SubQueue>> woken;
+  woken.swap(toWake_);
   lock.unlock();
   OpResult result = s.ok() ? OpResult() : OpResult(diskError());
   for (Queued& q : group) q.done(result);
   for (Queued& q : refused) q.done(diskError());
+  // The readers after the answers, each once however many messages it got.
+  std::sort(woken.begin(), woken.end());
+  woken.erase(std::unique(woken.begin(), woken.end()), woken.end());
+  for (const auto& queue : woken) queue->wake();
   return more;
 }
 
@@ -394,7 +401,8 @@ void DB::broadcastLocked(std::string text) {
   if (subs_.empty()) return;
   auto message = std::make_shared<const std::string>(std::move(text));
   for (auto it = subs_.begin(); it != subs_.end();) {
-    if ((*it)->tryPush(message)) {
+    if ((*it)->tryPushQuietly(message)) {
+      toWake_.push_back(*it);
       ++it;
     } else {
       (*it)->close();  // fell behind: dropped, never waited for
@@ -518,14 +526,18 @@ void DB::saveHoldingSaveLock() {
                          s = out.write(piece);
                          written += piece.size();
                          sinceWriteBack += piece.size();
-                         if (s.ok() && sinceWriteBack >= kSaveWriteBackEvery) {
+                         if (s.ok() && sinceWriteBack >= kDiskSlice) {
+                           awaitDiskTurn();
                            s = out.writeBack();
                            sinceWriteBack = 0;
                          }
                          return s.ok();
                        });
     view.clear();
-    if (s.ok()) s = out.sync();
+    if (s.ok()) {
+      awaitDiskTurn();
+      s = out.sync();
+    }
     Status closed = out.close();
     if (s.ok()) s = closed;
     if (s.ok()) s = platform::renameReplace(tmp, target);

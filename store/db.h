@@ -187,6 +187,9 @@ class DB {
   bool flushDue_ = false;  // a flush is under way or asked of the runner
   FlushRunner runner_;
   std::set<std::shared_ptr<SubQueue>> subs_;
+  // Readers given a message by the flush under way, woken once it lets go of
+  // the lock.
+  std::vector<std::shared_ptr<SubQueue>> toWake_;
   Journal journal_;
   std::function<void()> onChange_;
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "store/disk_turns.h"
 
 namespace store {
 
@@ -14,16 +15,17 @@ Status copyFileInSlices(const std::string& from, const std::string& to) {
   if (!in) return Status::Error(from + ": " + std::strerror(errno));
   platform::OutFile out;
   Status s = out.open(to, 0644);
-  constexpr std::size_t kSlice = 1024 * 1024;
-  std::unique_ptr<char[]> buffer(new char[kSlice]);
+  std::unique_ptr<char[]> buffer(new char[kDiskSlice]);
   while (s.ok()) {
-    std::size_t n = std::fread(buffer.get(), 1, kSlice, in);
+    std::size_t n = std::fread(buffer.get(), 1, kDiskSlice, in);
     if (n == 0) {
       if (std::ferror(in)) s = Status::Error(from + ": " + std::strerror(errno));
       break;
     }
     s = out.write(std::string_view(buffer.get(), n));
-    if (s.ok()) s = out.writeBack();
+    if (!s.ok()) break;
+    awaitDiskTurn();  // between journal flushes (disk_turns.h)
+    s = out.writeBack();
   }
   std::fclose(in);
   Status closed = out.close();

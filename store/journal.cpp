@@ -1,6 +1,7 @@
 #include "store/journal.h"
 
 #include "store/canonical_json.h"
+#include "store/disk_turns.h"
 
 namespace store {
 
@@ -50,6 +51,8 @@ std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_
 }
 
 Status Journal::append(std::string_view day, const std::string& line) {
+  // Background writers hold their next slice until this flush is done.
+  JournalFlushTurn turn;
   if (!file_.isOpen() || day_ != day) {
     file_.close();
     day_.clear();

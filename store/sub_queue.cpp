@@ -3,12 +3,15 @@
 namespace store {
 
 bool SubQueue::tryPush(Message m) {
-  {
-    std::lock_guard lock(mu_);
-    if (closed_ || items_.size() >= capacity_) return false;
-    items_.push_back(std::move(m));
-  }
+  if (!tryPushQuietly(std::move(m))) return false;
   wake();
+  return true;
+}
+
+bool SubQueue::tryPushQuietly(Message m) {
+  std::lock_guard lock(mu_);
+  if (closed_ || items_.size() >= capacity_) return false;
+  items_.push_back(std::move(m));
   return true;
 }
 

@@ -23,6 +23,11 @@ class SubQueue {
 
   // False (and nothing queued) when the queue is full or closed.
   bool tryPush(Message m);
+  // The same without waking the reader: the store queues under its lock and
+  // wakes the readers (wake()) once it has let go of it, so no system call
+  // of a wake-up lengthens the time others wait for that lock.
+  bool tryPushQuietly(Message m);
+  void wake();
   void close();
   // Moves out what is queued; `closed` tells whether more can ever come.
   std::vector<Message> drain(bool& closed);
@@ -31,8 +36,6 @@ class SubQueue {
   void setWaker(std::function<void()> waker);
 
  private:
-  void wake();
-
   const std::size_t capacity_;
   std::mutex mu_;
   std::deque<Message> items_;

@@ -338,3 +338,21 @@ TEST_F(DBTest, ASubscriberThatFallsBehindIsDroppedNotWaitedFor) {
   EXPECT_TRUE(closed);
 }
 }  // namespace
+
+namespace {
+// A reader is woken once per flush that gave it messages, after the store has
+// let go of its lock: the wake-up may read the store (it would wait for
+// itself otherwise) and finds the operations applied.
+TEST_F(DBTest, ReadersAreWokenOnceAFlushIsAppliedAndItsLockReleased) {
+  auto sub = db->subscribe();
+  std::vector<std::uint64_t> seenAtWake;
+  sub.queue->setWaker([&] { seenAtWake.push_back(db->seq()); });
+  ASSERT_FALSE(apply("set", "a/1", "1"));
+  ASSERT_FALSE(batch(R"([{"op":"set","path":"a/2","data":2},{"op":"set","path":"a/3","data":3}])"));
+  EXPECT_EQ(seenAtWake, (std::vector<std::uint64_t>{1, 2}));
+  bool closed = false;
+  EXPECT_EQ(sub.queue->drain(closed).size(), 2u);
+  sub.queue->setWaker(nullptr);
+  db->unsubscribe(sub.queue);
+}
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Turns at the disk between journal flushes and the big writes of the
+// background (snapshot saves, backup copies, export files). Those go to the
+// disk in slices, and a slice does not start while a journal flush waits on
+// the disk: it goes right after that flush, so the next flush finds at most
+// one slice ahead of it in the disk's queue, never the megabytes a backup
+// writes. A sale's answer then waits for its own flush, not for a backup.
+#include <chrono>
+#include <cstddef>
+
+namespace store {
+
+// How much a background writer pushes to the disk at a time.
+inline constexpr std::size_t kDiskSlice = 256 * 1024;
+
+// A journal flush is under way for the life of this object.
+class JournalFlushTurn {
+ public:
+  JournalFlushTurn();
+  ~JournalFlushTurn();
+  JournalFlushTurn(const JournalFlushTurn&) = delete;
+  JournalFlushTurn& operator=(const JournalFlushTurn&) = delete;
+};
+
+// Called by a background writer before it pushes a slice to the disk: when a
+// journal flush is under way, waits until it ends, but no longer than
+// `limit`, so flushes that follow each other without a pause slow a save
+// down without ever stopping it.
+void awaitDiskTurn(std::chrono::milliseconds limit = std::chrono::milliseconds(50));
+
+}  // namespace store
