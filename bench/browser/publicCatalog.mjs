@@ -73,9 +73,9 @@ async function measureRoute(base) {
     gzipBytes: gzipSync(first.body).length,
     servedGzip: packed.headers.get('content-encoding') === 'gzip' ? wire : null,
     firstMs: first.ms,
-    again: stats(again),
-    unchanged: stats(unchanged),
-    afterSale: stats(afterSale),
+    again,
+    unchanged,
+    afterSale,
   };
 }
 

@@ -222,13 +222,13 @@ TEST_F(ServerTest, TwoDevicesChargingOneOrderAtOnceMakeOneSale) {
   std::vector<std::thread> devices;
   for (std::size_t d = 0; d < replies.size(); ++d) {
     devices.emplace_back([&, d] {
-      const std::string sale = "sales/V" + std::to_string(d);
+      const std::string ticket = "V" + std::to_string(d);
       replies[d] = post("/api/op", R"({"op":"batch","ops":[)"
                                    R"({"op":"expect","path":"orders/O1","data":{"status":"pendiente"}},)"
-                                   R"({"op":"set","path":")" + sale + R"(","data":{"total":3000}},)"
+                                   R"({"op":"set","path":"sales/)" + ticket + R"(","data":{"total":3000}},)"
                                    R"({"op":"update","path":"products/p1","data":{"stock":4}},)"
                                    R"({"op":"update","path":"orders/O1","data":{"status":"entregado","saleId":")" +
-                                   sale + R"("}}]})");
+                                   ticket + R"("}}]})");
     });
   }
   for (auto& t : devices) t.join();
@@ -255,6 +255,10 @@ TEST_F(ServerTest, TwoDevicesChargingOneOrderAtOnceMakeOneSale) {
   for (std::size_t at = docs.find("\"sales/"); at != std::string::npos; at = docs.find("\"sales/", at + 1)) ++sales;
   EXPECT_EQ(sales, 1u) << docs;
   EXPECT_NE(docs.find(R"("products/p1":{"stock":4})"), std::string::npos) << docs;
+  // The order names the sale that was kept.
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(docs, kept, std::regex(R"re("saleId":"(V\d)")re"))) << docs;
+  EXPECT_NE(docs.find("\"sales/" + kept[1].str() + "\":{\"total\":3000}"), std::string::npos) << docs;
   EXPECT_NE(docs.find(R"("status":"entregado")"), std::string::npos) << docs;
   EXPECT_EQ(docs.find("expect"), std::string::npos) << docs;
 }
