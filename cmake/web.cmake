@@ -4,11 +4,13 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 set(WEB_DIST ${CMAKE_BINARY_DIR}/webdist)
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   ${WEB_DIR}/src/*.ts ${WEB_DIR}/src/*.tsx ${WEB_DIR}/src/*.css)
-set(WEB_CONFIG ${WEB_DIR}/package.json ${WEB_DIR}/vite.config.ts ${WEB_DIR}/tsconfig.json)
+set(WEB_CONFIG ${WEB_DIR}/package.json ${WEB_DIR}/vite.config.ts ${WEB_DIR}/tsconfig.json
+  ${WEB_DIR}/scripts/build.mjs ${WEB_DIR}/tools/interFont.ts)
 
 find_program(NPM npm REQUIRED)
 add_custom_command(
-  OUTPUT ${WEB_DIST}/app.js ${WEB_DIST}/app.css ${WEB_DIST}/xlsx.js
+  OUTPUT ${WEB_DIST}/app.js ${WEB_DIST}/app.css ${WEB_DIST}/xlsx.js ${WEB_DIST}/catalogo.js
+         ${WEB_DIST}/catalogo.css
   COMMAND ${NPM} run --silent build -- --outDir ${WEB_DIST} --emptyOutDir
   WORKING_DIRECTORY ${WEB_DIR}
   DEPENDS ${WEB_SOURCES} ${WEB_CONFIG}
@@ -20,6 +22,8 @@ set(WEB_FILES
   app.js=${WEB_DIST}/app.js
   app.css=${WEB_DIST}/app.css
   xlsx.js=${WEB_DIST}/xlsx.js
+  catalogo.js=${WEB_DIST}/catalogo.js
+  catalogo.css=${WEB_DIST}/catalogo.css
   logo.png=${WEB_DIR}/logo.png
   logo.svg=${WEB_DIR}/logo.svg)
 set(TINDARO_WEB_CPP ${CMAKE_BINARY_DIR}/embedded_web.cpp)

@@ -7,6 +7,7 @@
 #include "common/time_text.h"
 #include "httpserver/routes.h"
 #include "httpserver/sha256.h"
+#include "httpserver/sse_gzip.h"
 #include "store/canonical_json.h"
 #include "store/json_read.h"
 
@@ -208,6 +209,8 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq,
   body_ = "{\"combos\":" + combos + ",\"products\":" + list + ",\"shop\":" + shop_ + "}";
   Sha256Digest d = sha256(body_);
   etag_ = "\"" + hexText(d.data(), 16) + "\"";
+  gzipEtag_ = "\"" + hexText(d.data(), 16) + "-gz\"";
+  gzipBody_.clear();
   builtSeq_ = seq;
   builtDay_ = today;
   built_ = true;
@@ -236,14 +239,25 @@ Response PublicCatalog::list(const store::DB& db, const Request& req) {
   std::lock_guard lock(mu_);
   refreshLocked(db);
   r.set("Cache-Control", "no-cache");
-  r.set("ETag", etag_);
-  if (req.ifNoneMatch == etag_) {
+  r.set("Vary", "Accept-Encoding");
+  // A year's catalog is about 100 KB of JSON and a fifth of that packed: the
+  // packed body is made once per build and kept, and has an ETag of its own.
+  const bool packed = acceptsGzip(req.acceptEncoding) && !gzipBodyLocked().empty();
+  const std::string etag = packed ? gzipEtag_ : etag_;
+  r.set("ETag", etag);
+  if (req.ifNoneMatch == etag) {
     r.status = 304;
     return r;
   }
   r.set("Content-Type", "application/json; charset=utf-8");
-  r.body = body_;
+  if (packed) r.set("Content-Encoding", "gzip");
+  r.body = packed ? gzipBody_ : body_;
   return r;
+}
+
+const std::string& PublicCatalog::gzipBodyLocked() {
+  if (gzipBody_.empty()) gzipBody_ = gzipWhole(body_);
+  return gzipBody_;
 }
 
 Response PublicCatalog::picture(const store::DB& db, std::string_view id, bool logo,

@@ -5,7 +5,8 @@
 //
 // GET /api/catalog: 200, application/json, Cache-Control "no-cache" and an
 // ETag (an If-None-Match equal to it answers 304 without a body); the view
-// polls it to follow changes. The body, keys in byte order, empty texts and
+// polls it to follow changes. Sent in gzip (with an ETag of its own) to a
+// browser that accepts it. The body, keys in byte order, empty texts and
 // missing pictures left out:
 //   {"combos":[{"id","list","name","price"}],
 //    "products":[{"brand","category","id","name","photo","price"}],
@@ -69,6 +70,8 @@ class PublicCatalog {
   void refreshLocked(const store::DB& db);
   Response picture(const store::DB& db, std::string_view path, bool logo, const Request& req);
   void rebuildLocked(const store::DB& db, std::uint64_t seq, const std::string& today);
+  // body_ in gzip; empty when compression failed.
+  const std::string& gzipBodyLocked();
 
   const Clock clock_;
   std::mutex mu_;  // guards everything below
@@ -79,6 +82,8 @@ class PublicCatalog {
   std::string body_;
   std::string shop_;  // the "shop" object of body_
   std::string etag_;
+  std::string gzipBody_;  // body_ in gzip, made on the first request that accepts it
+  std::string gzipEtag_;
 };
 
 // The bytes and media type of a "data:image/...;base64," address; false for

@@ -22,6 +22,12 @@ namespace json = boost::json;
 
 namespace {
 const char* const kInvalid = "invalid_argument";
+constexpr std::string_view kExpect = "expect";
+
+OpError conditionFailed() {
+  return OpError{"failed_precondition",
+                 "Otro dispositivo lo cambió recién, así que no se guardó nada. Fijate cómo quedó."};
+}
 
 OpError diskError() {
   return OpError{"disk", "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."};
@@ -51,13 +57,19 @@ struct Prepared {
   DocPtr setDoc;         // a set's new document
 };
 
-OpResult prepare(const OpIn& in, Prepared& out) {
+OpResult prepare(const OpIn& in, bool batch, Prepared& out) {
   if (!validPath(in.path)) return OpError{kInvalid, "Ruta inválida"};
-  if (in.op != "set" && in.op != "update" && in.op != "delete")
+  if (in.op == kExpect) {
+    // A condition of the batch it is in: alone it would do nothing.
+    if (!batch || !in.data || !in.data->is_object() || in.data->get_object().empty())
+      return OpError{kInvalid, "Pedido inválido"};
+  } else if (in.op != "set" && in.op != "update" && in.op != "delete") {
     return OpError{kInvalid, "Operación desconocida"};
+  }
   out.op = in.op;
   out.path = in.path;
   out.data = in.data;
+  if (in.op == kExpect) return std::nullopt;
   if (hasData(in.data)) out.dataText = toJson(*in.data);
   if (in.op == "set") {
     const bool none = out.dataText.empty();
@@ -65,6 +77,18 @@ OpResult prepare(const OpIn& in, Prepared& out) {
     out.dataText = none ? std::string() : std::string(out.setDoc->bytes);
   }
   return std::nullopt;
+}
+
+// Whether the document holds every field of `fields` with that value (a
+// missing field reads as null), compared as canonical JSON text.
+bool holdsFields(const DocPtr& doc, const json::object& fields) {
+  json::value stored;
+  if (!doc || !parseJson(doc->bytes, stored).ok() || !stored.is_object()) return false;
+  for (const auto& [key, want] : fields) {
+    const json::value* have = stored.get_object().if_contains(key);
+    if (toJson(have ? *have : json::value()) != toJson(want)) return false;
+  }
+  return true;
 }
 
 // An update of an object with an object merges; any other data leaves the
@@ -198,9 +222,20 @@ DocPtr DB::currentLocked(std::string_view path) const {
 
 void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   if (ops.empty()) return done(OpError{kInvalid, "Pedido inválido"});
-  std::vector<Prepared> prepared(ops.size());
+  std::vector<Prepared> all(ops.size());
   for (std::size_t i = 0; i < ops.size(); ++i)
-    if (auto err = prepare(ops[i], prepared[i])) return done(std::move(err));
+    if (auto err = prepare(ops[i], batch, all[i])) return done(std::move(err));
+  // The writes, in order; the batch's conditions stay apart. A condition
+  // writes nothing, so neither the journal nor the streams carry it: a batch
+  // that was refused is never written, and replay has nothing to check.
+  std::vector<Prepared> prepared;
+  std::vector<std::pair<std::size_t, const Prepared*>> conditions;  // before which write
+  prepared.reserve(all.size());
+  for (Prepared& p : all) {
+    if (p.op == kExpect) conditions.emplace_back(prepared.size(), &p);
+    else prepared.push_back(std::move(p));
+  }
+  if (prepared.empty()) return done(OpError{kInvalid, "Pedido inválido"});
 
   // The change stream's message; a batch journals the same member list.
   std::string members;
@@ -236,7 +271,22 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     if (auto it = local.find(path); it != local.end()) return it->second;
     return currentLocked(path);
   };
-  for (const Prepared& p : prepared) {
+  // A condition sees what every accepted operation and the batch's earlier
+  // members leave; one that does not hold refuses the whole batch.
+  auto conditionsBefore = [&, next = std::size_t(0)](std::size_t write) mutable {
+    for (; next < conditions.size() && conditions[next].first <= write; ++next) {
+      const Prepared& c = *conditions[next].second;
+      if (!holdsFields(current(c.path), c.data->get_object())) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i <= prepared.size(); ++i) {
+    if (!conditionsBefore(i)) {
+      lock.unlock();
+      return q.done(conditionFailed());
+    }
+    if (i == prepared.size()) break;
+    const Prepared& p = prepared[i];
     DocPtr result;
     if (p.op == "set") {
       result = p.setDoc;

@@ -76,6 +76,12 @@ class DB {
   // Several operations as one: checked as a whole (an update may name a document
   // that an earlier member sets), journalled as one line under one number,
   // applied under one lock and streamed as one message; refused whole.
+  // A member {"op":"expect","path","data":{field: value, ...}} is a condition:
+  // the batch goes ahead only if, as the accepted operations and the members
+  // before it leave the document, it is an object holding each field with that
+  // value (a missing field reads as null); otherwise the whole batch is refused
+  // with "failed_precondition". Conditions write nothing and are neither
+  // journalled nor streamed; a batch needs at least one write.
   OpResult applyBatch(const std::vector<OpIn>& ops);
 
   struct Subscription {

@@ -35,14 +35,14 @@ function freePort() {
   });
 }
 
-/** Starts the server on a copy of `dataDir` (benches write) placed in `scratch`. */
-export async function startServerOnCopy(dataDir, scratch, label) {
+/** Starts the server (`executable`, else this build's) on a copy of `dataDir` (benches write) placed in `scratch`. */
+export async function startServerOnCopy(dataDir, scratch, label, executable = binary) {
   const dir = join(scratch, label);
   cpSync(dataDir, dir, { recursive: true });
   const port = await freePort();
   // Outside services point at a closed local port: nothing leaves the machine.
   const env = { ...process.env, TINDARO_CDN: 'http://127.0.0.1:1', TINDARO_PHOTOS: 'http://127.0.0.1:1' };
-  const child = spawn(binary, ['--serve', '--port', String(port), '--data', dir], { stdio: 'ignore', env });
+  const child = spawn(executable, ['--serve', '--port', String(port), '--data', dir], { stdio: 'ignore', env });
   const base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 600; i++) {
     try {

@@ -1,19 +1,19 @@
 // Times the public price list ("#catalogo") against the real server on a busy
 // kiosk's year with 1,500 products: the catalog route's answers (first after
 // start, again, a revalidation that finds nothing new, the first after a sale
-// changed the stock) in time and bytes, and the page as a customer's phone
-// opens it: the served application itself, on a desktop window and on a phone
-// (390×844, CPU slowed 4×, network 20 Mbit/s), from navigation to the first
-// cards drawn and to a tap on "Agregar" answered, then one search letter.
+// changed the stock) in time and bytes, plain and in gzip, and the page as a
+// customer's phone opens it: on a desktop window and on a phone (390×844, CPU
+// slowed 4×, network 20 Mbit/s), from navigation to the first cards drawn and
+// to a tap on "Agregar" answered, then one search letter.
 //
-// The phone runs twice in the same session: with the page as served (it asks
-// for the catalog while the application script loads) and with that early
-// request taken out of the page, the way it was before.
+// With TINDARO_BIN_BEFORE naming another build's executable (say main's), both
+// builds run side by side in the same session, their page openings taking
+// turns, so the two columns are comparable on a busy machine.
 //
-//   node bench/browser/publicCatalog.mjs [HISTORY_DIR] [rounds=10]
+//   [TINDARO_BIN_BEFORE=…/tindaro] node bench/browser/publicCatalog.mjs [HISTORY_DIR] [rounds=10]
 import { rmSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { benchSetup, launchBrowser, startServerOnCopy } from './harness.mjs';
+import { benchSetup, binary, launchBrowser, startServerOnCopy } from './harness.mjs';
 
 const { rounds, scratch, history } = benchSetup('catalogo', 10);
 const browser = await launchBrowser();
@@ -21,9 +21,12 @@ const browser = await launchBrowser();
 const PHONE_VIEW = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SLOW = { cpu: 4, network: { offline: false, latency: 10, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 } };
 const DEVICES = [
-  ['escritorio 1280×800', { viewport: { width: 1280, height: 800 } }, null, true],
-  ['teléfono 390×844, CPU ÷4, 20 Mbit/s', PHONE_VIEW, SLOW, true],
-  ['el mismo teléfono, sin el pedido anticipado del catálogo', PHONE_VIEW, SLOW, false],
+  ['escritorio 1280×800', { viewport: { width: 1280, height: 800 } }, null],
+  ['teléfono 390×844, CPU ÷4, 20 Mbit/s', PHONE_VIEW, SLOW],
+];
+const BUILDS = [
+  ...(process.env.TINDARO_BIN_BEFORE ? [['antes', process.env.TINDARO_BIN_BEFORE]] : []),
+  [process.env.TINDARO_BIN_BEFORE ? 'ahora' : 'esta compilación', binary],
 ];
 
 function stats(values) {
@@ -32,9 +35,10 @@ function stats(values) {
   return { median: at(0.5), p95: at(0.95), max: s.at(-1) ?? NaN };
 }
 
-async function timed(url, init) {
+async function timed(url, init = {}) {
   const t = performance.now();
-  const res = await fetch(url, init);
+  // Plain, as the body's size is reported; the gzip form is measured apart.
+  const res = await fetch(url, { ...init, headers: { 'Accept-Encoding': 'identity', ...init.headers } });
   const body = Buffer.from(await res.arrayBuffer());
   return { ms: performance.now() - t, status: res.status, body, etag: res.headers.get('etag') ?? '' };
 }
@@ -60,14 +64,18 @@ async function measureRoute(base) {
     if (!posted.ok) throw new Error(`la venta no se guardó: ${posted.status}`);
     afterSale.push((await timed(`${base}/api/catalog`, { headers: { 'If-None-Match': first.etag } })).ms);
   }
+  const packed = await fetch(`${base}/api/catalog`, { headers: { 'Accept-Encoding': 'gzip' } });
+  const wire = Number(packed.headers.get('content-length') ?? NaN);
+  await packed.arrayBuffer();
   return {
     products: products.length,
     bytes: first.body.length,
     gzipBytes: gzipSync(first.body).length,
+    servedGzip: packed.headers.get('content-encoding') === 'gzip' ? wire : null,
     firstMs: first.ms,
-    again: stats(again),
-    unchanged: stats(unchanged),
-    afterSale: stats(afterSale),
+    again,
+    unchanged,
+    afterSale,
   };
 }
 
@@ -120,86 +128,91 @@ async function inPage(page, what) {
   }, what);
 }
 
-async function measurePage(base, options, phone, early) {
-  const scriptDone = [];
-  const catalogAt = [];
-  const firstCards = [];
-  const usable = [];
-  const tap = [];
-  const letter = [];
-  const bytes = [];
-  let others = 0;
-  for (let i = 0; i < rounds; i++) {
-    const context = await browser.newContext(options);
-    const page = await context.newPage();
-    page.on('request', (r) => {
-      const path = new URL(r.url()).pathname;
-      if (path.startsWith('/api/') && !path.startsWith('/api/catalog')) others += 1;
-    });
-    await page.addInitScript(probe);
-    if (!early) {
-      await page.route(`${base}/`, async (route) => {
-        const served = await route.fetch();
-        const html = (await served.text()).replace("if (location.hash === '#catalogo') window.__catalogFirst", 'if (false) window.__catalogFirst');
-        await route.fulfill({ response: served, body: html });
-      });
-    }
-    const cdp = await context.newCDPSession(page);
-    let received = 0;
-    await cdp.send('Network.enable');
-    cdp.on('Network.dataReceived', (e) => (received += e.encodedDataLength));
-    if (phone) {
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: phone.cpu });
-      await cdp.send('Network.emulateNetworkConditions', phone.network);
-    }
-    await page.goto(`${base}/#catalogo`, { waitUntil: 'commit' });
-    await page.waitForFunction(() => window.__bench.cards !== undefined, null, { timeout: 30_000, polling: 50 });
-    const at = await page.evaluate(() => ({
-      cards: window.__bench.cards,
-      script: performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd ?? NaN,
-      catalog: performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === '/api/catalog')?.responseEnd ?? NaN,
-    }));
-    bytes.push(received);
-    firstCards.push(at.cards);
-    scriptDone.push(at.script);
-    catalogAt.push(at.catalog);
-    const t = await inPage(page, 'tap');
-    tap.push(t.ms);
-    usable.push(t.at);
-    letter.push((await inPage(page, 'letter')).ms);
-    await context.close();
-  }
-  return { scriptDone: stats(scriptDone), catalogAt: stats(catalogAt), firstCards: stats(firstCards), usable: stats(usable), tap: stats(tap), letter: stats(letter), bytes: stats(bytes), others };
+function emptyPageFigures() {
+  return { scriptDone: [], catalogAt: [], firstCards: [], usable: [], tap: [], letter: [], bytes: [], others: 0, files: new Set() };
 }
 
-const server = await startServerOnCopy(history, scratch, 'year');
-let route;
+/** One cold opening of "#catalogo", its figures added to `f`. */
+async function openOnce(base, options, phone, f) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  page.on('request', (r) => {
+    const path = new URL(r.url()).pathname;
+    if (path.startsWith('/api/') && !path.startsWith('/api/catalog')) f.others += 1;
+    if (!path.startsWith('/api/')) f.files.add(path);
+  });
+  await page.addInitScript(probe);
+  const cdp = await context.newCDPSession(page);
+  let received = 0;
+  await cdp.send('Network.enable');
+  cdp.on('Network.dataReceived', (e) => (received += e.encodedDataLength));
+  if (phone) {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: phone.cpu });
+    await cdp.send('Network.emulateNetworkConditions', phone.network);
+  }
+  await page.goto(`${base}/#catalogo`, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.__bench.cards !== undefined, null, { timeout: 30_000, polling: 50 });
+  const at = await page.evaluate(() => ({
+    cards: window.__bench.cards,
+    script: performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd ?? NaN,
+    catalog: performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === '/api/catalog')?.responseEnd ?? NaN,
+  }));
+  f.bytes.push(received);
+  f.firstCards.push(at.cards);
+  f.scriptDone.push(at.script);
+  f.catalogAt.push(at.catalog);
+  const t = await inPage(page, 'tap');
+  f.tap.push(t.ms);
+  f.usable.push(t.at);
+  f.letter.push((await inPage(page, 'letter')).ms);
+  await context.close();
+}
+
+const servers = [];
+const routes = [];
 const pages = [];
 try {
-  route = await measureRoute(server.base);
-  for (const [label, options, phone, early] of DEVICES) pages.push([label, await measurePage(server.base, options, phone, early)]);
+  for (const [label, executable] of BUILDS) servers.push([label, await startServerOnCopy(history, scratch, label, executable)]);
+  for (const [label, server] of servers) routes.push([label, await measureRoute(server.base)]);
+  for (const [device, options, phone] of DEVICES) {
+    const figures = servers.map(() => emptyPageFigures());
+    // The builds take turns, round by round.
+    for (let i = 0; i < rounds; i++) {
+      for (const [k, [, server]] of servers.entries()) await openOnce(server.base, options, phone, figures[k]);
+    }
+    pages.push([device, servers.map(([label], k) => [label, figures[k]])]);
+  }
 } finally {
-  await server.stop();
+  for (const [, server] of servers) await server.stop();
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });
 }
 
 const ms = (x) => x.toFixed(1).padStart(7);
-const row = (name, f) => console.log(`  ${name.padEnd(52)} ${ms(f.median)} ${ms(f.p95)} ${ms(f.max)}`);
+const row = (name, values) => {
+  const f = stats(values);
+  console.log(`    ${name.padEnd(50)} ${ms(f.median)} ${ms(f.p95)} ${ms(f.max)}`);
+};
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
-console.log(`\nChromium ${browser.version()}, un año de historia (ms: mediana / p95 / máximo)\n`);
-console.log(`GET /api/catalog: ${route.products} productos mostrados, ${kb(route.bytes)} (${kb(route.gzipBytes)} si viajara comprimido)`);
-console.log(`  ${'primera respuesta tras el arranque'.padEnd(52)} ${ms(route.firstMs)}`);
-row('otra vez (200, el cuerpo entero)', route.again);
-row('revalidación sin cambios (304)', route.unchanged);
-row('primera tras una venta (se arma de nuevo, 200)', route.afterSale);
-for (const [label, r] of pages) {
-  console.log(`\n${label}, ${rounds} aperturas de "#catalogo" en frío:`);
-  row('navegación → script de la aplicación evaluado', r.scriptDone);
-  row('navegación → catálogo recibido', r.catalogAt);
-  row('navegación → primeras tarjetas dibujadas', r.firstCards);
-  row('navegación → "Agregar" tocado y la barra del pedido', r.usable);
-  row('toque en "Agregar" → barra del pedido', r.tap);
-  row('una letra en "Buscar un producto" → tarjetas', r.letter);
-  console.log(`  recibido hasta las primeras tarjetas: ${kb(r.bytes.median)} (mediana); pedidos a otras rutas /api/: ${r.others}`);
+console.log(`\nChromium ${browser.version()}, un año de historia (ms: mediana / p95 / máximo)`);
+for (const [label, route] of routes) {
+  const served = route.servedGzip === null ? 'sin comprimir aunque el navegador acepta gzip' : `${kb(route.servedGzip)} en gzip`;
+  console.log(`\n[${label}] GET /api/catalog: ${route.products} productos mostrados, ${kb(route.bytes)}; viaja ${served}`);
+  console.log(`    ${'primera respuesta tras el arranque'.padEnd(50)} ${ms(route.firstMs)}`);
+  row('otra vez (200, el cuerpo entero)', route.again);
+  row('revalidación sin cambios (304)', route.unchanged);
+  row('primera tras una venta (se arma de nuevo, 200)', route.afterSale);
+}
+for (const [device, builds] of pages) {
+  console.log(`\n${device}, ${rounds} aperturas de "#catalogo" en frío:`);
+  for (const [label, r] of builds) {
+    console.log(`  [${label}] archivos: ${[...r.files].sort().join(' ')}`);
+    row('navegación → DOMContentLoaded', r.scriptDone);
+    row('navegación → catálogo recibido', r.catalogAt);
+    row('navegación → primeras tarjetas dibujadas', r.firstCards);
+    row('navegación → "Agregar" tocado y la barra del pedido', r.usable);
+    row('toque en "Agregar" → barra del pedido', r.tap);
+    row('una letra en "Buscar un producto" → tarjetas', r.letter);
+    console.log(`    recibido hasta las primeras tarjetas: ${kb(stats(r.bytes).median)} (mediana); pedidos a otras rutas /api/: ${r.others}`);
+  }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <zlib.h>
 
 #include "../support/response_header.h"
 #include "../support/temp_dir.h"
@@ -23,6 +24,25 @@ const std::string kJpegBytes("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01", 13);
 const std::string kJpeg = "data:image/jpeg;base64," + kJpegBase64;
 const std::string kPan = "https://fotos.example/pan.jpg";
 
+// A whole gzip body, inflated; "<broken>" when it does not inflate to its end.
+std::string gunzip(const std::string& bytes) {
+  z_stream z{};
+  if (inflateInit2(&z, 15 + 16) != Z_OK) return "<broken>";
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  std::string out;
+  char buf[4096];
+  int r = Z_OK;
+  while (r == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    r = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  }
+  inflateEnd(&z);
+  return r == Z_STREAM_END ? out : "<broken>";
+}
+
 // The version the catalog gives a picture.
 std::string versionOf(const std::string& image) {
   auto d = httpserver::sha256(image);
@@ -40,11 +60,13 @@ class PublicCatalogTest : public ::testing::Test {
     ASSERT_TRUE(store::parseJson(doc, v).ok()) << doc;
     ASSERT_FALSE(db->apply("set", path, &v).has_value());
   }
-  Response get(const std::string& target, const std::string& ifNoneMatch = "") {
+  Response get(const std::string& target, const std::string& ifNoneMatch = "",
+               const std::string& acceptEncoding = "") {
     Request req;
     req.method = "GET";
     req.target = "/api/catalog" + target;
     req.ifNoneMatch = ifNoneMatch;
+    req.acceptEncoding = acceptEncoding;
     std::string rest = target.substr(0, target.find('?'));
     return catalog.handle(*db, rest, req);
   }
@@ -113,6 +135,33 @@ TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
   // The next day the product expiring today is gone.
   now += 24 * 60 * 60 * 1000;
   EXPECT_EQ(get("").body.find("\"p2\""), std::string::npos);
+}
+
+TEST_F(PublicCatalogTest, TravelsInGzipToABrowserThatAcceptsIt) {
+  for (int i = 0; i < 300; ++i)
+    set("products/p" + std::to_string(i),
+        R"({"name":"Producto )" + std::to_string(i) + R"(","price":1500,"stock":3,"category":"Almacén"})");
+  const Response plain = get("");
+  const Response packed = get("", "", "gzip, deflate, br");
+  ASSERT_EQ(packed.status, 200);
+  EXPECT_EQ(header(plain, "Content-Encoding"), "<none>");
+  EXPECT_EQ(header(packed, "Content-Encoding"), "gzip");
+  EXPECT_EQ(header(packed, "Vary"), "Accept-Encoding");
+  EXPECT_EQ(header(packed, "Content-Type"), "application/json; charset=utf-8");
+  EXPECT_EQ(gunzip(packed.body), plain.body);
+  EXPECT_LT(packed.body.size(), plain.body.size() / 5);
+  // Each form has its own ETag, and each revalidates to 304.
+  const std::string etag = header(packed, "ETag");
+  EXPECT_NE(etag, header(plain, "ETag"));
+  EXPECT_EQ(get("", etag, "gzip").status, 304);
+  EXPECT_EQ(get("", header(plain, "ETag")).status, 304);
+  EXPECT_EQ(get("", etag).status, 200);
+  // A change packs the new list.
+  set("products/p7", R"({"name":"Yerba nueva","price":1,"stock":1})");
+  const Response again = get("", etag, "gzip");
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(gunzip(again.body), get("").body);
+  EXPECT_NE(gunzip(again.body).find("Yerba nueva"), std::string::npos);
 }
 
 TEST_F(PublicCatalogTest, PicturesOfShownProductsOnly) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <regex>
+#include <thread>
 
 #include "../support/http_client.h"
 #include "httpserver/static_files.h"
@@ -70,6 +71,9 @@ TEST_F(ServerTest, ServesTheApplicationPageForEveryPageAddress) {
   const std::pair<const char*, const char*> files[] = {
       {"/app.js", "text/javascript; charset=utf-8"},
       {"/app.css", "text/css; charset=utf-8"},
+      {"/catalogo.js", "text/javascript; charset=utf-8"},
+      {"/catalogo.css", "text/css; charset=utf-8"},
+      {"/xlsx.js", "text/javascript; charset=utf-8"},
       {"/logo.svg", "image/svg+xml"},
       {"/logo.png", "image/png"},
   };
@@ -208,6 +212,55 @@ TEST_F(ServerTest, ABatchLandsWholeOrNotAtAll) {
   ASSERT_EQ(server.wait(), 0);
   EXPECT_EQ(readFile(dir.path() / "datos.json"),
             R"({"_seq":2,"docs":{"products/p1":{"stock":4},"sales/V1":{"total":10}}})");
+}
+
+TEST_F(ServerTest, TwoDevicesChargingOneOrderAtOnceMakeOneSale) {
+  ASSERT_EQ(post("/api/op", R"({"op":"set","path":"orders/O1","data":{"status":"pendiente","total":3000}})").status, 200);
+  ASSERT_EQ(post("/api/op", R"({"op":"set","path":"products/p1","data":{"stock":5}})").status, 200);
+  // Each device read the order as pending and charges it within the same moment.
+  std::vector<HttpReply> replies(4);
+  std::vector<std::thread> devices;
+  for (std::size_t d = 0; d < replies.size(); ++d) {
+    devices.emplace_back([&, d] {
+      const std::string ticket = "V" + std::to_string(d);
+      replies[d] = post("/api/op", R"({"op":"batch","ops":[)"
+                                   R"({"op":"expect","path":"orders/O1","data":{"status":"pendiente"}},)"
+                                   R"({"op":"set","path":"sales/)" + ticket + R"(","data":{"total":3000}},)"
+                                   R"({"op":"update","path":"products/p1","data":{"stock":4}},)"
+                                   R"({"op":"update","path":"orders/O1","data":{"status":"entregado","saleId":")" +
+                                   ticket + R"("}}]})");
+    });
+  }
+  for (auto& t : devices) t.join();
+  int charged = 0;
+  for (const HttpReply& r : replies) {
+    if (r.status == 200) {
+      ++charged;
+      continue;
+    }
+    EXPECT_EQ(r.status, 400);
+    EXPECT_EQ(r.body, "{\"code\":\"failed_precondition\",\"message\":\"Otro dispositivo lo cambió recién, así que "
+                      "no se guardó nada. Fijate cómo quedó.\"}\n");
+  }
+  EXPECT_EQ(charged, 1);
+
+  // After a power cut the journal gives back the one sale, and the order names it.
+  server.kill();
+  ServerProcess again(dir.str());
+  EventStreamReader stream(again.port());
+  auto snap = stream.readEvents(1);
+  ASSERT_EQ(snap.size(), 1u);
+  const std::string& docs = snap[0].data;
+  std::size_t sales = 0;
+  for (std::size_t at = docs.find("\"sales/"); at != std::string::npos; at = docs.find("\"sales/", at + 1)) ++sales;
+  EXPECT_EQ(sales, 1u) << docs;
+  EXPECT_NE(docs.find(R"("products/p1":{"stock":4})"), std::string::npos) << docs;
+  // The order names the sale that was kept.
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(docs, kept, std::regex(R"re("saleId":"(V\d)")re"))) << docs;
+  EXPECT_NE(docs.find("\"sales/" + kept[1].str() + "\":{\"total\":3000}"), std::string::npos) << docs;
+  EXPECT_NE(docs.find(R"("status":"entregado")"), std::string::npos) << docs;
+  EXPECT_EQ(docs.find("expect"), std::string::npos) << docs;
 }
 
 TEST(ServerStart, ASecondServerOnATakenPortFailsAtOnce) {

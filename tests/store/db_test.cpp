@@ -321,6 +321,104 @@ TEST_F(DBTest, ABatchWithOneBadMemberIsRefusedWhole) {
   EXPECT_TRUE(q->drain(closed).empty());
 }
 
+TEST_F(DBTest, ABatchWithAConditionIsWrittenOnlyWhileItHolds) {
+  ASSERT_FALSE(apply("set", "orders/o1", R"({"n":1,"status":"pendiente","total":9000})"));
+  auto q = db->subscribe().queue;
+  const char* charge = R"([{"op":"expect","path":"orders/o1","data":{"status":"pendiente"}},
+                          {"op":"set","path":"sales/V1","data":{"total":9000}},
+                          {"op":"update","path":"orders/o1","data":{"status":"entregado"}}])";
+  ASSERT_FALSE(batch(charge));
+  // The condition writes nothing: neither the journal nor the streams carry it.
+  const std::string members =
+      R"([{"op":"set","path":"sales/V1","data":{"total":9000}},{"op":"update","path":"orders/o1","data":{"status":"entregado"}}])";
+  std::string journal = journalText();
+  EXPECT_NE(journal.find(R"({"seq":2,"t":)"), std::string::npos);
+  EXPECT_NE(journal.find(R"(,"op":"batch","ops":)" + members + "}\n"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("expect"), std::string::npos);
+  bool closed = false;
+  auto msgs = q->drain(closed);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(*msgs[0], R"({"op":"batch","ops":)" + members + "}");
+
+  // Charged already: the same batch again is refused whole, and never journalled.
+  ASSERT_FALSE(apply("delete", "sales/V1"));
+  auto err = batch(charge);
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->code, "failed_precondition");
+  EXPECT_EQ(err->message, "Otro dispositivo lo cambió recién, así que no se guardó nada. Fijate cómo quedó.");
+  EXPECT_EQ(db->seq(), 3u);
+  EXPECT_EQ(doc("sales/V1"), "<absent>");
+  EXPECT_EQ(journalText().find(R"({"seq":4,)"), std::string::npos);
+  EXPECT_EQ(q->drain(closed).size(), 1u);  // the delete alone
+
+  // What a condition compares: each named field as canonical JSON (missing
+  // reads as null), against what the earlier members of the batch leave.
+  struct Case {
+    const char* members;
+    bool holds;
+  } cases[] = {
+      {R"([{"op":"expect","path":"orders/o1","data":{"status":"entregado","total":9000.0}},{"op":"set","path":"x/1","data":1}])", true},
+      {R"([{"op":"expect","path":"orders/o1","data":{"status":"entregado","total":9001}},{"op":"set","path":"x/1","data":1}])", false},
+      {R"([{"op":"expect","path":"orders/o1","data":{"saleId":null}},{"op":"set","path":"x/1","data":1}])", true},
+      {R"([{"op":"expect","path":"orders/o1","data":{"saleId":"V1"}},{"op":"set","path":"x/1","data":1}])", false},
+      {R"([{"op":"expect","path":"orders/none","data":{"status":null}},{"op":"set","path":"x/1","data":1}])", false},
+      {R"([{"op":"update","path":"orders/o1","data":{"status":"pendiente"}},{"op":"expect","path":"orders/o1","data":{"status":"pendiente"}}])", true},
+      {R"([{"op":"expect","path":"orders/o1","data":{"status":"entregado"}},{"op":"update","path":"orders/o1","data":{"status":"x"}},{"op":"expect","path":"orders/o1","data":{"status":"entregado"}}])", false},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t before = db->seq();
+    auto result = batch(c.members);
+    EXPECT_EQ(!result, c.holds) << c.members;
+    if (result) EXPECT_EQ(result->code, "failed_precondition") << c.members;
+    EXPECT_EQ(db->seq(), before + (c.holds ? 1 : 0)) << c.members;
+    ASSERT_FALSE(apply("update", "orders/o1", R"({"status":"entregado"})"));
+  }
+
+  // A condition is only a member of a batch with something to write.
+  for (const char* bad : {R"([{"op":"expect","path":"orders/o1","data":{"status":"entregado"}}])",
+                          R"([{"op":"expect","path":"orders/o1"},{"op":"set","path":"x/1","data":1}])",
+                          R"([{"op":"expect","path":"orders/o1","data":{}},{"op":"set","path":"x/1","data":1}])",
+                          R"([{"op":"expect","path":"orders/o1","data":"entregado"},{"op":"set","path":"x/1","data":1}])"}) {
+    auto e = batch(bad);
+    ASSERT_TRUE(e) << bad;
+    EXPECT_EQ(e->message, "Pedido inválido") << bad;
+  }
+  json::value alone = parsed(R"({"status":"entregado"})");
+  EXPECT_TRUE(db->apply("expect", "orders/o1", &alone));
+
+  // The journal replays to the same documents.
+  const std::string order = doc("orders/o1"), x = doc("x/1");
+  store::DB again(dir.str(), nullptr);
+  EXPECT_GT(again.replayJournal(), 0u);
+  EXPECT_EQ(again.seq(), db->seq());
+  auto kept = again.get("orders/o1");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::string(kept->bytes), order);
+  EXPECT_EQ(std::string(again.get("x/1")->bytes), x);
+  EXPECT_FALSE(again.get("sales/V1"));
+}
+
+TEST_F(DBTest, OfManyChargesOfOneOrderAtOnceExactlyOneIsAccepted) {
+  ASSERT_FALSE(apply("set", "orders/o1", R"({"status":"pendiente"})"));
+  std::atomic<int> accepted{0}, refused{0};
+  std::vector<std::thread> devices;
+  for (int d = 0; d < 8; ++d) {
+    devices.emplace_back([&, d] {
+      const std::string members = R"([{"op":"expect","path":"orders/o1","data":{"status":"pendiente"}},)"
+                                   R"({"op":"set","path":"sales/V)" + std::to_string(d) +
+                                   R"(","data":{"total":1}},{"op":"update","path":"orders/o1","data":{"status":"entregado"}}])";
+      auto err = batch(members.c_str());
+      if (!err) ++accepted;
+      else if (err->code == "failed_precondition") ++refused;
+    });
+  }
+  for (auto& t : devices) t.join();
+  EXPECT_EQ(accepted, 1);
+  EXPECT_EQ(refused, 7);
+  EXPECT_EQ(db->seq(), 2u);
+  EXPECT_EQ(db->docs({"sales"}).size(), 1u);
+}
+
 TEST_F(DBTest, ASubscriberThatFallsBehindIsDroppedNotWaitedFor) {
   auto slow = db->subscribe().queue;
   auto fast = db->subscribe().queue;

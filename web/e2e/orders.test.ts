@@ -244,6 +244,9 @@ test('a never-approved customer phone opens "#catalogo": loading, search, catego
 
   // Nothing but the catalog and the page's own files: no identity, no stream, no writes, and they are refused.
   expect(customerAsked.filter((p) => p.startsWith('/api/') && !p.startsWith('/api/catalog'))).toEqual([]);
+  // The price list's own script and stylesheet, never the application's nor the libraries it uses.
+  expect(customerAsked).toEqual(expect.arrayContaining(['/catalogo.js', '/catalogo.css']));
+  expect(customerAsked.filter((p) => /^\/(app\.|xlsx\.|vendor\/)/.test(p))).toEqual([]);
   expect(await call(customer, '/api/stream')).toBe(403);
   expect(await call(customer, '/api/op', { method: 'POST', body: { op: 'set', path: 'products/yerba', data: { price: 1 } } })).toBe(403);
   expect(await call(customer, '/api/info')).toBe(403);

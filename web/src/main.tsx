@@ -4,8 +4,8 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { parts } from './app/parts';
 import { DataLayer } from './data/dataLayer';
+import { pageRoot } from './pageRoot';
 import { App } from './session/App';
-import { CATALOG_HASH } from './session/shell/useHashPage';
 import { Session } from './session/state/session';
 import { startTheme } from './session/themeStore';
 
@@ -13,26 +13,14 @@ import { startTheme } from './session/themeStore';
 // flashes in the wrong colours.
 startTheme();
 
-const root = document.getElementById('root');
-if (!root) throw new Error('falta el elemento #root');
+// A customer's phone at "#catalogo" never gets here: the page loads the price
+// list's own script instead (index.html, catalogo.tsx).
+// The page always works against the shop's PC that served it.
+const session = new Session({ layer: new DataLayer() });
+void session.start();
 
-// A customer's phone opening the price list: the public catalog alone, decided
-// once at load. No session starts, so nothing asks who this is or opens the
-// change stream, which only approved devices may read.
-if (location.hash === CATALOG_HASH) {
-  createRoot(root).render(
-    <StrictMode>
-      <parts.Catalog />
-    </StrictMode>,
-  );
-} else {
-  // The page always works against the shop's PC that served it.
-  const session = new Session({ layer: new DataLayer() });
-  void session.start();
-
-  createRoot(root).render(
-    <StrictMode>
-      <App session={session} parts={parts} />
-    </StrictMode>,
-  );
-}
+createRoot(await pageRoot()).render(
+  <StrictMode>
+    <App session={session} parts={parts} />
+  </StrictMode>,
+);

@@ -7,7 +7,6 @@ import type { ScreenProps, ShellParts } from '../session/shell/screens';
 import { InventoryScreen } from '../catalog/InventoryScreen';
 import { FiadoScreen } from '../money/fiado/FiadoScreen';
 import { OrdersScreen } from '../money/orders/OrdersScreen';
-import { PublicCatalog } from '../money/publicCatalog/PublicCatalog';
 import { GastosScreen } from '../money/gastos/GastosScreen';
 import { ReportsPage } from '../reports/page/ReportsPage';
 import { DeviceNotice } from '../team/devices/DeviceNotice';
@@ -39,6 +38,5 @@ export const parts: ShellParts = {
   Tour,
   tourReady: true,
   PromoNotice,
-  Catalog: PublicCatalog,
   DeviceNotice,
 };

@@ -228,6 +228,7 @@ describe('own writes and the stream', () => {
     store.collection('p').onSnapshot(runs);
     await settle();
     const members = [
+      { op: 'expect', path: 'p/1', data: { stock: 5 } },
       { op: 'set', path: 's/1', data: { total: 10 } },
       { op: 'update', path: 'p/1', data: { stock: 4 } },
       { op: 'delete', path: 'p/9', data: undefined },
@@ -235,8 +236,8 @@ describe('own writes and the stream', () => {
     const write = layer.commit(members);
     await settle();
     expect(fetcher.requests).toHaveLength(1);
-    expect(fetcher.body(0)).toEqual({ op: 'batch', ops: [members[0], members[1], { op: 'delete', path: 'p/9' }] });
-    // Ours as the stream sends it, then another device's change.
+    expect(fetcher.body(0)).toEqual({ op: 'batch', ops: [members[0], members[1], members[2], { op: 'delete', path: 'p/9' }] });
+    // Ours as the stream sends it (its condition is no write), then another device's change.
     stream().emit('op', {
       op: 'batch',
       ops: [

@@ -11,7 +11,7 @@ import { CONNECT_MESSAGE, refusal, unavailable, type OpError } from './opError';
 import { PendingWrites } from './pendingWrites';
 import { makeStore, type Store } from './refs';
 import { postJson, postOp } from './sendOp';
-import type { Message, Op, OpKind } from './types';
+import type { Expect, Message, Op, OpKind } from './types';
 
 /** No snapshot this long after the first stream error at start: give up. */
 export const CONNECT_TIMEOUT_MS = 8000;
@@ -113,12 +113,13 @@ export class DataLayer {
    * and that every device receives as one change. Throws an OpError when it
    * was not accepted; nothing is sent for an empty list.
    */
-  async commit(ops: readonly { op: OpKind; path: string; data?: unknown }[]): Promise<void> {
+  async commit(ops: readonly CommitMember[]): Promise<void> {
     if (ops.length === 0) return;
     const message = ops.length === 1 ? ops[0] : { op: 'batch', ops };
     const body = JSON.stringify(message);
-    // What the server receives (undefined fields dropped), for the local copy.
-    const sent = JSON.parse(body) as Message;
+    // What the server writes and streams (undefined fields dropped, conditions
+    // left out), for the local copy and to recognise it on the stream.
+    const sent = writesOf(JSON.parse(body) as Message | Expect);
     const write = this.pending.begin(sent);
     let delivered: boolean;
     try {
@@ -226,6 +227,19 @@ export class DataLayer {
   }
 }
 
+/** One member of a commit: a write, or a condition of the batch (types.ts, Expect). */
+export interface CommitMember {
+  op: OpKind | Expect['op'];
+  path: string;
+  data?: unknown;
+}
+
+/** A sent message as the server journals and streams it: the batch's conditions are not writes. */
+function writesOf(message: Message | Expect): Message {
+  if (message.op !== 'batch') return message as Message;
+  return { op: 'batch', ops: (message.ops as (Op | Expect)[]).filter((m): m is Op => m.op !== 'expect') };
+}
+
 function isOp(v: unknown): v is Op {
   return isJsonObject(v) && typeof v.path === 'string' && typeof v.op === 'string';
 }
@@ -260,7 +274,7 @@ export function sendOp(op: OpKind, path: string, data?: unknown): Promise<void> 
   return pageLayer.sendOp(op, path, data);
 }
 
-export function commit(ops: readonly { op: OpKind; path: string; data?: unknown }[]): Promise<void> {
+export function commit(ops: readonly CommitMember[]): Promise<void> {
   return pageLayer.commit(ops);
 }
 

@@ -10,6 +10,21 @@ export interface Op {
   data?: JsonValue;
 }
 
+/**
+ * A condition inside a batch, not a write: the server refuses the whole batch
+ * (code "failed_precondition") unless the stored document holds each of these
+ * fields with that value (a missing field counts as null). Neither the journal
+ * nor the change stream carries it.
+ */
+export interface Expect {
+  op: 'expect';
+  path: string;
+  data: { [field: string]: JsonValue };
+}
+
+/** What one step of an action sends: its writes, and the conditions they rest on. */
+export type Member = Op | Expect;
+
 /** Several operations that land together or not at all: one number, one journal line, one stream message. */
 export interface Batch {
   op: 'batch';

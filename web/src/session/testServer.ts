@@ -3,9 +3,9 @@
 // would (an update of a missing document is refused) and logged in order;
 // `refuse` makes chosen writes fail.
 import { DataLayer } from '../data/dataLayer';
-import type { JsonValue } from '../data/json';
+import { jsonEqual, type JsonValue } from '../data/json';
 import { FakeStream, settle } from '../data/testDoubles';
-import type { Message, Op } from '../data/types';
+import type { Expect, Message, Op } from '../data/types';
 import { Session, type SessionDeps } from './state/session';
 import { memoryStorage, type KeyValue } from './state/storage';
 
@@ -52,14 +52,19 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
       const route = server.routes[url];
       if (route) return route(init);
       const message = JSON.parse(String(init?.body)) as Message;
-      const ops = message.op === 'batch' ? message.ops : [message];
+      const members = (message.op === 'batch' ? message.ops : [message]) as (Op | Expect)[];
       // Checked as a whole against what the earlier members leave, like the server.
       const staged = new Map(docs);
-      for (const op of ops) {
+      for (const op of members) {
+        if (op.op === 'expect') {
+          if (!holds(staged.get(op.path), op.data)) return new Response(JSON.stringify(changedMeanwhile), { status: 400 });
+          continue;
+        }
         const refusal = server.refuse?.(op) ?? (op.op === 'update' && !staged.has(op.path) ? missing : undefined);
         if (refusal) return new Response(JSON.stringify(refusal), { status: 400 });
         store(staged, op);
       }
+      const ops = members.filter((m): m is Op => m.op !== 'expect');
       for (const op of ops) store(docs, op);
       server.ops.push(...ops);
       server.messages.push(message);
@@ -83,6 +88,13 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
 }
 
 const missing = { code: 'invalid_argument', message: 'El documento no existe' };
+const changedMeanwhile = { code: 'failed_precondition', message: 'Otro dispositivo lo cambió recién, así que no se guardó nada. Fijate cómo quedó.' };
+
+/** A batch's condition, as the server checks it: each field equal, a missing one counting as null. */
+function holds(doc: JsonValue | undefined, fields: Record<string, JsonValue>): boolean {
+  if (typeof doc !== 'object' || doc === null || Array.isArray(doc)) return false;
+  return Object.entries(fields).every(([k, v]) => jsonEqual((doc as Record<string, JsonValue>)[k] ?? null, v));
+}
 
 function store(docs: Map<string, JsonValue>, op: Op): void {
   if (op.op === 'delete') docs.delete(op.path);

@@ -2,7 +2,7 @@
 // at call), the device's live copy (for reads inside a queued step), the
 // writes, the tab's write queue, the person and the clock.
 import type { JsonValue } from '../../data/json';
-import type { Op } from '../../data/types';
+import type { Member } from '../../data/types';
 import type { AppData } from '../state/appData';
 import type { Me } from '../state/person';
 import type { Step } from '../state/writeQueue';
@@ -26,10 +26,11 @@ export interface ActionEnv {
   setShiftId(id: string | null): void;
   readonly copy: LiveCopy;
   /**
-   * The writes of one step as one operation (a batch when there are several):
-   * resolves when the server accepted them all, throws its error otherwise.
+   * The writes of one step as one operation (a batch when there are several,
+   * with the conditions they rest on): resolves when the server accepted them
+   * all, throws its error otherwise.
    */
-  commit(ops: readonly Op[]): Promise<void>;
+  commit(ops: readonly Member[]): Promise<void>;
   /** A JSON request to one of the server's routes (the removal of a period): its reply, or an OpError. */
   request(route: string, body: unknown): Promise<unknown>;
   /** Adds one step to the tab's write queue. */

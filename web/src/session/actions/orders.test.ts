@@ -78,6 +78,27 @@ describe('charging an order', () => {
     await other.done();
     expect(other.docsIn('sales')).toHaveLength(0);
     expect(other.server.messages).toHaveLength(0);
+
+    // Charged by another device a moment before this step reached the server,
+    // which this copy has not heard of yet: the server's check refuses it whole.
+    const late = await testShop(SHOP);
+    late.server.docs.set('orders/O-250313-AAA', { ...PENDING, status: 'entregado' });
+    late.act.chargeOrder('O-250313-AAA', { method: 'efectivo' });
+    await late.done();
+    expect(late.docsIn('sales')).toHaveLength(0);
+    expect(late.server.ops).toHaveLength(0);
+    expect(late.doc('products/yerba')).toMatchObject({ stock: 10 });
+    expect(late.session.getSnapshot().sync.error).toBe('No se pudo guardar: El pedido de Rosa & Cía ya está entregado y cobrado: no se cobró otra vez.');
+  });
+
+  it('sends the sale with the condition that the order is still pending, which the copy does not apply', async () => {
+    const { act, done, server, session } = await testShop(SHOP);
+    act.chargeOrder('O-250313-AAA', { method: 'efectivo' });
+    await done();
+    const sent = server.messages[0];
+    expect(sent?.op === 'batch' && sent.ops[0]).toEqual({ op: 'expect', path: 'orders/O-250313-AAA', data: { status: 'pendiente' } });
+    expect(session.getSnapshot().sync.error).toBe('');
+    expect(server.layer.copy.get('orders/O-250313-AAA')).toMatchObject({ status: 'entregado' });
   });
 
   it('a refused sale leaves the order pending, and says why', async () => {

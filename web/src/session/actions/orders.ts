@@ -6,7 +6,7 @@ import { toNumber, toText } from '../records/num';
 import type { Order, OrderItem } from '../records/types';
 import { addSale, buildSale, freshTicket, type CartLine } from './checkout';
 import type { ActionEnv } from './env';
-import { changes, nowIso, plain, readRecord, refuse, stampOf, today } from './writes';
+import { changes, conditionFailed, nowIso, plain, readRecord, refuse, stampOf, today } from './writes';
 
 export interface OrderInput {
   /** Present to edit that order. */
@@ -109,6 +109,10 @@ export function deleteOrder(env: ActionEnv, orderId: string): void {
   });
 }
 
+function chargedAlready(who: string): string {
+  return `El pedido de ${who} ya está entregado y cobrado: no se cobró otra vez.`;
+}
+
 export interface OrderCharge {
   method?: string;
   /** The account customer, when it goes on the account (`cuenta`). */
@@ -147,17 +151,23 @@ export function chargeOrder(env: ActionEnv, orderId: string, pay: OrderCharge): 
     const order = readRecord<Order>(env, 'orders', orderId);
     if (!order) refuse('Ese pedido ya no existe: lo borraron desde otro equipo.');
     const who = toText(order.customerName).trim() || 'sin nombre';
-    if (order.status !== 'pendiente') refuse(`El pedido de ${who} ya está entregado y cobrado: no se cobró otra vez.`);
+    if (order.status !== 'pendiente') refuse(chargedAlready(who));
     const method = pay.method || 'efectivo';
     if (method === 'cuenta' && !pay.customer) refuse('Elegí el cliente de la cuenta.');
     const lines = orderSaleLines(order);
     const total = lines.reduce((s, l) => s + l.price * l.qty, 0);
     const sale = buildSale(lines, { payments: [{ method, amount: total }], received: total, customer: pay.customer ?? null }, now.toISOString(), stamp);
-    const w = addSale(changes(env), env, ticket, sale, now);
+    // This copy may not have heard yet of another device's charge: the server
+    // checks again, under its lock, that the order is still pending.
+    const w = addSale(changes(env).expect(`orders/${orderId}`, { status: 'pendiente' }), env, ticket, sale, now);
     return w
       .update(`orders/${orderId}`, { status: 'entregado', statusAt: nowIso(env), saleId: ticket })
       .log(stamp, 'pedido_entregado', orderId)
-      .commit();
+      .commit()
+      .catch((failure: unknown) => {
+        if (conditionFailed(failure)) refuse(chargedAlready(who));
+        throw failure;
+      });
   });
   return ticket;
 }

@@ -1,7 +1,7 @@
 // Small helpers the actions share: the user stamp, a step's writes (sent as
 // one batch) with the change-log entry, and reading a product from the live copy.
 import { isJsonObject, type JsonValue } from '../../data/json';
-import type { Op } from '../../data/types';
+import type { Member } from '../../data/types';
 import { localDay, localTime } from '../records/clock';
 import { normProduct, withId } from '../records/normalize';
 import { randomId } from '../records/ids';
@@ -37,7 +37,7 @@ export function newId(env: ActionEnv): string {
  * no record), and other devices see the action as one change.
  */
 export class Changes {
-  readonly ops: Op[] = [];
+  readonly ops: Member[] = [];
 
   constructor(private readonly env: ActionEnv) {}
 
@@ -54,6 +54,16 @@ export class Changes {
 
   delete(path: string): this {
     this.ops.push({ op: 'delete', path });
+    return this;
+  }
+
+  /**
+   * A condition the server checks when the writes arrive, against what other
+   * devices wrote meanwhile: unless the stored document still holds these
+   * field values, nothing of the step is written (code "failed_precondition").
+   */
+  expect(path: string, fields: { [field: string]: JsonValue }): this {
+    this.ops.push({ op: 'expect', path, data: fields });
     return this;
   }
 
@@ -101,6 +111,11 @@ export function timeNow(env: ActionEnv): string {
 export function readRecord<T>(env: ActionEnv, collection: string, id: string): WithId<T> | undefined {
   const doc = env.copy.get(`${collection}/${id}`);
   return isJsonObject(doc) ? withId<T>(id, doc) : undefined;
+}
+
+/** Whether a write was refused because a condition of its batch no longer held (Changes.expect). */
+export function conditionFailed(failure: unknown): boolean {
+  return (failure as { code?: unknown } | null)?.code === 'failed_precondition';
 }
 
 /** Ends a step with a message for the save status; nothing of the step is written. */

@@ -30,8 +30,6 @@ export interface ShellParts {
   tourReady: boolean;
   /** Always present over the pages; hidden while the tour or the greeting is open. */
   PromoNotice: ComponentType;
-  /** The public price catalog: the whole page when it opens at "#catalogo", without a session. */
-  Catalog: ComponentType;
   /** The owner's notice of devices waiting for approval (side bar, or header when compact). */
   DeviceNotice: ComponentType<{ open: () => void; compact?: boolean }>;
 }

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { pageFromHash, pageHash, type PageId } from './pages';
 
-/** The fragment of the public price catalog; it is decided once, when the page loads. */
+/** The fragment of the public price catalog; the page's loader decides on it once, when the page loads (index.html). */
 export const CATALOG_HASH = '#catalogo';
 
 export function useHashPage(): {
@@ -19,7 +19,7 @@ export function useHashPage(): {
 
   useEffect(() => {
     const follow = () => {
-      // Typed into the address while the application runs: the catalog is a page load of its own.
+      // Typed into the address while the application runs: the catalog is a page load of its own, with its own script.
       if (location.hash === CATALOG_HASH) location.reload();
       else setRequested(pageFromHash(location.hash));
     };
