@@ -3,31 +3,41 @@
 import { Clock } from 'lucide';
 import { useMemo } from 'react';
 import { dayTimeText, money } from '../session/format';
+import type { Sale, Shift, WithId } from '../session/records/types';
 import { useSession } from '../session/SessionContext';
 import { EmptyState } from '../session/ui/EmptyState';
 import { Icon } from '../session/ui/Icon';
 
 export const SHIFTS_SHOWN = 40;
 
+type Sold = Map<string, { total: number; count: number }>;
+// The last sums, kept while the session's lists stay the same: opening the
+// page again does not go through every sale the device holds.
+let last: { shifts: readonly WithId<Shift>[]; sales: readonly Sale[]; sold: Sold } | null = null;
+
+/** What was sold in each of the shown shifts: one pass over the sales the device holds. */
+function soldInShifts(shifts: readonly WithId<Shift>[], sales: readonly Sale[]): Sold {
+  if (last?.shifts === shifts && last.sales === sales) return last.sold;
+  const wanted = new Set(shifts.slice(0, SHIFTS_SHOWN).map((s) => s.id));
+  const sold: Sold = new Map();
+  for (const sale of sales) {
+    if (!sale.shiftId || !wanted.has(sale.shiftId)) continue;
+    const sum = sold.get(sale.shiftId) ?? { total: 0, count: 0 };
+    sum.total += sale.total;
+    sum.count += 1;
+    sold.set(sale.shiftId, sum);
+  }
+  last = { shifts, sales, sold };
+  return sold;
+}
+
 export function ShiftsSection() {
   const { data } = useSession();
   const shifts = data.shifts.slice(0, SHIFTS_SHOWN);
   const names = useMemo(() => new Map(data.users.map((u) => [u.id, u.name])), [data.users]);
-  // One pass over the sales the device holds, for the shown shifts only.
-  const sold = useMemo(() => {
-    const wanted = new Set(data.shifts.slice(0, SHIFTS_SHOWN).map((s) => s.id));
-    const out = new Map<string, { total: number; count: number }>();
-    for (const sale of data.sales) {
-      if (!sale.shiftId || !wanted.has(sale.shiftId)) continue;
-      const sum = out.get(sale.shiftId) ?? { total: 0, count: 0 };
-      sum.total += sale.total;
-      sum.count += 1;
-      out.set(sale.shiftId, sum);
-    }
-    return out;
-  }, [data.shifts, data.sales]);
+  const sold = useMemo(() => soldInShifts(data.shifts, data.sales), [data.shifts, data.sales]);
   return (
-    <section aria-labelledby="shifts-title" className="rounded-xl border border-border bg-surface p-4">
+    <section aria-labelledby="shifts-title" className="section-drawn-when-seen rounded-xl border border-border bg-surface p-4">
       <h2 id="shifts-title" className="mb-3 flex items-center gap-2 text-lg font-bold">
         <Icon icon={Clock} size={20} />
         Turnos
@@ -39,7 +49,7 @@ export function ShiftsSection() {
           {shifts.map((s) => {
             const sum = sold.get(s.id) ?? { total: 0, count: 0 };
             return (
-              <li key={s.id} className="flex flex-wrap items-center justify-between gap-2 py-2">
+              <li key={s.id} className="drawn-when-seen flex flex-wrap items-center justify-between gap-2 py-2">
                 <div className="min-w-0">
                   <p className="font-semibold wrap-anywhere">{names.get(s.userId) || s.userName || 'Sin nombre'}</p>
                   <p className="text-sm text-fg-muted">
