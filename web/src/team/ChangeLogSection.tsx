@@ -18,7 +18,7 @@ import { cn } from '../session/ui/cn';
 
 const ALL = 'todos';
 /** Entries drawn at first, and more each time they are asked for: a busy month holds thousands. */
-export const ENTRIES_SHOWN = 50;
+export const ENTRIES_SHOWN = 20;
 
 export function ChangeLogSection() {
   const { data } = useSession();
