@@ -271,7 +271,7 @@ test('the shifts and the change log open on their newest; "Ver más" reaches the
   const shifts = pc.getByRole('list', { name: 'Turnos' }).getByRole('listitem');
   await expect(shifts).toHaveCount(20);
   // The oldest shift comes into view a button press at a time.
-  const oldest = shifts.filter({ hasText: /Turno viejo 1(?!\d)/ });
+  const oldest = shifts.filter({ has: pc.getByText('Turno viejo 1', { exact: true }) });
   const moreShifts = pc.getByRole('button', { name: 'Ver más turnos' });
   while ((await oldest.count()) === 0) await moreShifts.click();
   await expect(oldest).toBeVisible();
@@ -279,7 +279,7 @@ test('the shifts and the change log open on their newest; "Ver más" reaches the
   const changes = pc.getByRole('list', { name: 'Cambios' }).getByRole('listitem');
   await expect(changes).toHaveCount(20);
   const moreChanges = pc.getByRole('button', { name: 'Ver más cambios' });
-  const first = changes.filter({ hasText: /Cambio viejo 1(?!\d)/ });
+  const first = changes.filter({ has: pc.getByText('Cambio viejo 1', { exact: true }) });
   while ((await first.count()) === 0) await moreChanges.click();
   await expect(first).toBeVisible();
 });
