@@ -262,6 +262,15 @@ test('on the phone both pages fit the screen', async () => {
   await fitsWidth(cel, cel.getByRole('main'));
 });
 
+/** The button for more says how many rows are left (at least `least`); one press shows them all and goes away. */
+async function showRest(rows: Locator, shown: number, more: Locator, least: number): Promise<void> {
+  const left = Number((await more.textContent())?.match(/quedan (\d+)/)?.[1]);
+  expect(left).toBeGreaterThanOrEqual(least);
+  await more.click();
+  await expect(rows).toHaveCount(shown + left);
+  await expect(more).toHaveCount(0);
+}
+
 test('a long customer list opens on the largest balances; "Ver más clientes" and the search reach every customer', async () => {
   const ops = Array.from({ length: 30 }, (_, i) => ({
     op: 'set',
@@ -273,12 +282,7 @@ test('a long customer list opens on the largest balances; "Ver más clientes" an
   const rows = pc.getByRole('list', { name: 'Clientes' }).getByRole('listitem');
   await expect(rows).toHaveCount(25);
   await expect(rows.first()).toHaveAttribute('aria-label', 'Ana Pérez');
-  const more = pc.getByRole('button', { name: /^Ver más clientes/ });
-  const left = Number((await more.textContent())?.match(/quedan (\d+)/)?.[1]);
-  expect(left).toBeGreaterThanOrEqual(6);
-  await more.click();
-  await expect(rows).toHaveCount(25 + left);
-  await expect(more).toHaveCount(0);
+  await showRest(rows, 25, pc.getByRole('button', { name: /^Ver más clientes/ }), 6);
   for (const n of ['01', '17', '30']) await expect(row(pc, `Vecino ${n}`)).toBeVisible();
 
   // A search starts again from its first page and finds one past it.
@@ -306,12 +310,7 @@ test('a long month of expenses opens on the newest; "Ver más gastos" reaches ev
   await pc.getByRole('tab', { name: 'Gastos operativos' }).click();
   const rows = pc.getByRole('list', { name: 'Gastos' }).getByRole('listitem');
   await expect(rows).toHaveCount(20);
-  const more = pc.getByRole('button', { name: /^Ver más gastos/ });
-  const left = Number((await more.textContent())?.match(/quedan (\d+)/)?.[1]);
-  expect(left).toBeGreaterThanOrEqual(4);
-  await more.click();
-  await expect(rows).toHaveCount(20 + left);
-  await expect(more).toHaveCount(0);
+  await showRest(rows, 20, pc.getByRole('button', { name: /^Ver más gastos/ }), 4);
   // The oldest of the day is the last row, and it can be edited.
   await expect(rows.last()).toContainText('Compra 1');
   await expect(rows.last().getByRole('button', { name: 'Editar gasto' })).toBeVisible();
