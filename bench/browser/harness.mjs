@@ -110,6 +110,8 @@ export async function measureOnCopy(browser, { dataDir, scratch, label, script, 
   }
 }
 
+const TRACE_CATEGORIES = ['devtools.timeline', 'blink.user_timing', 'v8.execute', 'disabled-by-default-devtools.timeline'];
+
 /** A desktop window, and a phone (390×844, touch) whose CPU is slowed down 4×. */
 export const SCREEN_DEVICES = [
   ['escritorio 1280×800', { viewport: { width: 1280, height: 800 } }, 1],
@@ -119,7 +121,9 @@ export const SCREEN_DEVICES = [
 /**
  * Times one screen bench on one device: `setup` (a page function, not timed,
  * at full speed), then `run` with the CPU slowed down. BENCH_PROFILE=FILE
- * saves a CPU profile of the slowed rounds (.cpuprofile).
+ * saves a CPU profile of the slowed rounds (.cpuprofile); BENCH_TRACE=FILE a
+ * Chromium trace of them (style, layout and paint included; the steps are
+ * user timings: bench/browser/traceSteps.mjs sums each).
  */
 export async function measureScreen(browser, base, script, { label, options, slowdown, setup, run, rounds }) {
   const context = await browser.newContext(options);
@@ -133,7 +137,10 @@ export async function measureScreen(browser, base, script, { label, options, slo
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.start');
   }
+  const tracing = process.env.BENCH_TRACE && slowdown > 1;
+  if (tracing) await browser.startTracing(page, { path: process.env.BENCH_TRACE, categories: TRACE_CATEGORIES });
   const result = await page.evaluate(run, rounds);
+  if (tracing) await browser.stopTracing();
   if (profiling) {
     const { profile } = await cdp.send('Profiler.stop');
     const { writeFileSync } = await import('node:fs');

@@ -5,51 +5,31 @@
 //
 //   node bench/browser/money.mjs [HISTORY_DIR] [rounds=15]
 //
-// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile);
+// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile),
+// BENCH_TRACE=FILE a Chromium trace of them (bench/browser/traceSteps.mjs);
 // BENCH_VERBOSE=1 shows the page's console.
 import { rmSync } from 'node:fs';
-import { benchSetup, bundle, here, launchBrowser, openBenchPage, startServerOnCopy } from './harness.mjs';
+import { benchSetup, bundle, here, launchBrowser, measureScreen, SCREEN_DEVICES, startServerOnCopy } from './harness.mjs';
 
 const { rounds, scratch, history } = benchSetup('money', 15);
 
 const script = await bundle(here('money.tsx'));
 const browser = await launchBrowser();
 
-const devices = [
-  ['escritorio 1280×800', { viewport: { width: 1280, height: 800 } }, 1],
-  ['teléfono 390×844, CPU ÷4', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 4],
-];
-
-async function measure(base, label, options, slowdown) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  await openBenchPage(page, base, script, label);
-  const cdp = await context.newCDPSession(page);
-  // Loading the year is not timed here: the phone's slow CPU starts once the page is ready.
-  await page.evaluate(() => window.setupMoneyBench());
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-  const profiling = process.env.BENCH_PROFILE && slowdown > 1;
-  if (profiling) {
-    await cdp.send('Profiler.enable');
-    await cdp.send('Profiler.start');
-  }
-  const result = await page.evaluate((n) => window.runMoneyBench(n), rounds);
-  if (profiling) {
-    const { profile } = await cdp.send('Profiler.stop');
-    const { writeFileSync } = await import('node:fs');
-    writeFileSync(process.env.BENCH_PROFILE, JSON.stringify(profile));
-  }
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  await cdp.send('HeapProfiler.collectGarbage');
-  result.heapAfterGcMB = await page.evaluate(() => (performance.memory?.usedJSHeapSize ?? 0) / 1e6);
-  await context.close();
-  return result;
-}
-
 const server = await startServerOnCopy(history, scratch, 'year');
 const runs = [];
 try {
-  for (const [label, options, slowdown] of devices) runs.push([label, await measure(server.base, label, options, slowdown)]);
+  for (const [label, options, slowdown] of SCREEN_DEVICES) {
+    const result = await measureScreen(browser, server.base, script, {
+      label,
+      options,
+      slowdown,
+      rounds,
+      setup: () => window.setupMoneyBench(),
+      run: (n) => window.runMoneyBench(n),
+    });
+    runs.push([label, result]);
+  }
 } finally {
   await server.stop();
   await browser.close();

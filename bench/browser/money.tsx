@@ -6,12 +6,13 @@ import { createRoot } from 'react-dom/client';
 import { parts } from '../../web/src/app/parts';
 import { DataLayer } from '../../web/src/data/dataLayer';
 import { customerList } from '../../web/src/money/accountRules';
+import { CUSTOMERS_SHOWN } from '../../web/src/money/fiado/FiadoScreen';
 import { money } from '../../web/src/session/format';
 import { localDay, localTime } from '../../web/src/session/records/clock';
 import { App } from '../../web/src/session/App';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
-import { figures, now, pause, type Figures } from './timing';
+import { figures, now, pause, took, type Figures } from './timing';
 
 declare global {
   interface Window {
@@ -62,7 +63,7 @@ function navButton(label: string): HTMLButtonElement {
 }
 
 const customerRows = () => document.querySelectorAll('ul[aria-label="Clientes"] > li');
-const firstCustomer = () => document.querySelector('ul[aria-label="Clientes"] > li')?.getAttribute('aria-label') ?? '';
+const drawnNames = () => [...customerRows()].map((li) => li.getAttribute('aria-label')).join('|');
 const owedText = () => document.querySelector('[data-testid="fiado-owed"]')?.textContent ?? '';
 const search = () => document.querySelector<HTMLInputElement>('input[aria-label="Buscar por nombre o teléfono"]');
 const gastosShown = () => document.querySelector('[data-testid="exp-month"]') !== null && (document.querySelector('ul[aria-label="Gastos"]') !== null || document.body.textContent?.includes('No hay gastos cargados'));
@@ -101,26 +102,26 @@ window.runMoneyBench = async (rounds: number) => {
     let t = now();
     location.hash = '#fiado'; // the phone keeps it under "Más": the address is the same step for both
     await until(() => customerRows().length > 0, 'lista de clientes');
-    openFiado.push((await painted()) - t);
+    openFiado.push(took('openFiado', t, await painted()));
     await pause(50);
 
-    // One letter: until the list holds exactly the customers the search keeps.
-    // Only a letter that leaves some customers out changes what is drawn; the
-    // names all read "Cliente N", so the digits of names and phones do.
+    // One letter: until the list holds exactly the customers the search keeps
+    // (their first page). Only a letter that changes that page changes what is
+    // drawn; the names all read "Cliente N", so the digits of names and phones do.
     const box = search();
     const all = session.getSnapshot().data.customers;
-    const whole = customerList(all, '').length;
-    const q = letters.slice(i % letters.length).concat(letters).find((l) => customerList(all, l).length < whole);
+    const page = (l: string) => customerList(all, l).slice(0, CUSTOMERS_SHOWN).map((c) => c.name).join('|');
+    const whole = page('');
+    const q = letters.slice(i % letters.length).concat(letters).find((l) => page(l) !== whole);
     if (box && q) {
-      const expected = customerList(all, q);
-      const first = expected[0]?.name ?? '';
+      const expected = page(q);
       t = now();
       setValue(box, q);
-      await until(() => customerRows().length === expected.length && firstCustomer() === first, `búsqueda ${q}`);
-      letter.push((await painted()) - t);
+      await until(() => drawnNames() === expected, `búsqueda ${q}`);
+      letter.push(took('letter', t, await painted()));
       await pause(50);
       setValue(box, '');
-      await until(() => customerRows().length === whole, 'lista entera');
+      await until(() => drawnNames() === whole, 'lista entera');
       await painted();
       await pause(50);
     }
@@ -141,7 +142,7 @@ window.runMoneyBench = async (rounds: number) => {
         }),
       });
       await until(() => owedText().endsWith(expected), `total ${expected} (se ve ${owedText()})`);
-      sale.push((await painted()) - t);
+      sale.push(took('sale', t, await painted()));
       await pause(50);
     }
 
@@ -149,7 +150,7 @@ window.runMoneyBench = async (rounds: number) => {
     t = now();
     location.hash = '#gastos';
     await until(gastosShown, 'gastos');
-    openGastos.push((await painted()) - t);
+    openGastos.push(took('openGastos', t, await painted()));
     await pause(50);
   }
   const snap = session.getSnapshot().data;

@@ -6,7 +6,8 @@
 //
 //   node bench/browser/team.mjs [HISTORY_DIR] [rounds=15]
 //
-// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile);
+// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile),
+// BENCH_TRACE=FILE a Chromium trace of them (bench/browser/traceSteps.mjs);
 // BENCH_VERBOSE=1 shows the page's console.
 import { rmSync } from 'node:fs';
 import { benchSetup, bundle, here, launchBrowser, measureScreen, SCREEN_DEVICES, startServerOnCopy } from './harness.mjs';

@@ -11,7 +11,7 @@ import { App } from '../../web/src/session/App';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
 import { navButton, painted, until } from './screenSteps';
-import { figures, now, pause } from './timing';
+import { figures, now, pause, took } from './timing';
 
 declare global {
   interface Window {
@@ -59,7 +59,7 @@ window.runTeamBench = async (rounds: number) => {
     let t = now();
     location.hash = '#inicio';
     await until(() => salesCard() !== '');
-    openHome.push((await painted()) - t);
+    openHome.push(took('openHome', t, await painted()));
     await pause(50);
 
     // A sale of another device (a plain POST), until the day's card shows it.
@@ -77,14 +77,14 @@ window.runTeamBench = async (rounds: number) => {
       }),
     });
     await until(() => salesCard().includes(expected));
-    sale.push((await painted()) - t);
+    sale.push(took('sale', t, await painted()));
     await pause(50);
 
     await toCounter();
     t = now();
     location.hash = '#equipo';
     await until(teamShown);
-    openTeam.push((await painted()) - t);
+    openTeam.push(took('openTeam', t, await painted()));
     await pause(50);
   }
   const snap = session.getSnapshot().data;

@@ -20,3 +20,9 @@ export function figures(times: number[]): Figures {
     mean: times.reduce((sum, t) => sum + t, 0) / Math.max(1, times.length),
   };
 }
+
+/** The time from `start` to `end`, kept as a user timing named `step` so a trace shows where each step went. */
+export function took(step: string, start: number, end: number): number {
+  performance.measure(step, { start, end });
+  return end - start;
+}

@@ -261,3 +261,57 @@ test('on the phone both pages fit the screen', async () => {
   await go(cel, 'gastos');
   await fitsWidth(cel, cel.getByRole('main'));
 });
+
+/** The button for more says how many rows are left (at least `least`); one press shows them all and goes away. */
+async function showRest(rows: Locator, shown: number, more: Locator, least: number): Promise<void> {
+  const left = Number((await more.textContent())?.match(/quedan (\d+)/)?.[1]);
+  expect(left).toBeGreaterThanOrEqual(least);
+  await more.click();
+  await expect(rows).toHaveCount(shown + left);
+  await expect(more).toHaveCount(0);
+}
+
+test('a long customer list opens on the largest balances; "Ver más clientes" and the search reach every customer', async () => {
+  const ops = Array.from({ length: 30 }, (_, i) => ({
+    op: 'set',
+    path: `customers/vecino${i + 1}`,
+    data: { name: `Vecino ${String(i + 1).padStart(2, '0')}`, phone: `3757 40${String(i + 1).padStart(4, '0')}`, limit: 0, note: '' },
+  }));
+  expect(await sendOp(server, { op: 'batch', ops })).toBe(200);
+  await go(pc, 'fiado');
+  const rows = pc.getByRole('list', { name: 'Clientes' }).getByRole('listitem');
+  await expect(rows).toHaveCount(25);
+  await expect(rows.first()).toHaveAttribute('aria-label', 'Ana Pérez');
+  await showRest(rows, 25, pc.getByRole('button', { name: /^Ver más clientes/ }), 6);
+  for (const n of ['01', '17', '30']) await expect(row(pc, `Vecino ${n}`)).toBeVisible();
+
+  // A search starts again from its first page and finds one past it.
+  const search = pc.getByRole('searchbox', { name: 'Buscar por nombre o teléfono' });
+  await search.fill('vecino');
+  await expect(rows).toHaveCount(25);
+  await pc.getByRole('button', { name: 'Ver más clientes (quedan 5)' }).click();
+  await expect(rows).toHaveCount(30);
+  await search.fill('400030');
+  await expect(rows).toHaveCount(1);
+  await expect(row(pc, 'Vecino 30')).toBeVisible();
+  await search.fill('');
+  await expect(rows).toHaveCount(25);
+});
+
+test('a long month of expenses opens on the newest; "Ver más gastos" reaches every one', async () => {
+  const day = shopDay();
+  const ops = Array.from({ length: 24 }, (_, i) => ({
+    op: 'set',
+    path: `expenses/muchos${i + 1}`,
+    data: { date: day, time: `0${Math.floor(i / 10)}:${String((i % 10) * 5).padStart(2, '0')}`, category: 'Insumos de limpieza', description: `Compra ${i + 1}`, amount: 100 + i, method: 'efectivo', at: new Date().toISOString() },
+  }));
+  expect(await sendOp(server, { op: 'batch', ops })).toBe(200);
+  await go(pc, 'gastos');
+  await pc.getByRole('tab', { name: 'Gastos operativos' }).click();
+  const rows = pc.getByRole('list', { name: 'Gastos' }).getByRole('listitem');
+  await expect(rows).toHaveCount(20);
+  await showRest(rows, 20, pc.getByRole('button', { name: /^Ver más gastos/ }), 4);
+  // The oldest of the day is the last row, and it can be edited.
+  await expect(rows.last()).toContainText('Compra 1');
+  await expect(rows.last().getByRole('button', { name: 'Editar gasto' })).toBeVisible();
+});

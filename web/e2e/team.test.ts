@@ -259,3 +259,27 @@ test('removing one day of test data keeps a backup and empties the day', async (
   await expect(card(pc, 'Ventas de hoy')).toContainText(`${peso(0)}0 tickets`);
   await expect(pc.getByText('Aún no hay ventas hoy')).toBeVisible();
 });
+
+test('the shifts and the change log open on their newest; "Ver más" reaches the older ones', async () => {
+  const at = (daysAgo: number, minute: number) => new Date(Date.now() - daysAgo * 86_400_000 + minute * 60_000).toISOString();
+  const ops = Array.from({ length: 25 }, (_, i) => [
+    { op: 'set', path: `shifts/viejo${i + 1}`, data: { userId: 'u-viejo', userName: `Turno viejo ${i + 1}`, start: at(3, i * 60), end: at(3, i * 60 + 30) } },
+    { op: 'set', path: `audit/viejo${i + 1}`, data: { at: at(3, i), userId: 'u-viejo', userName: 'Beto', action: 'producto_editado', detail: `Cambio viejo ${i + 1}` } },
+  ]).flat();
+  expect(await postOp(pc, { op: 'batch', ops })).toBe(200);
+  await goTo(pc, 'Equipo');
+  const shifts = pc.getByRole('list', { name: 'Turnos' }).getByRole('listitem');
+  await expect(shifts).toHaveCount(20);
+  // The oldest shift comes into view a button press at a time.
+  const oldest = shifts.filter({ has: pc.getByText('Turno viejo 1', { exact: true }) });
+  const moreShifts = pc.getByRole('button', { name: 'Ver más turnos' });
+  while ((await oldest.count()) === 0) await moreShifts.click();
+  await expect(oldest).toBeVisible();
+
+  const changes = pc.getByRole('list', { name: 'Cambios' }).getByRole('listitem');
+  await expect(changes).toHaveCount(20);
+  const moreChanges = pc.getByRole('button', { name: 'Ver más cambios' });
+  const first = changes.filter({ has: pc.getByText('Cambio viejo 1', { exact: true }) });
+  while ((await first.count()) === 0) await moreChanges.click();
+  await expect(first).toBeVisible();
+});

@@ -18,7 +18,7 @@ import { cn } from '../session/ui/cn';
 
 const ALL = 'todos';
 /** Entries drawn at first, and more each time they are asked for: a busy month holds thousands. */
-export const ENTRIES_SHOWN = 50;
+export const ENTRIES_SHOWN = 20;
 
 export function ChangeLogSection() {
   const { data } = useSession();
@@ -41,7 +41,7 @@ export function ChangeLogSection() {
   const shown = entries.slice(0, limit);
   const loading = month !== RECENT && !past.error && !past.records;
   return (
-    <section aria-labelledby="log-title" className="rounded-xl border border-border bg-surface p-4">
+    <section aria-labelledby="log-title" className="section-drawn-when-seen rounded-xl border border-border bg-surface p-4">
       <div className="mb-3 flex flex-wrap items-end justify-between gap-2">
         <h2 id="log-title" className="flex items-center gap-2 text-lg font-bold">
           <Icon icon={History} size={20} />
@@ -83,7 +83,7 @@ export function ChangeLogSection() {
       {shown.length > 0 && (
         <ul aria-label="Cambios" className="divide-y divide-border">
           {shown.map((a) => (
-            <li key={a.id} className="flex flex-col gap-1 py-2 text-sm wrap-anywhere">
+            <li key={a.id} className="drawn-when-seen flex flex-col gap-1 py-2 text-sm wrap-anywhere">
               <div className="flex flex-wrap items-center gap-2">
                 <span className="font-semibold">{auditPerson(a, names)}</span>
                 <span className="text-fg-muted">{dayTimeText(a.at)}</span>

@@ -1,33 +1,46 @@
 // "Turnos": the newest shifts, each with its person, its start and end (or
 // "en curso") and what was sold in it.
 import { Clock } from 'lucide';
-import { useMemo } from 'react';
+import { useMemo, useState } from 'react';
 import { dayTimeText, money } from '../session/format';
+import type { Sale, Shift, WithId } from '../session/records/types';
 import { useSession } from '../session/SessionContext';
+import { Button } from '../session/ui/Button';
 import { EmptyState } from '../session/ui/EmptyState';
 import { Icon } from '../session/ui/Icon';
 
-export const SHIFTS_SHOWN = 40;
+/** Shifts drawn at first, and more each time they are asked for, up to all the device holds. */
+export const SHIFTS_SHOWN = 20;
+
+type Sold = Map<string, { total: number; count: number }>;
+// The last sums, kept while the session's lists stay the same: opening the
+// page again does not go through every sale the device holds.
+let last: { shifts: readonly WithId<Shift>[]; count: number; sales: readonly Sale[]; sold: Sold } | null = null;
+
+/** What was sold in each of the first `count` shifts: one pass over the sales the device holds. */
+function soldInShifts(shifts: readonly WithId<Shift>[], count: number, sales: readonly Sale[]): Sold {
+  if (last?.shifts === shifts && last.count === count && last.sales === sales) return last.sold;
+  const wanted = new Set(shifts.slice(0, count).map((s) => s.id));
+  const sold: Sold = new Map();
+  for (const sale of sales) {
+    if (!sale.shiftId || !wanted.has(sale.shiftId)) continue;
+    const sum = sold.get(sale.shiftId) ?? { total: 0, count: 0 };
+    sum.total += sale.total;
+    sum.count += 1;
+    sold.set(sale.shiftId, sum);
+  }
+  last = { shifts, count, sales, sold };
+  return sold;
+}
 
 export function ShiftsSection() {
   const { data } = useSession();
-  const shifts = data.shifts.slice(0, SHIFTS_SHOWN);
+  const [limit, setLimit] = useState(SHIFTS_SHOWN);
+  const shifts = data.shifts.slice(0, limit);
   const names = useMemo(() => new Map(data.users.map((u) => [u.id, u.name])), [data.users]);
-  // One pass over the sales the device holds, for the shown shifts only.
-  const sold = useMemo(() => {
-    const wanted = new Set(data.shifts.slice(0, SHIFTS_SHOWN).map((s) => s.id));
-    const out = new Map<string, { total: number; count: number }>();
-    for (const sale of data.sales) {
-      if (!sale.shiftId || !wanted.has(sale.shiftId)) continue;
-      const sum = out.get(sale.shiftId) ?? { total: 0, count: 0 };
-      sum.total += sale.total;
-      sum.count += 1;
-      out.set(sale.shiftId, sum);
-    }
-    return out;
-  }, [data.shifts, data.sales]);
+  const sold = useMemo(() => soldInShifts(data.shifts, limit, data.sales), [data.shifts, limit, data.sales]);
   return (
-    <section aria-labelledby="shifts-title" className="rounded-xl border border-border bg-surface p-4">
+    <section aria-labelledby="shifts-title" className="section-drawn-when-seen rounded-xl border border-border bg-surface p-4">
       <h2 id="shifts-title" className="mb-3 flex items-center gap-2 text-lg font-bold">
         <Icon icon={Clock} size={20} />
         Turnos
@@ -39,7 +52,7 @@ export function ShiftsSection() {
           {shifts.map((s) => {
             const sum = sold.get(s.id) ?? { total: 0, count: 0 };
             return (
-              <li key={s.id} className="flex flex-wrap items-center justify-between gap-2 py-2">
+              <li key={s.id} className="drawn-when-seen flex flex-wrap items-center justify-between gap-2 py-2">
                 <div className="min-w-0">
                   <p className="font-semibold wrap-anywhere">{names.get(s.userId) || s.userName || 'Sin nombre'}</p>
                   <p className="text-sm text-fg-muted">
@@ -55,6 +68,11 @@ export function ShiftsSection() {
             );
           })}
         </ul>
+      )}
+      {data.shifts.length > shifts.length && (
+        <Button variant="ghost" size="small" className="mt-2" onClick={() => setLimit((n) => n + SHIFTS_SHOWN)}>
+          Ver más turnos
+        </Button>
       )}
     </section>
   );

@@ -42,7 +42,7 @@ function People({ devices }: { devices: ApprovedDevice[] | null }) {
   };
 
   return (
-    <section aria-labelledby="team-title" className="rounded-xl border border-border bg-surface p-4">
+    <section aria-labelledby="team-title" className="section-drawn-when-seen rounded-xl border border-border bg-surface p-4">
       <h2 id="team-title" className="mb-3 flex items-center gap-2 text-lg font-bold">
         <Icon icon={Users} size={20} />
         Equipo

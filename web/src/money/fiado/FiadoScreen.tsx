@@ -1,7 +1,7 @@
 // The page Fiado: customers with an account, what each owes, their moves,
 // payments, and the customer form.
 import { Pencil, Trash2, UserPlus, Users } from 'lucide';
-import { memo, startTransition, useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { money } from '../../session/format';
 import type { CustomerRecord } from '../../session/records/types';
 import type { ScreenProps } from '../../session/shell/screens';
@@ -18,8 +18,11 @@ import { PaymentDialog } from './PaymentDialog';
 
 type Editing = { customer: CustomerRecord | null } | null;
 
-/** Rows drawn when the page opens (more than a screen holds); the rest follow once those are on screen. */
-const FIRST_ROWS = 24;
+/**
+ * Customers drawn at first (the largest balances) and more each time they are
+ * asked for: a row costs the phone as much to draw as a screenful of text.
+ */
+export const CUSTOMERS_SHOWN = 25;
 
 export function FiadoScreen(_props: ScreenProps) {
   const { data, isAdmin, act, accounts } = useSession();
@@ -36,21 +39,8 @@ export function FiadoScreen(_props: ScreenProps) {
   // Stable handlers: a change redraws only the rows whose customer changed.
   const toggle = useCallback((id: string) => setOpen((was) => (was === id ? null : id)), []);
   const edit = useCallback((customer: CustomerRecord) => setEditing({ customer }), []);
-  // The page opens with the rows in view and draws the rest right after, so a
-  // long list does not hold back the first sight of the largest debts.
-  const [allRows, setAllRows] = useState(false);
-  useEffect(() => {
-    if (allRows) return;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => startTransition(() => setAllRows(true)), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
-  }, [allRows]);
-  const drawn = allRows ? rows : rows.slice(0, FIRST_ROWS);
+  const [limit, setLimit] = useState(CUSTOMERS_SHOWN);
+  const drawn = rows.slice(0, limit);
 
   return (
     <section>
@@ -74,7 +64,10 @@ export function FiadoScreen(_props: ScreenProps) {
         placeholder="Buscar por nombre o teléfono"
         className={`${fieldClass} mb-3`}
         value={query}
-        onChange={(e) => setQuery(e.target.value)}
+        onChange={(e) => {
+          setQuery(e.target.value);
+          setLimit(CUSTOMERS_SHOWN);
+        }}
       />
       {rows.length === 0 ? (
         <EmptyState icon={Users}>
@@ -95,6 +88,11 @@ export function FiadoScreen(_props: ScreenProps) {
             />
           ))}
         </ul>
+      )}
+      {rows.length > drawn.length && (
+        <Button variant="ghost" size="small" className="mt-2" onClick={() => setLimit((n) => n + CUSTOMERS_SHOWN)}>
+          {`Ver más clientes (quedan ${rows.length - drawn.length})`}
+        </Button>
       )}
       {editing && <CustomerForm customer={editing.customer} onClose={() => setEditing(null)} />}
       {payingCustomer && <PaymentDialog customer={payingCustomer} onClose={() => setPaying(null)} />}
@@ -131,7 +129,7 @@ const CustomerRow = memo(function CustomerRow({ customer: c, open, isAdmin, onTo
   const phone = String(c.phone ?? '').trim();
   const line = `${phone ? `${phone} · ` : ''}${c.limit > 0 ? `límite ${money(c.limit)}` : 'sin límite'}${c.note ? ` · ${c.note}` : ''}`;
   return (
-    <li className="px-3 py-2" aria-label={c.name}>
+    <li className="drawn-when-seen px-3 py-2" aria-label={c.name}>
       <div className="flex flex-wrap items-center gap-2">
         <div className="min-w-0 flex-1">
           <button type="button" className="text-left font-bold hover:underline" aria-expanded={open} onClick={() => onToggle(c.id)}>

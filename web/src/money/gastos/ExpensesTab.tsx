@@ -21,6 +21,9 @@ import { MonthNavigator } from './MonthNavigator';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
 import { readAmount } from '../../session/records/amount';
 
+/** Expenses drawn at first (the newest) and more each time they are asked for. */
+export const EXPENSES_SHOWN = 20;
+
 const CHIPS = ['Luz', 'Agua', 'Internet / teléfono', 'Insumos de limpieza', 'Bolsas y packaging', 'Flete / transporte'];
 
 interface ExpenseForm {
@@ -57,11 +60,13 @@ export function ExpensesTab({ today, month, current, onMonth }: { today: string;
   const [editing, setEditing] = useState<WithId<Expense> | null>(null);
   const [removing, setRemoving] = useState<WithId<Expense> | null>(null);
   const todayFigures = usePeriodFigures(today).figures;
-  const records = useMonthRecords(month, today, !isAdmin);
+  const records = useMonthRecords(month, today, !isAdmin, 'expenses');
   const rows = byDayAndTime(records?.expenses ?? []);
   const monthTotal = rows.reduce((s, e) => s + (Number(e.amount) || 0), 0);
   const cashOut = rows.reduce((s, e) => s + (!e.method || e.method === 'efectivo' ? Number(e.amount) || 0 : 0), 0);
   const canSave = typedAmount(form.amount) > 0 && form.date !== '';
+  const [limit, setLimit] = useState({ month, count: EXPENSES_SHOWN });
+  const shown = rows.slice(0, limit.month === month ? limit.count : EXPENSES_SHOWN);
 
   const save = () => {
     const problem = expenseError(form, today);
@@ -102,13 +107,14 @@ export function ExpensesTab({ today, month, current, onMonth }: { today: string;
           <EmptyState icon={Receipt}>No hay gastos cargados</EmptyState>
         ) : (
           <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Gastos">
-            {rows.map((e) => (
-              <li key={e.id} className="flex items-center gap-3 px-3 py-2">
+            {shown.map((e) => (
+              <li key={e.id} className="drawn-when-seen flex flex-wrap items-center gap-x-3 gap-y-1 px-3 py-2">
                 <div className="w-12 shrink-0 text-sm text-fg-muted tabular-nums">
                   <div>{dayText(String(e.date ?? ''))}</div>
                   <div className="text-xs">{e.time}</div>
                 </div>
-                <div className="min-w-0 flex-1">
+                {/* At least 10rem for the concept: on a phone the figures and buttons go to a second line. */}
+                <div className="min-w-40 flex-1">
                   <div className="font-bold">{e.category}</div>
                   <div className="text-xs text-fg-muted wrap-anywhere">{[e.description, e.userName].filter((x) => x).join(' · ')}</div>
                 </div>
@@ -123,6 +129,11 @@ export function ExpensesTab({ today, month, current, onMonth }: { today: string;
               </li>
             ))}
           </ul>
+        )}
+        {rows.length > shown.length && (
+          <Button variant="ghost" size="small" className="mt-2" onClick={() => setLimit({ month, count: shown.length + EXPENSES_SHOWN })}>
+            {`Ver más gastos (quedan ${rows.length - shown.length})`}
+          </Button>
         )}
       </div>
       {editing && <EditExpense expense={editing} today={today} onClose={() => setEditing(null)} />}

@@ -21,7 +21,7 @@ const amountOf = (p: { amount?: unknown }) => Number(p.amount) || 0;
 
 export function PurchasesTab({ today, month, current, onMonth }: { today: string; month: string; current: string; onMonth: (m: string) => void }) {
   const { isAdmin, act } = useSession();
-  const records = useMonthRecords(month, today, false);
+  const records = useMonthRecords(month, today, false, 'purchases');
   const owed = usePeriodFigures(month).figures?.owedSuppliers ?? 0;
   const [paying, setPaying] = useState<WithId<Purchase> | null>(null);
   const [removing, setRemoving] = useState<WithId<Purchase> | null>(null);
@@ -43,7 +43,7 @@ export function PurchasesTab({ today, month, current, onMonth }: { today: string
       ) : (
         <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Compras">
           {rows.map((p) => (
-            <li key={p.id} className="flex flex-wrap items-center gap-3 px-3 py-2">
+            <li key={p.id} className="drawn-when-seen flex flex-wrap items-center gap-3 px-3 py-2">
               <div className="w-12 shrink-0 text-sm text-fg-muted tabular-nums">
                 <div>{dayText(String(p.date ?? ''))}</div>
                 <div className="text-xs">{p.time}</div>

@@ -38,7 +38,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
   const products = useMemo(() => [...data.products].sort((a, b) => byName.compare(a.name, b.name)), [data.products]);
   const product = products.find((p) => p.id === productId);
   const n = Math.floor(Number(qty.replace(',', '.'))) || 0;
-  const records = useMonthRecords(month, today, !isAdmin);
+  const records = useMonthRecords(month, today, !isAdmin, 'withdrawals');
   const rows = byDayAndTime(records?.withdrawals ?? []);
   const ownCost = rows.reduce((s, w) => s + (w.kind === 'mercaderia' ? Number(w.amount) || 0 : 0), 0);
   const drawn = rows.reduce((s, w) => s + (w.kind === 'dinero' ? Number(w.amount) || 0 : 0), 0);
@@ -143,7 +143,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
             {rows.map((w) => {
               const goods = w.kind === 'mercaderia';
               return (
-                <li key={w.id} className="flex items-center gap-3 px-3 py-2">
+                <li key={w.id} className="drawn-when-seen flex items-center gap-3 px-3 py-2">
                   <div className="w-12 shrink-0 text-sm text-fg-muted tabular-nums">
                     <div>{dayText(String(w.date ?? ''))}</div>
                     <div className="text-xs">{w.time}</div>

@@ -2,13 +2,13 @@
 // person who sees only today's gets today's when the month holds today.
 import { daysOf } from '../../reports/figures';
 import { usePeriodRecords } from '../../reports/figures';
-import type { PeriodRecords } from '../../reports/figures';
+import type { PeriodRecords, RecordKind } from '../../reports/figures';
 
 const NONE = { from: '9999-12-31', to: '9999-12-31' };
 
-export function useMonthRecords(month: string, today: string, todayOnly: boolean): PeriodRecords | null {
+export function useMonthRecords(month: string, today: string, todayOnly: boolean, kind: RecordKind): PeriodRecords | null {
   const range = !todayOnly ? daysOf(month) : today.startsWith(month) ? { from: today, to: today } : NONE;
-  return usePeriodRecords(range.from, range.to).records;
+  return usePeriodRecords(range.from, range.to, kind).records;
 }
 
 /** Newest first by day and then time (the day's text, a blank and the time). */

@@ -12,7 +12,7 @@ import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '.
 import { finish, mergeDays } from './combine';
 import { addSale, dayTotals, newestFirst, type Totals } from './dayTotals';
 import { dayOfDate, paidDayOf } from './periodFigures';
-import type { PeriodFigures, PeriodRecords } from './types';
+import { RECORD_KINDS, type PeriodFigures, type PeriodRecords, type RecordKind } from './types';
 
 /** What the index reads of the copy (the data layer's LocalCopy). */
 export interface CopyReader {
@@ -94,19 +94,23 @@ export class DayIndex {
     return figures;
   }
 
-  /** The records of the days from `from` to `to` (texts; empty: no bound). */
-  records(from: string, to: string): PeriodRecords {
+  /**
+   * The records of the days from `from` to `to` (texts; empty: no bound), of
+   * the kinds asked for: a page of expenses does not read the month's sales.
+   */
+  records(from: string, to: string, kinds: readonly RecordKind[] = RECORD_KINDS): PeriodRecords {
     this.catchUp();
     const out: PeriodRecords = { from, to, sales: [], expenses: [], withdrawals: [], accountMoves: [], purchases: [] };
+    const wanted = new Set(kinds);
     const purchases = new Set<string>();
     const days = [...this.members.keys()].filter((d) => (!from || d >= from) && (!to || d <= to)).sort().reverse();
     for (const day of days) {
       const m = this.members.get(day) as Members;
-      out.sales.push(...this.docs<Sale>(m.sales).sort(newestFirst));
-      out.expenses.push(...this.docs<Expense>(m.expenses).sort(newestFirst));
-      out.withdrawals.push(...this.docs<Withdrawal>(m.withdrawals).sort(newestFirst));
-      out.accountMoves.push(...this.docs<AccountMove>(m.accountMoves).sort(newestFirst));
-      for (const path of [...m.bought, ...m.paid]) purchases.add(path);
+      if (wanted.has('sales')) out.sales.push(...this.docs<Sale>(m.sales).sort(newestFirst));
+      if (wanted.has('expenses')) out.expenses.push(...this.docs<Expense>(m.expenses).sort(newestFirst));
+      if (wanted.has('withdrawals')) out.withdrawals.push(...this.docs<Withdrawal>(m.withdrawals).sort(newestFirst));
+      if (wanted.has('accountMoves')) out.accountMoves.push(...this.docs<AccountMove>(m.accountMoves).sort(newestFirst));
+      if (wanted.has('purchases')) for (const path of [...m.bought, ...m.paid]) purchases.add(path);
     }
     out.purchases = this.docs<Purchase>(purchases).sort(newestFirst);
     return out;

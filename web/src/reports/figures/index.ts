@@ -17,7 +17,7 @@
 // this month's figures cost the same after a year as on the first day; a
 // period the device does not hold comes through the PeriodSource (periods.ts)
 // and is computed by the same functions.
-export type { FigureRecords, PeriodFigures, PeriodRecords, SellerFigures, TopProduct } from './types';
+export type { FigureRecords, PeriodFigures, PeriodRecords, RecordKind, SellerFigures, TopProduct } from './types';
 export { periodFigures, owedOf } from './periodFigures';
 export { cashClosingFigures, expectedCash, monthClosingFigures, type CashCount } from './closingRecords';
 export { Periods, daysOf, type PeriodSource, type PeriodView } from './periods';

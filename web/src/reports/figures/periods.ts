@@ -6,7 +6,7 @@ import { daysInMonth } from '../../session/records/clock';
 import { purgePreview, type PurgeArgs, type PurgeCounts } from '../../session/actions/purgeRange';
 import { DayIndex, type CopyReader } from './dayIndex';
 import { periodFigures } from './periodFigures';
-import type { PeriodFigures, PeriodRecords } from './types';
+import type { PeriodFigures, PeriodRecords, RecordKind } from './types';
 
 /** Where the records of days come from. */
 export interface PeriodSource {
@@ -120,8 +120,14 @@ export class Periods {
   }
 
   /** The records of the days from `from` to `to`, inclusive. */
-  records(from: string, to: string): Promise<PeriodRecords> {
-    return this.source.holds(from, to) ? Promise.resolve(this.index.records(from, to)) : this.fetch(from, to).records;
+  records(from: string, to: string, kinds?: readonly RecordKind[]): Promise<PeriodRecords> {
+    // Days fetched from the PC come with every kind, kept for the next page that asks.
+    return Promise.resolve(this.heldRecords(from, to, kinds) ?? this.fetch(from, to).records);
+  }
+
+  /** The records of days the device holds, at once; null when they must come from the PC. */
+  heldRecords(from: string, to: string, kinds?: readonly RecordKind[]): PeriodRecords | null {
+    return this.source.holds(from, to) ? this.index.records(from, to, kinds) : null;
   }
 
   /** What removing a period would take away, counted by the PC over the whole history. */

@@ -39,7 +39,7 @@ export function rangeSource(held: () => Held, watch: Watch, ownIndex: () => DayI
     for (const docs of read) for (const [path, doc] of docs) all[path] = doc;
     copy.replace(all);
     const records = new DayIndex(copy).records(from, to);
-    records.accountMoves = ownIndex().records(from, to).accountMoves;
+    records.accountMoves = ownIndex().records(from, to, ['accountMoves']).accountMoves;
     return records;
   };
   return {

@@ -13,7 +13,11 @@ export interface FigureRecords {
   purchases: readonly WithId<Purchase>[];
 }
 
-/** The records of a range of days, as a screen lists them. */
+/** The kinds of records a range of days holds. */
+export type RecordKind = 'sales' | 'expenses' | 'withdrawals' | 'accountMoves' | 'purchases';
+export const RECORD_KINDS: readonly RecordKind[] = ['sales', 'expenses', 'withdrawals', 'accountMoves', 'purchases'];
+
+/** The records of a range of days, as a screen lists them (the kinds not asked for left empty). */
 export interface PeriodRecords {
   from: string;
   to: string;

@@ -1,9 +1,9 @@
 // The hooks screens use: the figures of a day or month and the records of a
 // range of days, live, with a loading state for periods the device does not hold.
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { useSession } from '../../session/SessionContext';
 import type { PeriodView } from './periods';
-import type { PeriodRecords } from './types';
+import type { PeriodRecords, RecordKind } from './types';
 
 /** The figures of a day ("2025-03-05") or a month ("2025-03"), following every change. */
 export function usePeriodFigures(prefix: string): PeriodView {
@@ -26,21 +26,28 @@ export function usePeriodFigures(prefix: string): PeriodView {
   return loaded?.prefix === prefix ? loaded.view : { figures: null, loading: true };
 }
 
-/** The records of the days from `from` to `to`; null while they are being fetched. */
-export function usePeriodRecords(from: string, to: string): { records: PeriodRecords | null; loading: boolean } {
+/**
+ * The records of the days from `from` to `to`, of the kinds asked for (all by
+ * default); null while they are being fetched.
+ */
+export function usePeriodRecords(from: string, to: string, kind?: RecordKind): { records: PeriodRecords | null; loading: boolean } {
   const { periods } = useSession();
   const version = useSyncExternalStore(periods.subscribe, periods.getVersion);
   const [state, setState] = useState<{ key: string; records: PeriodRecords | null }>({ key: '', records: null });
-  const key = `${from}|${to}|${version}`;
+  const key = `${from}|${to}|${kind ?? ''}|${version}`;
+  // Days the device holds are read at once: the page draws them in its first frame.
+  const held = useMemo(() => periods.heldRecords(from, to, kind ? [kind] : undefined), [periods, from, to, kind, version]);
   useEffect(() => {
+    if (held) return;
     let live = true;
-    periods.records(from, to).then(
+    periods.records(from, to, kind ? [kind] : undefined).then(
       (records) => live && setState({ key, records }),
       () => live && setState({ key, records: null }),
     );
     return () => {
       live = false;
     };
-  }, [periods, from, to, key]);
+  }, [periods, from, to, kind, key, held]);
+  if (held) return { records: held, loading: false };
   return state.key === key ? { records: state.records, loading: false } : { records: state.records, loading: true };
 }

@@ -14,7 +14,7 @@ import { refreshDevices, useDeviceLists } from './deviceWatch';
 export function DevicesSection() {
   const { isOwner } = useSession();
   return (
-    <section aria-labelledby="devices-title" className="rounded-xl border border-border bg-surface p-4">
+    <section aria-labelledby="devices-title" className="section-drawn-when-seen rounded-xl border border-border bg-surface p-4">
       <h2 id="devices-title" className="mb-1 flex items-center gap-2 text-lg font-bold">
         <Icon icon={MonitorSmartphone} size={20} />
         Dispositivos

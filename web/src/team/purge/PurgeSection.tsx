@@ -61,7 +61,7 @@ function Purge() {
   };
 
   return (
-    <section aria-labelledby="purge-title" className="rounded-xl border border-danger-line bg-surface p-4">
+    <section aria-labelledby="purge-title" className="section-drawn-when-seen rounded-xl border border-danger-line bg-surface p-4">
       <h2 id="purge-title" className="mb-2 flex items-center gap-2 text-lg font-bold text-danger-text">
         <Icon icon={Trash2} size={20} />
         Borrar datos de prueba
