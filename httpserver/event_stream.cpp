@@ -103,9 +103,45 @@ asio::awaitable<void> watchClient(beast::tcp_stream& stream, std::shared_ptr<Str
   st->wake.cancel();
 }
 
-// The JSON of the first copy: what it sends, never the whole history.
-asio::awaitable<std::string> encodeSnapshot(store::ChunkedDocs::View view, std::vector<store::DocPtr> recent) {
-  co_return encodeFirstCopy(view, std::move(recent));
+// The first copy leaves in pieces of about this much JSON: the first bytes are
+// on their way while the rest is encoded and compressed, and the stream never
+// holds the whole copy.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// What the first copy sends: the documents, never the whole history.
+asio::awaitable<std::vector<store::DocPtr>> pickFirstCopy(store::ChunkedDocs::View view,
+                                                          std::vector<store::DocPtr> recent) {
+  co_return firstCopyDocs(view, std::move(recent));
+}
+
+// The bytes of the first copy, piece by piece, made on the background pool.
+struct CopyPieces {
+  std::vector<store::DocPtr> docs;
+  std::size_t next = 0;
+  std::shared_ptr<GzipStream> gz;  // null: sent plain
+  std::string opening;       // before the object (the held parts, "event: snap")
+  bool started = false;
+  bool done = false;
+};
+// Shared, so a server that stops while a piece is made frees nothing under it.
+asio::awaitable<std::string> nextPiece(std::shared_ptr<CopyPieces> pieces) {
+  CopyPieces& c = *pieces;
+  std::string text;
+  text.reserve(kPieceBytes + (1 << 16));
+  if (!c.started) {
+    text += c.opening;
+    text.push_back('{');
+    c.started = true;
+  }
+  c.next = appendMembers(text, c.docs, c.next, kPieceBytes);
+  if (c.next >= c.docs.size()) {
+    text.push_back('}');
+    text += kEnd;
+    c.done = true;
+    std::vector<store::DocPtr>().swap(c.docs);
+  }
+  if (!c.gz) co_return text;
+  co_return c.done ? c.gz->message(text) : c.gz->part(text);
 }
 
 // Writes everything unless the reader stops taking bytes for kStallLimit.
@@ -135,7 +171,7 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
   Subscriber subscriber(db, [&](const store::TimeIndex& index) { recent = pickRecent(index, now); });
   auto& sub = subscriber.sub;
   // One deflate stream for the connection, flushed after every message.
-  std::unique_ptr<GzipStream> gz = gzip ? std::make_unique<GzipStream>() : nullptr;
+  std::shared_ptr<GzipStream> gz = gzip ? std::make_shared<GzipStream>() : nullptr;
   std::weak_ptr<StreamState> weak = st;
   sub.queue->setWaker([weak] {
     auto s = weak.lock();
@@ -146,31 +182,27 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
     });
   });
 
-  auto encoding = asio::co_spawn(background, encodeSnapshot(std::move(sub.view), std::move(recent.docs)),
-                                 asio::use_awaitable);
-  std::string snapshot = co_await std::move(encoding);
+  auto pieces = std::make_shared<CopyPieces>();
+  CopyPieces& copy = *pieces;
+  copy.docs = co_await asio::co_spawn(background, pickFirstCopy(std::move(sub.view), std::move(recent.docs)),
+                                      asio::use_awaitable);
   std::string head(kHead);
   if (gz) head += kGzipHead;
   head += "\r\n";
-  std::string opening(kRetry);
+  copy.gz = gz;
+  copy.opening = kRetry;
   if (recent.cut) {
-    opening += kHeld;
-    opening += recent.held;
-    opening += kEnd;
+    copy.opening += kHeld;
+    copy.opening += recent.held;
+    copy.opening += kEnd;
   }
-  opening += kSnap;
-  bool ok;
-  if (gz) {
-    std::string packed = gz->messages({opening, snapshot, kEnd});
-    std::string().swap(snapshot);
-    std::array<asio::const_buffer, 2> snap{asio::buffer(head), asio::buffer(packed)};
-    ok = co_await send(stream, snap);
-  } else {
-    std::array<asio::const_buffer, 4> snap{asio::buffer(head), asio::buffer(opening), asio::buffer(snapshot),
-                                           asio::buffer(kEnd)};
-    ok = co_await send(stream, snap);
+  copy.opening += kSnap;
+  bool ok = co_await send(stream, asio::buffer(head));
+  while (ok && !copy.done && !st->clientGone) {
+    std::string piece = co_await asio::co_spawn(background, nextPiece(pieces), asio::use_awaitable);
+    ok = co_await send(stream, asio::buffer(piece));
   }
-  std::string().swap(snapshot);  // the copy is not kept for the stream's life
+  ok = ok && copy.done;
   if (ok) asio::co_spawn(ex, watchClient(stream, st), asio::detached);
 
   auto nextPing = std::chrono::steady_clock::now() + kPingEvery;
