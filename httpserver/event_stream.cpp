@@ -1,6 +1,8 @@
 #include "httpserver/event_stream.h"
 
 #include <array>
+#include <deque>
+#include <mutex>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core/buffers_suffix.hpp>
@@ -103,10 +105,59 @@ asio::awaitable<void> watchClient(beast::tcp_stream& stream, std::shared_ptr<Str
   st->wake.cancel();
 }
 
-// The JSON of the first copy: what it sends, never the whole history.
-asio::awaitable<std::string> encodeSnapshot(store::ChunkedDocs::View view, std::vector<store::DocPtr> recent) {
-  co_return encodeFirstCopy(view, std::move(recent));
+// The first copy leaves in pieces of about this much JSON: the first bytes are
+// on their way while the rest is encoded and compressed, and the stream never
+// holds the whole copy.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// The pieces of the first copy, made in one task on the background pool (so
+// it waits for a free thread once, not once a piece) and handed to the stream
+// as each is ready. Shared, so a server that stops while pieces are made
+// frees nothing under the task.
+struct CopyPieces {
+  explicit CopyPieces(asio::any_io_executor streamEx) : ready(streamEx) {}
+  std::mutex mu;
+  std::deque<std::string> out;  // under mu
+  bool finished = false;        // under mu: the last piece is in `out`
+  std::atomic<bool> abandoned{false};
+  asio::steady_timer ready;  // the stream waits on it; touched on the stream's executor only
+};
+
+// Picks what the first copy sends (the documents, never the whole history)
+// and encodes and compresses it piece by piece.
+void makePieces(std::shared_ptr<CopyPieces> c, store::ChunkedDocs::View view, std::vector<store::DocPtr> recent,
+                std::string text, std::shared_ptr<GzipStream> gz) {
+  std::vector<store::DocPtr> docs = firstCopyDocs(view, std::move(recent));
+  text.push_back('{');
+  std::size_t next = 0;
+  for (bool last = false; !last && !c->abandoned;) {
+    next = appendMembers(text, docs, next, kPieceBytes);
+    last = next >= docs.size();
+    if (last) {
+      text.push_back('}');
+      text += kEnd;
+    }
+    std::string piece = !gz ? std::move(text) : last ? gz->message(text) : gz->part(text);
+    text.clear();
+    {
+      std::lock_guard lock(c->mu);
+      c->out.push_back(std::move(piece));
+      c->finished = last;
+    }
+    asio::post(c->ready.get_executor(), [c] { c->ready.cancel(); });
+  }
 }
+
+void startPieces(asio::any_io_executor background, std::shared_ptr<CopyPieces> c, store::ChunkedDocs::View view,
+                 std::vector<store::DocPtr> recent, std::string opening, std::shared_ptr<GzipStream> gz) {
+  asio::post(background, [c, view = std::move(view), recent = std::move(recent), opening = std::move(opening),
+                          gz]() mutable {
+    makePieces(c, std::move(view), std::move(recent), std::move(opening), gz);
+  });
+}
+
+// Sends the pieces of the first copy as they come; false when the reader is gone.
+asio::awaitable<bool> sendPieces(beast::tcp_stream& stream, CopyPieces& pieces);
 
 // Writes everything unless the reader stops taking bytes for kStallLimit.
 template <class Buffers>
@@ -120,6 +171,25 @@ asio::awaitable<bool> send(beast::tcp_stream& stream, const Buffers& buffers) {
   }
   stream.expires_never();
   co_return true;
+}
+asio::awaitable<bool> sendPieces(beast::tcp_stream& stream, CopyPieces& pieces) {
+  for (;;) {
+    std::deque<std::string> ready;
+    bool last;
+    {
+      std::lock_guard lock(pieces.mu);
+      ready.swap(pieces.out);
+      last = pieces.finished;
+    }
+    for (const std::string& piece : ready)
+      if (!co_await send(stream, asio::buffer(piece))) co_return false;
+    if (last) co_return true;
+    if (!ready.empty()) continue;
+    // Woken by the next piece; checked and waited for in one turn of the
+    // stream's executor, where the wake-up runs, so none is missed.
+    pieces.ready.expires_at(std::chrono::steady_clock::time_point::max());
+    co_await pieces.ready.async_wait(tuple);
+  }
 }
 }  // namespace
 
@@ -135,7 +205,7 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
   Subscriber subscriber(db, [&](const store::TimeIndex& index) { recent = pickRecent(index, now); });
   auto& sub = subscriber.sub;
   // One deflate stream for the connection, flushed after every message.
-  std::unique_ptr<GzipStream> gz = gzip ? std::make_unique<GzipStream>() : nullptr;
+  std::shared_ptr<GzipStream> gz = gzip ? std::make_shared<GzipStream>() : nullptr;
   std::weak_ptr<StreamState> weak = st;
   sub.queue->setWaker([weak] {
     auto s = weak.lock();
@@ -146,9 +216,6 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
     });
   });
 
-  auto encoding = asio::co_spawn(background, encodeSnapshot(std::move(sub.view), std::move(recent.docs)),
-                                 asio::use_awaitable);
-  std::string snapshot = co_await std::move(encoding);
   std::string head(kHead);
   if (gz) head += kGzipHead;
   head += "\r\n";
@@ -159,18 +226,11 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
     opening += kEnd;
   }
   opening += kSnap;
-  bool ok;
-  if (gz) {
-    std::string packed = gz->messages({opening, snapshot, kEnd});
-    std::string().swap(snapshot);
-    std::array<asio::const_buffer, 2> snap{asio::buffer(head), asio::buffer(packed)};
-    ok = co_await send(stream, snap);
-  } else {
-    std::array<asio::const_buffer, 4> snap{asio::buffer(head), asio::buffer(opening), asio::buffer(snapshot),
-                                           asio::buffer(kEnd)};
-    ok = co_await send(stream, snap);
-  }
-  std::string().swap(snapshot);  // the copy is not kept for the stream's life
+  auto pieces = std::make_shared<CopyPieces>(ex);
+  startPieces(background, pieces, std::move(sub.view), std::move(recent.docs), std::move(opening), gz);
+  bool ok = co_await send(stream, asio::buffer(head));
+  if (ok) ok = co_await sendPieces(stream, *pieces);
+  pieces->abandoned = true;
   if (ok) asio::co_spawn(ex, watchClient(stream, st), asio::detached);
 
   auto nextPing = std::chrono::steady_clock::now() + kPingEvery;

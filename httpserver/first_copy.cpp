@@ -1,6 +1,13 @@
 #include "httpserver/first_copy.h"
 
 #include <algorithm>
+#include <boost/json.hpp>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "common/day_start.h"
@@ -15,17 +22,24 @@ namespace {
 // A device joins with every document of the collections that do not grow
 // with time: products, combos (promos), customers, staff, the settings and
 // administrators, closings of months and of cash days (one small document a
-// day), and the customers' account moves (accountMoves). Account moves are
-// kept whole because a customer's debt is the sum of all of them and any of
-// them may be deleted or changed from another device at any time (voiding an
-// old credit sale deletes its charge): holding them all keeps every debt exact
-// with the one derivation the screens use, at a cost that grows only with
-// credit sales and payments.
+// day).
 //
 // Of the collections below it receives the recent part: every document whose
 // key is at least the start of the current month on this PC, and at least the
 // newest `window` of them (what the session's lists show: the newest 5000
 // sales, 300 movements, 100 shifts, 300 change-log entries), ties included.
+//
+// The customers' account moves (accountMoves) are cut by their day, at the
+// start of the month or the first day of the sales sent, whichever is older:
+// the charge of every sale a device holds, and so can void, is held with it.
+// A customer's debt is the sum of all their moves, so with the cut each
+// customer comes with what the older moves add up to ("carried" in `held`,
+// by customer id: the signed sum of `venta` and `pago` amounts, for every
+// customer with an older move). An older move that is changed or deleted
+// later reaches the streams with the document it replaces ("was"), so a
+// device that does not hold it takes the old value out of its carried sum and
+// the new one in: debts stay exact without the device ever holding the move.
+// The moves panel reads a customer's older moves by range (customerId).
 // The key is the latest of the record's time fields; an unpaid purchase or a
 // pending order stays open (kOpenKey) and so is always sent, as is a record
 // without a time. Older records come through the range read (/api/range).
@@ -43,6 +57,9 @@ struct Cut {
   std::size_t window;
   // Whether the record is still open (always recent); null: never.
   bool (*open)(std::string_view bytes) = nullptr;
+  // Held at least from the day of this collection's cut (cut before it in
+  // the table), and sent with the carried sums of the older records.
+  std::string_view alongside = {};
 };
 bool unpaid(std::string_view bytes) { return store::topField(bytes, "paid").text != "true"; }
 bool pending(std::string_view bytes) {
@@ -59,6 +76,7 @@ const std::vector<Cut>& cuts() {
       {"withdrawals", {"date"}, KeyKind::Day, 200},
       {"purchases", {"date", "paidDate"}, KeyKind::Day, 200, unpaid},
       {"orders", {"date"}, KeyKind::Day, 200, pending},
+      {"accountMoves", {"date"}, KeyKind::Day, 0, nullptr, "sales"},
   };
   return table;
 }
@@ -96,6 +114,56 @@ std::string monthStartKey(const Cut& cut, std::int64_t nowMillis) {
   return start ? isoUtc(*start) : first;
 }
 
+// The local day of an instant key ("2025-03-05T17:07:09.123Z"); empty when unreadable.
+std::string dayOfInstant(std::string_view key) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  if (key.size() < 19 || std::sscanf(std::string(key.substr(0, 19)).c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h,
+                                     &mi, &sec) != 6)
+    return {};
+  using namespace std::chrono;
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok()) return {};
+  const auto at = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec};
+  return localDay(duration_cast<milliseconds>(at.time_since_epoch()).count());
+}
+
+// A move's amount as the browser counts it: a number, or a text that is one; else 0.
+double amountOf(std::string_view bytes) {
+  store::RawField f = store::topField(bytes, "amount");
+  if (!f.present) return 0;
+  std::string text(f.text);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  std::size_t lead = 0;
+  while (lead < text.size() && std::isspace(static_cast<unsigned char>(text[lead]))) ++lead;
+  if (lead == text.size() || (!f.isString && text == "null")) return 0;
+  char* end = nullptr;
+  const double n = std::strtod(text.c_str() + lead, &end);
+  return end == text.c_str() + text.size() && std::isfinite(n) ? n : 0;
+}
+
+// {"<customer id>":<signed sum>,...} of the moves filed before `since`.
+std::string carriedSums(const store::TimeIndex::Filed& filed, const std::string& since) {
+  std::map<std::string, double> sums;
+  for (auto it = filed.begin(); it != filed.end() && it->key < since; ++it) {
+    std::string_view bytes = it->doc->bytes;
+    store::RawField customer = store::topField(bytes, "customerId");
+    double& sum = sums[customer.isString ? std::string(customer.text) : std::string()];
+    store::RawField type = store::topField(bytes, "type");
+    const int sign = !type.isString ? 0 : type.text == "venta" ? 1 : type.text == "pago" ? -1 : 0;
+    if (sign) sum += sign * amountOf(bytes);
+  }
+  std::string out = "{";
+  for (const auto& [customer, sum] : sums) {
+    if (out.size() > 1) out.push_back(',');
+    out.push_back('"');
+    out += customer;  // as stored, escapes included
+    out += "\":";
+    out += boost::json::serialize(boost::json::value(sum));
+  }
+  out.push_back('}');
+  return out;
+}
+
 // The first day whose every record is at or after `since`: a day's key is
 // its own text; an instant's local day starts near its UTC date.
 std::string firstWholeDay(const Cut& cut, const std::string& since) {
@@ -115,7 +183,8 @@ std::vector<store::TimeFiling> timeFilings() {
   std::vector<store::TimeFiling> out;
   for (const Cut& c : cuts()) {
     const Cut* cut = &c;
-    out.push_back({std::string(c.collection), [cut](std::string_view bytes) { return keyOf(*cut, bytes); }});
+    out.push_back({std::string(c.collection), [cut](std::string_view bytes) { return keyOf(*cut, bytes); },
+                   !c.alongside.empty()});
   }
   return out;
 }
@@ -125,11 +194,18 @@ bool isCutCollection(std::string_view collection) { return cutOf(collection) != 
 RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis) {
   RecentPart out;
   out.held = "{";
+  std::map<std::string_view, std::string> sinceOf;
   for (const Cut& cut : cuts()) {
     const store::TimeIndex::Filed* filed = index.filed(cut.collection);
     if (!filed) continue;
-    const std::string monthStart = monthStartKey(cut, nowMillis);
-    std::string since = monthStart;
+    std::string since = monthStartKey(cut, nowMillis);
+    if (!cut.alongside.empty()) {
+      auto other = sinceOf.find(cut.alongside);
+      const std::string& otherSince = other == sinceOf.end() ? std::string() : other->second;
+      // All of them when all of the other went; else from its first day.
+      if (otherSince.empty()) since.clear();
+      else if (std::string day = dayOfInstant(otherSince); !day.empty() && day < since) since = day;
+    }
     std::size_t taken = 0;
     for (auto it = filed->rbegin(); it != filed->rend(); ++it) {
       if (it->key < since && taken >= cut.window) break;
@@ -137,23 +213,28 @@ RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis) {
       out.docs.push_back(it->doc);
       ++taken;
     }
-    if (taken < cut.window) since.clear();  // the whole collection was sent
+    if (cut.window && taken < cut.window) since.clear();  // the whole collection was sent
     if (!since.empty() && taken < filed->size()) out.cut = true;
+    sinceOf[cut.collection] = since;
     if (out.held.size() > 1) out.held += ',';
     store::appendJsonString(out.held, cut.collection);
     out.held += ":{\"since\":";
     store::appendJsonString(out.held, since);
     out.held += ",\"day\":";
     store::appendJsonString(out.held, firstWholeDay(cut, since));
+    if (!cut.alongside.empty()) {
+      out.held += ",\"carried\":";
+      out.held += carriedSums(*filed, since);
+    }
     out.held += '}';
   }
   out.held += '}';
   return out;
 }
 
-std::string encodeFirstCopy(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent) {
-  auto all = std::make_shared<store::ChunkedDocs::Chunk>();
-  all->reserve(recent.size() + 4096);
+std::vector<store::DocPtr> firstCopyDocs(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent) {
+  std::vector<store::DocPtr> all;
+  all.reserve(recent.size() + 4096);
   // A run of a cut collection is stepped over by a search, not walked
   // document by document.
   std::size_t i = 0, j = 0;  // chunk, place in it
@@ -168,7 +249,7 @@ std::string encodeFirstCopy(const store::ChunkedDocs::View& view, std::vector<st
     std::string_view path = doc->path;
     std::size_t slash = path.find('/');
     if (slash == std::string_view::npos || !cutOf(path.substr(0, slash))) {
-      all->push_back(doc);
+      all.push_back(doc);
       ++j;
       continue;
     }
@@ -187,15 +268,27 @@ std::string encodeFirstCopy(const store::ChunkedDocs::View& view, std::vector<st
                          [](const store::DocPtr& d, const std::string& b) { return d->path < b; }) -
         at.begin());
   }
-  all->insert(all->end(), recent.begin(), recent.end());
-  std::sort(all->begin(), all->end(),
+  all.insert(all.end(), recent.begin(), recent.end());
+  std::sort(all.begin(), all.end(),
             [](const store::DocPtr& a, const store::DocPtr& b) { return a->path < b->path; });
-  store::ChunkedDocs::View one{all};
-  return store::encodeDocs(one);
+  return all;
+}
+
+std::size_t appendMembers(std::string& out, const std::vector<store::DocPtr>& docs, std::size_t from,
+                          std::size_t bytes) {
+  std::size_t i = from;
+  const std::size_t until = out.size() + bytes;
+  for (; i < docs.size() && out.size() < until; ++i) {
+    if (i) out.push_back(',');
+    store::appendJsonString(out, docs[i]->path);
+    out.push_back(':');
+    out += docs[i]->bytes;
+  }
+  return i;
 }
 
 std::vector<store::DocPtr> pickRange(const store::TimeIndex& index, std::string_view collection,
-                                     const KeyRange& range, std::size_t limit) {
+                                     const KeyRange& range, std::size_t limit, std::string_view customerId) {
   std::vector<store::DocPtr> out;
   const Cut* cut = cutOf(collection);
   const store::TimeIndex::Filed* filed = index.filed(collection);
@@ -206,6 +299,10 @@ std::vector<store::DocPtr> pickRange(const store::TimeIndex& index, std::string_
   auto last = cut->fields.size() == 1 ? filed->lower_bound(std::string_view(range.to)) : filed->end();
   for (auto it = std::make_reverse_iterator(last); it != std::make_reverse_iterator(first); ++it) {
     if (!inRange(*cut, it->doc->bytes, range)) continue;
+    if (!customerId.empty()) {
+      store::RawField f = store::topField(it->doc->bytes, "customerId");
+      if (!f.isString || f.text != customerId) continue;
+    }
     out.push_back(it->doc);
     if (limit && out.size() >= limit) break;
   }

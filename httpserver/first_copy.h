@@ -24,18 +24,26 @@ struct RecentPart {
 };
 RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis);
 
-// The JSON object of the first copy: every document of the view outside the
-// cut collections, and the recent part. Costs what it sends, not the history.
-std::string encodeFirstCopy(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent);
+// The documents of the first copy in path order: every document of the view
+// outside the cut collections, and the recent part. Costs what it sends, not
+// the history.
+std::vector<store::DocPtr> firstCopyDocs(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent);
+// Appends the members "path":doc of docs[from...] (a comma before each but
+// the very first) until about `bytes` were added; returns where it stopped.
+// The copy leaves in such pieces, each sent while the next is made.
+std::size_t appendMembers(std::string& out, const std::vector<store::DocPtr>& docs, std::size_t from,
+                          std::size_t bytes);
 
 // The documents of a cut collection in a range of keys, [from, to) on any of
-// its time fields, newest first: at most `limit` when not 0.
+// its time fields, newest first: at most `limit` when not 0; only those of
+// one customer when `customerId` is not empty (a customer's older moves).
 struct KeyRange {
   std::string from;
   std::string to;
 };
 std::vector<store::DocPtr> pickRange(const store::TimeIndex& index, std::string_view collection,
-                                     const KeyRange& range, std::size_t limit = 0);
+                                     const KeyRange& range, std::size_t limit = 0,
+                                     std::string_view customerId = {});
 // The keys that cover the shop's days `from` to `to` (inclusive) for a
 // collection: instants of the local midnights, or the day texts themselves.
 // False when a day is not a day or the collection is not cut.

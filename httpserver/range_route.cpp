@@ -22,6 +22,7 @@ Response rangeRead(const Request& req, store::DB& db) {
   const std::string to = queryParam(req.target, "to");
   const std::string before = queryParam(req.target, "before");
   const std::string limitText = queryParam(req.target, "limit");
+  const std::string customerId = queryParam(req.target, "customerId");
   if (!isCutCollection(collection)) return errorReply(400, "invalid_argument", kBadRange);
 
   KeyRange keys;
@@ -40,7 +41,7 @@ Response rangeRead(const Request& req, store::DB& db) {
   }
 
   std::vector<store::DocPtr> docs;
-  db.readTimeIndex([&](const store::TimeIndex& index) { docs = pickRange(index, collection, keys, limit); });
+  db.readTimeIndex([&](const store::TimeIndex& index) { docs = pickRange(index, collection, keys, limit, customerId); });
   std::sort(docs.begin(), docs.end(),
             [](const store::DocPtr& a, const store::DocPtr& b) { return a->path < b->path; });
 

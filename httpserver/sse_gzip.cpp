@@ -38,8 +38,8 @@ struct GzipStream::State {
 };
 
 GzipStream::GzipStream() : state_(std::make_unique<State>()) {
-  // 15 + 16: a gzip wrapper; level 6, the usual balance of speed and size.
-  state_->ok = deflateInit2(&state_->z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  // 15 + 16: a gzip wrapper.
+  state_->ok = deflateInit2(&state_->z, kGzipLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
 GzipStream::~GzipStream() {
@@ -48,7 +48,11 @@ GzipStream::~GzipStream() {
 
 std::string GzipStream::message(std::string_view text) { return messages({text}); }
 
-std::string GzipStream::messages(std::initializer_list<std::string_view> pieces) {
+std::string GzipStream::messages(std::initializer_list<std::string_view> pieces) { return run(pieces, true); }
+
+std::string GzipStream::part(std::string_view text) { return run({text}, false); }
+
+std::string GzipStream::run(std::initializer_list<std::string_view> pieces, bool flushAtEnd) {
   std::string out;
   if (!state_->ok) return out;
   z_stream& z = state_->z;
@@ -63,7 +67,7 @@ std::string GzipStream::messages(std::initializer_list<std::string_view> pieces)
       z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
       z.avail_in = static_cast<uInt>(chunk);
       piece.remove_prefix(chunk);
-      const int flush = last && piece.empty() ? Z_SYNC_FLUSH : Z_NO_FLUSH;
+      const int flush = flushAtEnd && last && piece.empty() ? Z_SYNC_FLUSH : Z_NO_FLUSH;
       do {
         char buf[16384];
         z.next_out = reinterpret_cast<Bytef*>(buf);
@@ -82,7 +86,7 @@ namespace httpserver {
 
 std::string gzipWhole(std::string_view text) {
   z_stream z{};
-  if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  if (deflateInit2(&z, kGzipLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
   std::string out;
   out.reserve(text.size() / 4 + 64);
   int status = Z_OK;

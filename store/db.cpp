@@ -280,6 +280,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     }
     return true;
   };
+  std::vector<DocPtr> previous(prepared.size());
   for (std::size_t i = 0; i <= prepared.size(); ++i) {
     if (!conditionsBefore(i)) {
       lock.unlock();
@@ -287,6 +288,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     }
     if (i == prepared.size()) break;
     const Prepared& p = prepared[i];
+    if (index_.streamsPrevious(p.path)) previous[i] = current(p.path);
     DocPtr result;
     if (p.op == "set") {
       result = p.setDoc;
@@ -303,14 +305,23 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   }
 
   // A device may not hold an old record that an update changes: the streams
-  // get the whole resulting document instead (time_index.h). Built here, where
-  // the result is known; the journal line keeps the update.
-  auto wholeOnStream = [&](const Prepared& p) { return p.op == "update" && index_.files(p.path); };
-  if (std::any_of(prepared.begin(), prepared.end(), wholeOnStream)) {
+  // get the whole resulting document instead (time_index.h), and, where the
+  // filing asks for it, the document it replaced ("was"). Built here, where
+  // both are known; the journal line keeps the operation as sent.
+  auto wholeOnStream = [&](std::size_t i) { return prepared[i].op == "update" && index_.files(prepared[i].path); };
+  bool rewrite = false;
+  for (std::size_t i = 0; i < prepared.size(); ++i) rewrite = rewrite || wholeOnStream(i) || previous[i];
+  if (rewrite) {
     auto member = [&](std::string& out, std::size_t i) {
       const Prepared& p = prepared[i];
-      if (wholeOnStream(p)) appendOpJson(out, "set", p.path, q.results[i].second->bytes);
+      if (wholeOnStream(i)) appendOpJson(out, "set", p.path, q.results[i].second->bytes);
       else appendOpJson(out, p.op, p.path, p.dataText);
+      if (previous[i]) {
+        out.pop_back();  // the closing brace
+        out += ",\"was\":";
+        out += previous[i]->bytes;
+        out.push_back('}');
+      }
     };
     std::string message;
     if (batch) {

@@ -32,6 +32,11 @@ const TimeIndex::Collection* TimeIndex::find(std::string_view path) const {
 
 bool TimeIndex::files(std::string_view path) const { return find(path) != nullptr; }
 
+bool TimeIndex::streamsPrevious(std::string_view path) const {
+  const Collection* c = find(path);
+  return c && c->filing.streamsPrevious;
+}
+
 const TimeIndex::Filed* TimeIndex::filed(std::string_view collection) const {
   auto it = collections_.find(collection);
   return it == collections_.end() ? nullptr : &it->second.docs;

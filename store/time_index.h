@@ -30,6 +30,10 @@ inline constexpr std::string_view kOpenKey = "~";
 struct TimeFiling {
   std::string collection;  // "sales"
   std::function<std::string_view(std::string_view bytes)> key;
+  // The change stream carries, with each change of such a document, what it
+  // was before ("was"): a device that sums the collection without holding its
+  // old records can still correct the sum it was given for them.
+  bool streamsPrevious = false;
 };
 
 class TimeIndex {
@@ -54,6 +58,8 @@ class TimeIndex {
   void configure(std::vector<TimeFiling> filings);
   // Whether documents of the collection of `path` ("sales/V-1") are filed.
   bool files(std::string_view path) const;
+  // Whether changes at `path` go to the streams with the document they replace.
+  bool streamsPrevious(std::string_view path) const;
   // The filed documents of a collection in key order; null when it is not filed.
   const Filed* filed(std::string_view collection) const;
 

@@ -49,6 +49,7 @@ class FirstCopyTest : public ::testing::Test {
         std::string at = isoUtc(t), id = c + "-" + std::to_string(i);
         json::object doc{{field, at}, {"userId", "u1"}, {"n", i}};
         if (c == "sales") doc["items"] = json::array{json::object{{"name", "Yerba"}, {"qty", 1}}};
+        if (c == "sales") saleMillis[at] = t;
         add(c, id, doc, at);
       }
     };
@@ -81,10 +82,22 @@ class FirstCopyTest : public ::testing::Test {
     dayRecords("orders", 203, 1, [](json::object& doc, int i) {
       doc["status"] = i == 7 ? "pendiente" : "entregado";
     });
+    // Account moves of three customers over the two years and today, with
+    // the amounts a store may hold: numbers, a number as text, junk.
+    for (int i = 0; i < 64; ++i) {
+      const bool recent = i >= 60;
+      const std::int64_t t = recent ? now - i * kMinute : old - 300 * kDay + i * 11 * kDay;
+      const char* customers[] = {"c1", "c2", "c3"};
+      json::object doc{{"customerId", customers[i % 3]}, {"type", i % 4 == 3 ? "pago" : "venta"},
+                       {"date", localDay(t)}, {"at", isoUtc(t)}, {"amount", 100.25 + i}};
+      if (i == 5) doc["amount"] = "250";
+      if (i == 7) doc["amount"] = "mucho";
+      if (i == 9) doc["type"] = "ajuste";
+      add("accountMoves", "m" + std::to_string(i), doc, localDay(t));
+    }
     // Whole collections, old documents included.
     for (const char* path : {"products/p1", "promos/k1", "customers/c1", "staff/u1", "closings/2023-01",
-                             "cashClosings/2023-01-05", "accountMoves/a-old", "accountMoves/a-new",
-                             "shop/settings", "config/admins"})
+                             "cashClosings/2023-01-05", "shop/settings", "config/admins"})
       whole[path] = json::object{{"date", "2023-01-05"}};
     json::object docs;
     for (const auto& [c, list] : seeded)
@@ -115,6 +128,32 @@ class FirstCopyTest : public ::testing::Test {
     return out;
   }
 
+  // Account moves: held from the month's start or the first day of the sales
+  // sent, whichever is older.
+  std::string movesSince(const std::string& salesSince) {
+    std::string day = localDay(saleMillis.at(salesSince));
+    return std::min(day, monthDay);
+  }
+
+  // Each customer's debt over the moves given, as the browser sums it.
+  static std::map<std::string, double> debts(const std::map<std::string, json::object>& moves) {
+    std::map<std::string, double> out;
+    for (const auto& [path, doc] : moves) out[std::string(doc.at("customerId").as_string())] += worth(doc);
+    return out;
+  }
+  static double worth(const json::object& doc) {
+    const auto& type = doc.at("type").as_string();
+    const int sign = type == "venta" ? 1 : type == "pago" ? -1 : 0;
+    const json::value& a = doc.at("amount");
+    double amount = a.is_string() ? (a.as_string() == "250" ? 250 : 0) : a.to_number<double>();
+    return sign * amount;
+  }
+  std::map<std::string, json::object> allMoves() {
+    std::map<std::string, json::object> out;
+    for (const Seeded& s : seeded["accountMoves"]) out[s.path] = bodies[s.path];
+    return out;
+  }
+
   std::set<std::string> rangeRead(const std::string& query, int expectStatus = 200) {
     HttpReply r = httpRequest(server->port(), "GET", "/api/range?" + query);
     EXPECT_EQ(r.status, expectStatus) << r.body;
@@ -130,6 +169,7 @@ class FirstCopyTest : public ::testing::Test {
   std::string monthDay, monthInstant;
   std::map<std::string, std::vector<Seeded>> seeded;
   std::map<std::string, json::object> bodies;
+  std::map<std::string, std::int64_t> saleMillis;  // instant text → milliseconds
   std::map<std::string, json::value> whole;
   std::unique_ptr<ServerProcess> server;
 };
@@ -156,6 +196,25 @@ TEST_F(FirstCopyTest, HoldsTheRecentPartAndEveryDocumentOfTheWholeCollections) {
     // The device is told from where it holds every record of the collection.
     std::string since(held.at(c).at("since").as_string());
     for (const Seeded& s : seeded[c]) EXPECT_EQ(part.count(s.path) == 1, s.key >= since) << s.path;
+  }
+  // Account moves from their own point on, and what the older ones add up to.
+  const std::string since = movesSince(std::string(held.at("sales").at("since").as_string()));
+  ASSERT_LT(since, monthDay);  // five thousand sales reach back before the month
+  EXPECT_EQ(held.at("accountMoves").at("since").as_string(), since);
+  std::map<std::string, json::object> heldMoves;
+  for (const Seeded& s : seeded["accountMoves"]) {
+    if (s.key < since) continue;
+    expected.insert(s.path);
+    heldMoves[s.path] = bodies[s.path];
+  }
+  ASSERT_FALSE(heldMoves.empty());
+  const json::object& carried = held.at("accountMoves").at("carried").as_object();
+  auto all = debts(allMoves());
+  auto recentDebts = debts(heldMoves);
+  ASSERT_EQ(carried.size(), 3u);
+  for (const auto& [customer, debt] : all) {
+    const double older = carried.at(customer).to_number<double>();
+    EXPECT_NEAR(older + recentDebts[customer], debt, 1e-6) << customer;
   }
   std::set<std::string> got;
   for (const auto& kv : snap) got.insert(std::string(kv.key()));
@@ -223,6 +282,106 @@ TEST_F(FirstCopyTest, AnUpdateToAnOldRecordReachesTheStreamAsTheWholeDocument) {
   events = reader.readEvents(4, 5000);
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(parse(events[3].data).at("op").as_string(), "update");
+}
+
+// A device holds only the recent moves and the carried sums of the older
+// ones. When an older move is changed or deleted, the stream tells what it was
+// ("was"), so the device's sums follow the store's exactly.
+TEST_F(FirstCopyTest, AChangedOrDeletedOldMoveCorrectsTheCarriedSums) {
+  EventStreamReader reader(server->port());
+  auto opening = reader.readEvents(2, 20000);
+  ASSERT_EQ(opening.size(), 2u);
+  json::object held = parse(opening[0].data).as_object();
+  json::object snap = parse(opening[1].data).as_object();
+  const std::string since(held.at("accountMoves").at("since").as_string());
+  std::map<std::string, double> carried;
+  for (const auto& kv : held.at("accountMoves").at("carried").as_object())
+    carried[std::string(kv.key())] = kv.value().to_number<double>();
+  std::map<std::string, json::object> device;  // the moves the device holds
+  for (const auto& kv : snap)
+    if (kv.key().starts_with("accountMoves/")) device[std::string(kv.key())] = kv.value().as_object();
+
+  // The device's rule for one streamed member (the browser's data layer does the same).
+  auto keyOf = [](const json::object& doc) { return std::string(doc.at("date").as_string()); };
+  auto apply = [&](const json::object& op) {
+    const std::string path(op.at("path").as_string());
+    const std::string kind(op.at("op").as_string());
+    if (!device.count(path)) {
+      if (const json::value* was = op.if_contains("was"); was && keyOf(was->as_object()) < since)
+        carried[std::string(was->at("customerId").as_string())] -= worth(was->as_object());
+    }
+    if (kind == "delete") {
+      device.erase(path);
+    } else if (device.count(path) || keyOf(op.at("data").as_object()) >= since) {
+      device[path] = op.at("data").as_object();
+    } else {
+      carried[std::string(op.at("data").at("customerId").as_string())] += worth(op.at("data").as_object());
+    }
+  };
+
+  std::size_t seen = 2;
+  auto post = [&](const std::string& body) {
+    HttpReply r = httpRequest(server->port(), "POST", "/api/op", body);
+    ASSERT_EQ(r.status, 200) << r.body;
+    auto events = reader.readEvents(++seen, 5000);
+    ASSERT_EQ(events.size(), seen);
+    json::object message = parse(events.back().data).as_object();
+    if (message.at("op").as_string() == "batch")
+      for (const auto& member : message.at("ops").as_array()) apply(member.as_object());
+    else
+      apply(message);
+  };
+  auto expectExact = [&](const char* when) {
+    auto store = debts(allMoves());
+    auto recent = debts(device);
+    for (const auto& [customer, debt] : store) EXPECT_NEAR(carried[customer] + recent[customer], debt, 1e-6) << when << customer;
+  };
+
+  // An old charge deleted (a sale voided long after), an old payment's amount
+  // changed, an old move moved to another customer, a move dated back into
+  // the older days, and a batch deleting an old and a recent move.
+  post(R"({"op":"delete","path":"accountMoves/m0"})");
+  bodies.erase("accountMoves/m0");
+  std::erase_if(seeded["accountMoves"], [](const Seeded& s) { return s.path == "accountMoves/m0"; });
+  expectExact("delete: ");
+  post(R"({"op":"update","path":"accountMoves/m3","data":{"amount":999}})");
+  bodies["accountMoves/m3"]["amount"] = 999;
+  expectExact("update: ");
+  post(R"({"op":"update","path":"accountMoves/m4","data":{"customerId":"c3"}})");
+  bodies["accountMoves/m4"]["customerId"] = "c3";
+  expectExact("another customer: ");
+  json::object backdated{{"customerId", "c2"}, {"type", "pago"}, {"date", localDay(now - 900 * kDay)},
+                         {"at", isoUtc(now)}, {"amount", 40}};
+  post(R"({"op":"set","path":"accountMoves/late","data":)" + store::toJson(backdated) + "}");
+  add("accountMoves", "late", backdated, std::string(backdated["date"].as_string()));
+  expectExact("dated back: ");
+  post(R"({"op":"batch","ops":[{"op":"delete","path":"accountMoves/m8"},{"op":"delete","path":"accountMoves/m61"}]})");
+  for (const char* path : {"accountMoves/m8", "accountMoves/m61"}) {
+    bodies.erase(path);
+    std::erase_if(seeded["accountMoves"], [&](const Seeded& s) { return s.path == path; });
+  }
+  expectExact("batch: ");
+  // The moves kept whole elsewhere do not carry what they were.
+  ASSERT_EQ(httpRequest(server->port(), "POST", "/api/op", R"({"op":"delete","path":"products/p1"})").status, 200);
+  auto events = reader.readEvents(++seen, 5000);
+  ASSERT_EQ(events.size(), seen);
+  EXPECT_FALSE(parse(events.back().data).as_object().contains("was"));
+}
+
+TEST_F(FirstCopyTest, ACustomersOlderMovesAreReadByRange) {
+  EventStreamReader reader(server->port());
+  auto opening = reader.readEvents(1, 20000);
+  ASSERT_EQ(opening.size(), 1u);
+  const std::string since(parse(opening[0].data).at("accountMoves").at("since").as_string());
+  // The newest five of c2's moves before the point, and none of another customer's.
+  std::vector<Seeded> c2;
+  for (const Seeded& s : seeded["accountMoves"])
+    if (s.key < since && bodies[s.path].at("customerId").as_string() == "c2") c2.push_back(s);
+  std::sort(c2.begin(), c2.end(), [](const Seeded& a, const Seeded& b) { return a.key > b.key; });
+  ASSERT_GE(c2.size(), 5u);
+  std::set<std::string> expected;
+  for (std::size_t i = 0; i < 5; ++i) expected.insert(c2[i].path);
+  EXPECT_EQ(rangeRead("collection=accountMoves&before=" + since + "&limit=5&customerId=c2"), expected);
 }
 
 }  // namespace

@@ -137,3 +137,52 @@ test('the compressed stream brings live changes as the plain one does', async ({
   await packed.page.context().close();
   await plain.page.context().close();
 });
+
+test('a customer with a year of moves owes what all of them add up to, and an old move changed elsewhere moves the balance at once', async ({ browser }) => {
+  test.setTimeout(90_000);
+  const instant = (days: number) => new Date(Date.now() + days * 86_400_000).toISOString();
+  const move = (type: string, amount: number, days: number) => ({
+    customerId: 'viejo', customerName: 'Cliente Viejo', type, amount, date: localDay(days), time: '10:00', at: instant(days),
+  });
+  expect(
+    await sendOp(server, {
+      op: 'batch',
+      ops: [
+        { op: 'set', path: 'customers/viejo', data: { name: 'Cliente Viejo', phone: '', limit: 0, note: '' } },
+        { op: 'set', path: 'accountMoves/viejo-1', data: move('venta', 5000, -330) },
+        { op: 'set', path: 'accountMoves/viejo-2', data: { ...move('pago', 1200, -300), method: 'efectivo' } },
+        { op: 'set', path: 'accountMoves/viejo-3', data: move('venta', 300, 0) },
+      ],
+    }),
+  ).toBe(200);
+  const context = await browser.newContext(contextOptions);
+  const pc = await context.newPage();
+  const ranges: string[] = [];
+  pc.on('request', (r) => {
+    if (r.url().includes('/api/range?')) ranges.push(decodeURIComponent(new URL(r.url()).search));
+  });
+  await pc.goto(`${server.baseURL}/#fiado`);
+  await startShift(pc);
+  await pc.evaluate(() => (location.hash = 'fiado'));
+  const row = pc.getByRole('list', { name: 'Clientes' }).getByRole('listitem', { name: 'Cliente Viejo' });
+  const balance = row.getByTestId('customer-balance');
+  const nbsp = (t: string) => t.replaceAll(' ', '\u00a0');
+  await expect(balance).toHaveText(nbsp('$ 4.100'));
+
+  // 20 sales a day: the newest 5000 reach some 250 days back, so these two moves are older than the copy.
+  // The moves panel reads the older moves from the PC.
+  await row.getByRole('button', { name: 'Cliente Viejo' }).click();
+  const moves = pc.getByTestId('moves-panel').getByRole('listitem');
+  await expect(moves).toHaveCount(3);
+  await expect(moves.nth(1)).toContainText(nbsp('− $ 1.200'));
+  expect(ranges.some((r) => r.includes('collection=accountMoves') && r.includes('customerId=viejo'))).toBe(true);
+
+  // Another device deletes the old payment, then corrects the old charge.
+  expect(await sendOp(server, { op: 'delete', path: 'accountMoves/viejo-2' })).toBe(200);
+  await expect(balance).toHaveText(nbsp('$ 5.300'));
+  await expect(moves).toHaveCount(2);
+  expect(await sendOp(server, { op: 'update', path: 'accountMoves/viejo-1', data: { amount: 6000 } })).toBe(200);
+  await expect(balance).toHaveText(nbsp('$ 6.300'));
+  await expect(moves.last()).toContainText(nbsp('+ $ 6.000'));
+  await context.close();
+});

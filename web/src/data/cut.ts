@@ -4,6 +4,7 @@
 // before each snapshot, the point from which the device holds every document
 // of each such collection. The fields below mirror that table.
 import { isJsonObject, type JsonValue } from './json';
+import { toNumber } from '../session/records/num';
 
 /** The fields that place a document of each cut collection in time. */
 export const TIME_FIELDS: Readonly<Record<string, readonly string[]>> = {
@@ -15,6 +16,8 @@ export const TIME_FIELDS: Readonly<Record<string, readonly string[]>> = {
   withdrawals: ['date'],
   purchases: ['date', 'paidDate'],
   orders: ['date'],
+  // A customer's debt sums every move; the older ones come as carried sums (see Held).
+  accountMoves: ['date'],
 };
 
 /** Sorts after every date and instant: records that stay open are always held. */
@@ -25,6 +28,12 @@ export interface HeldPart {
   since: string;
   /** The first day the device holds whole (empty: every day). */
   day: string;
+  /**
+   * Account moves only: what the moves older than `since` add up to, by
+   * customer id (`venta` amounts minus `pago` amounts), for every customer
+   * with such a move. Kept exact by the "was" of the stream's changes.
+   */
+  carried?: Record<string, number>;
 }
 export type Held = Record<string, HeldPart>;
 
@@ -68,7 +77,19 @@ export function readHeld(v: JsonValue | undefined): Held {
   for (const [c, part] of Object.entries(v)) {
     if (isJsonObject(part) && typeof part.since === 'string') {
       out[c] = { since: part.since, day: typeof part.day === 'string' ? part.day : part.since };
+      if (isJsonObject(part.carried)) {
+        const carried: Record<string, number> = {};
+        for (const [id, sum] of Object.entries(part.carried)) carried[id] = typeof sum === 'number' ? sum : 0;
+        (out[c] as HeldPart).carried = carried;
+      }
     }
   }
   return out;
+}
+
+/** An account move's worth to the debt: `venta` counts up, `pago` down, anything else not at all. */
+export function signedAmount(doc: JsonValue | undefined): number {
+  if (!isJsonObject(doc)) return 0;
+  const sign = doc.type === 'venta' ? 1 : doc.type === 'pago' ? -1 : 0;
+  return sign === 0 ? 0 : sign * toNumber(doc.amount);
 }

@@ -1,6 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CONNECT_TIMEOUT_MS, DataLayer } from './dataLayer';
 import { FakeStream, ManualFetch, settle } from './testDoubles';
+import { AccountIndex } from '../money/accountIndex';
+import type { AccountMove } from '../session/records/types';
+import { debtsByCustomer } from '../session/state/derive';
 
 function newLayer(fetchFn?: typeof fetch) {
   const streams: FakeStream[] = [];
@@ -377,5 +380,66 @@ describe('the first copy and older records', () => {
     fetcher.requests[0]!.reply(new Response('{"code":"not_approved","message":"No aprobado"}', { status: 403 }));
     await settle();
     expect(error).toBe('No aprobado');
+  });
+});
+
+describe('account moves by balance', () => {
+  // The server holds every move; the device the recent ones and what the older ones add up to.
+  const since = '2025-03-01';
+  const mv = (customerId: string, type: string, amount: unknown, date: string) => ({ customerId, type, amount, date });
+  const server: Record<string, ReturnType<typeof mv>> = {
+    'accountMoves/o1': mv('c1', 'venta', 1000, '2025-01-05'),
+    'accountMoves/o2': mv('c1', 'pago', 300, '2025-01-20'),
+    'accountMoves/o3': mv('c2', 'venta', '250', '2024-12-01'),
+    'accountMoves/r1': mv('c1', 'venta', 50.5, '2025-03-02'),
+    'accountMoves/r2': mv('c2', 'pago', 100, '2025-03-03'),
+  };
+  const truth = () => debtsByCustomer(Object.values(server) as unknown as AccountMove[]);
+
+  async function connected() {
+    const fetcher = new ManualFetch();
+    const { layer, stream } = newLayer(fetcher.fetch);
+    const connecting = layer.connectServer();
+    stream().emit('held', { accountMoves: { since, day: since, carried: { c1: 700, c2: 250 } } });
+    stream().emit('snap', { 'accountMoves/r1': server['accountMoves/r1'], 'accountMoves/r2': server['accountMoves/r2'] });
+    await connecting;
+    return { layer, stream, fetcher, index: new AccountIndex(layer.copy, () => layer.carried()) };
+  }
+
+  it('debts start from the carried sums and follow every change of an older move exactly', async () => {
+    const { layer, stream, fetcher, index } = await connected();
+    expect(index.debts()).toEqual(truth());
+    // Another device deletes an old charge, changes an old payment, backdates a new payment.
+    const steps: [string, Record<string, unknown>][] = [
+      ['accountMoves/o1', { op: 'delete', path: 'accountMoves/o1', was: server['accountMoves/o1'] }],
+      ['accountMoves/o2', { op: 'set', path: 'accountMoves/o2', data: mv('c2', 'pago', 120, '2025-01-20'), was: server['accountMoves/o2'] }],
+      ['accountMoves/p9', { op: 'set', path: 'accountMoves/p9', data: mv('c1', 'pago', 40, '2025-02-10') }],
+      ['accountMoves/o3', { op: 'set', path: 'accountMoves/o3', data: mv('c2', 'venta', 250, '2025-03-05'), was: server['accountMoves/o3'] }],
+    ];
+    for (const [path, op] of steps) {
+      if (op.op === 'delete') delete server[path];
+      else server[path] = op.data as ReturnType<typeof mv>;
+      stream().emit('op', op);
+      expect(index.debts()).toEqual(truth());
+    }
+    expect(layer.copy.has('accountMoves/p9')).toBe(false); // an older move is never held
+    expect(layer.copy.has('accountMoves/o3')).toBe(true); // moved into the held days
+    // This tab deletes an old payment: the reply comes first, then the stream; counted once.
+    server['accountMoves/o4'] = mv('c1', 'pago', 75, '2025-01-02');
+    stream().emit('op', { op: 'set', path: 'accountMoves/o4', data: server['accountMoves/o4'] });
+    const write = layer.sendOp('delete', 'accountMoves/o4');
+    await settle();
+    fetcher.ok(0);
+    await write;
+    expect(index.debts()).toEqual(debtsByCustomer(Object.values(server) as unknown as AccountMove[]));
+    const was = server['accountMoves/o4'];
+    delete server['accountMoves/o4'];
+    stream().emit('op', { op: 'delete', path: 'accountMoves/o4', was });
+    expect(index.debts()).toEqual(truth());
+    expect(index.hasOlderMoves('c2')).toBe(true);
+    // A new snapshot brings the sums afresh.
+    stream().emit('held', { accountMoves: { since, day: since, carried: {} } });
+    stream().emit('snap', {});
+    expect(index.debts()).toEqual(new Map());
   });
 });

@@ -5,7 +5,7 @@ import { deepCopy, isJsonObject, type JsonValue } from './json';
 import { LocalCopy } from './localCopy';
 import { Listeners } from './listeners';
 import { mergeDoc } from './merge';
-import { cutCollectionOf, readHeld, timeKey, type Held } from './cut';
+import { cutCollectionOf, readHeld, signedAmount, timeKey, type Held } from './cut';
 import { LiveRanges, type RangeListener, type RangeReply } from './liveRanges';
 import { CONNECT_MESSAGE, refusal, unavailable, type OpError } from './opError';
 import { PendingWrites } from './pendingWrites';
@@ -47,6 +47,8 @@ export class DataLayer {
   /** What the copy holds of each cut collection (see cut.ts). */
   private held: Held = {};
   private nextHeld: Held | undefined;
+  /** Carried sums of the account moves the copy does not hold (cut.ts); a new map on every change. */
+  private carriedSums: ReadonlyMap<string, number> = new Map();
   private snapshots = 0;
   private readonly ranges = new LiveRanges((c, from, to) => this.fetchRange(c, from, to));
 
@@ -138,6 +140,25 @@ export class DataLayer {
   }
 
   /**
+   * What each customer's account moves older than the copy add up to
+   * (`venta` minus `pago`), by customer id; the same map until one changes.
+   */
+  carried(): ReadonlyMap<string, number> {
+    return this.carriedSums;
+  }
+
+  /**
+   * The newest `limit` documents of a cut collection filed before `before`
+   * (a key, such as what the copy holds from), only one customer's when
+   * `customerId` is given: a customer's older account moves. Read once.
+   */
+  async readOlder(collection: string, before: string, limit: number, customerId?: string): Promise<Record<string, JsonValue>> {
+    const query = new URLSearchParams({ collection, before, limit: String(limit) });
+    if (customerId !== undefined) query.set('customerId', customerId);
+    return (await this.getRange(query)).docs;
+  }
+
+  /**
    * Follows the documents of a cut collection for the days `from` to `to`
    * (inclusive), fetched from the server and kept live; returns the way to stop.
    */
@@ -155,9 +176,14 @@ export class DataLayer {
     return this.listeners.add(run);
   }
 
-  /** Applies one operation to the copy and the live ranges (listeners are not run). */
-  applyOp(operation: Op): void {
+  /**
+   * Applies one operation to the copy and the live ranges (listeners are not
+   * run). `streamed`: it came from the change stream, the only source of the
+   * carried sums' corrections (this tab's own write comes back on it too).
+   */
+  applyOp(operation: Op, streamed = false): void {
     const { op, path, data } = operation;
+    if (streamed) this.carry(operation);
     if (op === 'set') {
       if (this.holds(path, data ?? null)) this.copy.set(path, deepCopy(data ?? null));
     } else if (op === 'update') {
@@ -179,8 +205,32 @@ export class DataLayer {
     return timeKey(collection, doc) >= part.since;
   }
 
+  /**
+   * A change of an account move the copy does not hold corrects the carried
+   * sums: out goes what the move was worth (the stream's "was"), in comes
+   * what it is now, unless the copy takes it as a recent move.
+   */
+  private carry(operation: Op): void {
+    const collection = cutCollectionOf(operation.path);
+    const part = collection && this.held[collection];
+    if (!part || !part.carried || this.copy.has(operation.path)) return;
+    let next: Map<string, number> | undefined;
+    const add = (doc: JsonValue | undefined, sign: number) => {
+      if (!isJsonObject(doc) || timeKey(collection, doc) >= part.since) return;
+      next ??= new Map(this.carriedSums);
+      const customerId = typeof doc.customerId === 'string' ? doc.customerId : '';
+      next.set(customerId, (next.get(customerId) ?? 0) + sign * signedAmount(doc));
+    };
+    add(operation.was, -1);
+    if (operation.op === 'set') add(operation.data, 1);
+    if (next) this.carriedSums = next;
+  }
+
   private async fetchRange(collection: string, from: string, to: string): Promise<RangeReply> {
-    const query = new URLSearchParams({ collection, from, to });
+    return this.getRange(new URLSearchParams({ collection, from, to }));
+  }
+
+  private async getRange(query: URLSearchParams): Promise<RangeReply> {
     let res: Response;
     try {
       res = await this.fetchFn(`${this.baseUrl}/api/range?${query}`);
@@ -202,9 +252,9 @@ export class DataLayer {
     };
   }
 
-  private apply(message: Message): void {
-    if (message.op === 'batch') for (const member of message.ops) this.applyOp(member);
-    else this.applyOp(message);
+  private apply(message: Message, streamed = false): void {
+    if (message.op === 'batch') for (const member of message.ops) this.applyOp(member, streamed);
+    else this.applyOp(message, streamed);
   }
 
   private receiveSnapshot(text: string): void {
@@ -212,6 +262,7 @@ export class DataLayer {
     if (all === undefined) return;
     this.held = this.nextHeld ?? {};
     this.nextHeld = undefined;
+    this.carriedSums = new Map(Object.entries(this.held.accountMoves?.carried ?? {}));
     this.copy.replace(isJsonObject(all) ? all : {});
     this.pending.snapshot();
     if (this.snapshots++ > 0) this.ranges.resync();
@@ -222,7 +273,7 @@ export class DataLayer {
     const message = readMessage(parseMessage(text));
     if (!message) return;
     this.pending.streamed(message);
-    this.apply(message);
+    this.apply(message, true);
     this.listeners.runAll();
   }
 }

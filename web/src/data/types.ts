@@ -8,6 +8,11 @@ export interface Op {
   path: string;
   /** Absent for a delete and whenever the data is null. */
   data?: JsonValue;
+  /**
+   * From the stream only, for collections whose older records a device sums
+   * without holding them (account moves): the document this change replaced.
+   */
+  was?: JsonValue;
 }
 
 /**

@@ -1,6 +1,8 @@
 // Each customer's account moves, filed by customer as changes arrive: the
 // moves panel reads one customer's moves without going through the history,
 // and a new move sums again only its customer's debt, not every customer's.
+// The device holds only the recent moves; what the older ones add up to comes
+// as carried sums (data/cut.ts), which each debt starts from.
 import { isJsonObject, type JsonValue } from '../data/json';
 import type { CopyReader } from '../reports/figures/dayIndex';
 import { roundCents, toNumber } from '../session/records/num';
@@ -18,8 +20,12 @@ export class AccountIndex {
   private readonly stale = new Set<string>();
   private debtsView: ReadonlyMap<string, number> = new Map();
   private debtsDirty = true;
+  private carriedSeen: ReadonlyMap<string, number> = NONE;
 
-  constructor(private readonly copy: CopyReader) {}
+  constructor(
+    private readonly copy: CopyReader,
+    private readonly carried: () => ReadonlyMap<string, number> = () => NONE,
+  ) {}
 
   /** The customer's newest moves (by `at`, newest first), at most `max`. */
   moves(customerId: string, max = 50): WithId<AccountMove>[] {
@@ -39,10 +45,16 @@ export class AccountIndex {
     return out.sort((a, b) => (at(a) < at(b) ? 1 : at(a) > at(b) ? -1 : 0)).slice(0, max);
   }
 
-  /** Whether the customer has any account move. */
+  /** Whether the customer has any account move, held or older. */
   hasMoves(customerId: string): boolean {
     this.catchUp();
-    return (this.byCustomer.get(customerId)?.size ?? 0) > 0;
+    return (this.byCustomer.get(customerId)?.size ?? 0) > 0 || this.carriedSeen.has(customerId);
+  }
+
+  /** Whether the customer has moves older than those the device holds. */
+  hasOlderMoves(customerId: string): boolean {
+    this.catchUp();
+    return this.carriedSeen.has(customerId);
   }
 
   /**
@@ -53,8 +65,9 @@ export class AccountIndex {
     this.catchUp();
     if (!this.debtsDirty) return this.debtsView;
     for (const customerId of this.stale) {
-      let sum = 0;
-      let counted = false;
+      const older = this.carriedSeen.get(customerId);
+      let sum = older ?? 0;
+      let counted = older !== undefined;
       for (const path of this.byCustomer.get(customerId) ?? []) {
         const doc = this.copy.get(path);
         const sign = signOf(doc);
@@ -72,6 +85,12 @@ export class AccountIndex {
   }
 
   private catchUp(): void {
+    const carried = this.carried();
+    if (carried !== this.carriedSeen) {
+      for (const id of this.carriedSeen.keys()) if (carried.get(id) !== this.carriedSeen.get(id)) this.changed(id);
+      for (const id of carried.keys()) if (!this.carriedSeen.has(id)) this.changed(id);
+      this.carriedSeen = carried;
+    }
     const version = this.copy.versionOf(COLLECTION);
     if (version === this.seen) return;
     const paths = this.seen === undefined ? undefined : this.copy.changesSince(COLLECTION, this.seen);
@@ -101,6 +120,7 @@ export class AccountIndex {
       const sign = signOf(doc);
       if (sign !== 0) sums.set(customerId, (sums.get(customerId) ?? 0) + sign * toNumber(doc.amount));
     }
+    for (const [customerId, older] of this.carriedSeen) sums.set(customerId, (sums.get(customerId) ?? 0) + older);
     for (const [customerId, sum] of sums) this.debtOf.set(customerId, roundCents(sum));
   }
 
@@ -126,6 +146,8 @@ export class AccountIndex {
     this.debtsDirty = true;
   }
 }
+
+const NONE: ReadonlyMap<string, number> = new Map();
 
 function signOf(doc: JsonValue | undefined): number {
   const type = isJsonObject(doc) ? doc.type : undefined;

@@ -1,6 +1,9 @@
-// A customer's newest account moves, from the index filed by customer.
+// A customer's newest account moves, from the index filed by customer; when
+// the device holds fewer than the panel shows and the customer has older
+// ones, those are read from the PC (useOlderMoves).
 import { Trash2 } from 'lucide';
 import { useState } from 'react';
+import { useOlderMoves } from './useOlderMoves';
 import { dayText, money } from '../../session/format';
 import { methodLabel } from '../../session/records/lists';
 import type { AccountMove, WithId } from '../../session/records/types';
@@ -9,8 +12,11 @@ import { IconButton } from '../../session/ui/Button';
 import { Confirm } from '../../session/ui/Confirm';
 
 export function MovesPanel({ customerId }: { customerId: string }) {
-  const { accounts, isAdmin, act } = useSession();
-  const moves = accounts.moves(customerId, 50);
+  const { accounts, isAdmin, act, data } = useSession();
+  const held = accounts.moves(customerId, SHOWN);
+  const debt = data.customers.find((c) => c.id === customerId)?.debt ?? 0;
+  const older = useOlderMoves(customerId, held.length < SHOWN && accounts.hasOlderMoves(customerId), `${debt}/${held.length}`);
+  const moves = older.moves.length === 0 ? held : newestFirst(held, older.moves).slice(0, SHOWN);
   const [removing, setRemoving] = useState<WithId<AccountMove> | null>(null);
   return (
     <div className="mt-2 rounded-md bg-surface-2 p-2" data-testid="moves-panel">
@@ -40,6 +46,7 @@ export function MovesPanel({ customerId }: { customerId: string }) {
           })}
         </ul>
       )}
+      {older.error && <p className="p-2 text-xs text-danger-text">{older.error}</p>}
       <p className="p-2 text-xs text-fg-muted">Las ventas fiadas se corrigen anulando la venta en Informes → Ventas.</p>
       {removing && (
         <Confirm
@@ -47,10 +54,19 @@ export function MovesPanel({ customerId }: { customerId: string }) {
           confirmLabel="Borrar pago"
           danger
           text={`Se borra el pago de ${money(Number(removing.amount) || 0)} y la deuda vuelve a subir. También sale de la caja del día en que se cobró.`}
-          onConfirm={() => act.deleteAccountMove(removing.id)}
+          onConfirm={() => act.deleteAccountMove(removing.id, removing)}
           onClose={() => setRemoving(null)}
         />
       )}
     </div>
   );
+}
+
+const SHOWN = 50;
+
+/** The held moves and the older ones read from the PC, newest first (by `at`), each once. */
+function newestFirst(held: WithId<AccountMove>[], older: WithId<AccountMove>[]): WithId<AccountMove>[] {
+  const ids = new Set(held.map((m) => m.id));
+  const at = (m: { at?: unknown }) => (typeof m.at === 'string' ? m.at : '');
+  return [...held, ...older.filter((m) => !ids.has(m.id))].sort((a, b) => (at(a) < at(b) ? 1 : at(a) > at(b) ? -1 : 0));
 }

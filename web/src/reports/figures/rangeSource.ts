@@ -12,8 +12,8 @@ import type { PeriodRecords } from './types';
 
 type Watch = (collection: string, from: string, to: string, listener: RangeListener) => () => void;
 
-/** The collections of the figures that the first copy cuts; account moves are held whole. */
-const CUT = ['sales', 'expenses', 'withdrawals', 'purchases'] as const;
+/** The collections of the figures that the first copy cuts. */
+const CUT = ['sales', 'expenses', 'withdrawals', 'purchases', 'accountMoves'] as const;
 
 /** One reading of a range: its documents once, then the range is let go. */
 function readOnce(watch: Watch, collection: string, from: string, to: string): Promise<ReadonlyMap<string, JsonValue>> {
@@ -31,16 +31,14 @@ function readOnce(watch: Watch, collection: string, from: string, to: string): P
   });
 }
 
-export function rangeSource(held: () => Held, watch: Watch, ownIndex: () => DayIndex): PeriodSource {
-  // The days' records as the copy would file them; account moves come from the device's own.
+export function rangeSource(held: () => Held, watch: Watch): PeriodSource {
+  // The days' records as the copy would file them.
   const file = (read: readonly ReadonlyMap<string, JsonValue>[], from: string, to: string): PeriodRecords => {
     const copy = new LocalCopy();
     const all: Record<string, JsonValue> = {};
     for (const docs of read) for (const [path, doc] of docs) all[path] = doc;
     copy.replace(all);
-    const records = new DayIndex(copy).records(from, to);
-    records.accountMoves = ownIndex().records(from, to, ['accountMoves']).accountMoves;
-    return records;
+    return new DayIndex(copy).records(from, to);
   };
   return {
     holds(from) {

@@ -1,6 +1,6 @@
 // The `act` object of the session: every business action by name. Each call
 // returns at once; its writes run later, in call order, on the tab's queue.
-import type { Sale, Settings, WithId } from '../records/types';
+import type { AccountMove, Sale, Settings, WithId } from '../records/types';
 import { ackPromo } from './ackPromo';
 import { toggleAdmin } from './admins';
 import { checkout, type CartLine, type CheckoutPayment } from './checkout';
@@ -55,7 +55,7 @@ export interface Actions {
   saveCustomer(input: CustomerInput): string;
   deleteCustomer(customerId: string): void;
   payAccount(input: PaymentInput): void;
-  deleteAccountMove(moveId: string): void;
+  deleteAccountMove(moveId: string, older?: AccountMove): void;
   saveOrder(input: OrderInput): string;
   setOrderStatus(orderId: string, status: 'pendiente' | 'entregado'): void;
   /** Records the sale of a pending order and marks it delivered, together; returns the ticket number. */
@@ -105,7 +105,7 @@ export function makeActions(env: ActionEnv): Actions {
     saveCustomer: (input) => saveCustomer(env, input),
     deleteCustomer: (id) => deleteCustomer(env, id),
     payAccount: (input) => payAccount(env, input),
-    deleteAccountMove: (id) => deleteAccountMove(env, id),
+    deleteAccountMove: (id, older) => deleteAccountMove(env, id, older),
     saveOrder: (input) => saveOrder(env, input),
     setOrderStatus: (id, status) => setOrderStatus(env, id, status),
     chargeOrder: (id, pay) => chargeOrder(env, id, pay),

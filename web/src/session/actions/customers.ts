@@ -47,8 +47,8 @@ export function deleteCustomer(env: ActionEnv, customerId: string): void {
   env.enqueue(() => {
     const customer = readRecord<Customer>(env, 'customers', customerId);
     if (!customer) return;
-    let hasMoves = false;
-    for (const move of env.copy.children('accountMoves').values()) {
+    let hasMoves = env.hasMoves?.(customerId) ?? false;
+    if (!hasMoves) for (const move of env.copy.children('accountMoves').values()) {
       if ((move as { customerId?: unknown } | null)?.customerId === customerId) {
         hasMoves = true;
         break;
@@ -97,11 +97,15 @@ export function payAccount(env: ActionEnv, input: PaymentInput): void {
   });
 }
 
-/** Deletes a payment. A sale's charge goes only by voiding the sale. */
-export function deleteAccountMove(env: ActionEnv, moveId: string): void {
+/**
+ * Deletes a payment. A sale's charge goes only by voiding the sale. An older
+ * payment that the device does not hold is deleted as the screen read it
+ * (`older`, from the PC's range read).
+ */
+export function deleteAccountMove(env: ActionEnv, moveId: string, older?: AccountMove): void {
   const stamp = stampOf(env);
   env.enqueue(() => {
-    const move = readRecord<AccountMove>(env, 'accountMoves', moveId);
+    const move = readRecord<AccountMove>(env, 'accountMoves', moveId) ?? older;
     if (!move || move.type === 'venta') return;
     return changes(env)
       .delete(`accountMoves/${moveId}`)

@@ -33,6 +33,11 @@ export interface ActionEnv {
   commit(ops: readonly Member[]): Promise<void>;
   /** A JSON request to one of the server's routes (the removal of a period): its reply, or an OpError. */
   request(route: string, body: unknown): Promise<unknown>;
+  /**
+   * Whether a customer has any account move, the older ones the copy does
+   * not hold included (without it, only the copy is looked at).
+   */
+  hasMoves?(customerId: string): boolean;
   /** Adds one step to the tab's write queue. */
   enqueue(step: Step): void;
   /** Clears the save status error. */

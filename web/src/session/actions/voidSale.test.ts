@@ -89,6 +89,13 @@ describe('voidSale', () => {
     expect(writes()).toHaveLength(5);
   });
 
+  it('deletes the charge of a sale on account even when the device holds it no longer', async () => {
+    const { act, done, writes } = await testShop({ 'sales/V-2': { ...sale, items: [] }, 'customers/c1': { name: 'Rosa' } });
+    act.voidSale('V-2');
+    await done();
+    expect(writes()).toEqual(['delete accountMoves/V-2', 'update sales/V-2', 'set audit/*']);
+  });
+
   it('without a reason stores an empty one and skips products that are gone', async () => {
     const { act, done, writes, doc, audit } = await testShop({
       'sales/V-1': { total: 700, items: [line('Pan', 1, 'product', [{ productId: 'gone', qty: 1 }])] },

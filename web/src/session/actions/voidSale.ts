@@ -64,7 +64,11 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
       const product = readProduct(env, productId);
       if (product) w.update(`products/${productId}`, { stock: roundQty(product.stock + units) });
     }
-    if (env.copy.has(`accountMoves/${saleId}`)) w.delete(`accountMoves/${saleId}`);
+    // The charge goes with the sale. The device may not hold it (account moves
+    // are held from a day on, data/cut.ts): a sale charged to an account
+    // deletes it anyway, and the stream corrects the carried debt.
+    const charged = sale.customerId && sale.payments.some((p) => p.method === 'cuenta' && Number(p.amount) > 0);
+    if (env.copy.has(`accountMoves/${saleId}`) || charged) w.delete(`accountMoves/${saleId}`);
     w.update(path, {
       voided: true,
       voidedAt: nowIso(env),

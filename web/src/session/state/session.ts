@@ -3,6 +3,7 @@
 // object with subscribe/getSnapshot, so React reads it through
 // useSyncExternalStore and tests drive it without a browser.
 import type { DataLayer } from '../../data/dataLayer';
+import type { JsonValue } from '../../data/json';
 import { makeActions, type Actions } from '../actions/act';
 import type { ActionEnv } from '../actions/env';
 import { Periods } from '../../reports/figures/periods';
@@ -37,15 +38,18 @@ export interface SessionState {
   periods: Periods;
   /** Each customer's account moves, filed as they change (money/accountIndex.ts). */
   accounts: AccountIndex;
+  /** A customer's account moves older than those the device holds, newest first (at most `limit`). */
+  olderMoves: OlderMoves;
   /** The shop's day now (2025-03-14): moves on at the shop's midnight and when the page is shown again. */
   today: string;
 }
 
 export type WatchRange = DataLayer['watchRange'];
+export type OlderMoves = (customerId: string, limit: number) => Promise<Record<string, JsonValue>>;
 
 export interface SessionDeps {
   layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy' | 'request' | 'listen'> &
-    Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange' | 'heldParts'>>;
+    Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange' | 'heldParts' | 'carried' | 'readOlder'>>;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -99,10 +103,21 @@ export class Session {
       // Days before the device's first copy come from the PC, by range.
       source:
         heldParts && watchRange
-          ? rangeSource(() => heldParts.call(layer), watchRange.bind(layer), () => this.periods.index)
+          ? rangeSource(() => heldParts.call(layer), watchRange.bind(layer))
           : undefined,
     });
-    this.accounts = new AccountIndex(layer.copy);
+    const carried = layer.carried?.bind(layer);
+    this.accounts = new AccountIndex(layer.copy, carried);
+    // A change of an older move the copy does not hold changes only a carried
+    // sum: the debts are summed again as for a change of the moves.
+    if (carried) {
+      let seen = carried();
+      layer.listen(() => {
+        if (carried() === seen) return;
+        seen = carried();
+        this.markChanged('accountMoves');
+      });
+    }
     this.clock = new DayClock({
       now: deps.now ?? (() => new Date()),
       onChange: () => this.publish(),
@@ -151,6 +166,7 @@ export class Session {
         }
       },
       request: (route, body) => layer.request(route, body),
+      hasMoves: (customerId) => this.accounts.hasMoves(customerId),
       requestAccess: (name) => void this.askOwner(name),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
@@ -233,7 +249,10 @@ export class Session {
   }
 
   private receive(name: SourceName, value: SourceValue): void {
-    if (!this.builder.receive(name, value)) return;
+    if (this.builder.receive(name, value)) this.markChanged(name);
+  }
+
+  private markChanged(name: SourceName): void {
     this.changed.add(name);
     // One change runs every listener in the same turn: derive once, after all of them.
     if (this.deriveQueued) return;
@@ -287,9 +306,17 @@ export class Session {
       watchRange: this.watchRange,
       periods: this.periods,
       accounts: this.accounts,
+      olderMoves: this.olderMoves,
       today: this.clock.today,
     };
   }
+
+  private readonly olderMoves: OlderMoves = async (customerId, limit) => {
+    const layer = this.deps.layer;
+    const since = layer.heldParts?.().accountMoves?.since;
+    if (!layer.readOlder || !since) return {};
+    return layer.readOlder('accountMoves', since, limit, customerId);
+  };
 
   private readonly watchRange: WatchRange = (collection, from, to, listener) => {
     const layer = this.deps.layer;
