@@ -291,25 +291,49 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
     // has settled (the snapshot saved and the spreadsheet folder rewritten).
     std::printf("\n== removal of the whole year: median of 3 ==\n");
     for (std::size_t e = 0; e < exes.size(); ++e) {
-      std::vector<double> request, peak;
+      std::vector<double> request, peak, saleWorst, saleMedian;
       for (int round = 0; round < 3; ++round) {
         fs::path dir = work / "purge";
         prepareYear(canonical, dir, false);
         Server server(exes[e], dir);
         std::this_thread::sleep_for(std::chrono::seconds(3));  // the export at start
+        // A counter selling every 50 ms meanwhile: how long each sale waits.
+        std::atomic<bool> removing{true};
+        std::vector<double> sales;
+        std::thread counter([&] {
+          for (int i = 0; removing; ++i) {
+            auto start = BenchClock::now();
+            HttpReply sale = httpRequest(server.port(), "POST", "/api/op", saleBody(99, i), "127.0.0.1",
+                                         {{"Content-Type", "application/json"}});
+            if (sale.status != 200) {
+              std::fprintf(stderr, "a sale during the removal failed: %d %s\n", sale.status, sale.body.c_str());
+              std::exit(1);
+            }
+            sales.push_back(micros(BenchClock::now() - start) / 1e3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+        });
         auto t0 = BenchClock::now();
         HttpReply r = httpRequest(server.port(), "POST", "/api/purge",
                                   R"({"from":"","to":"","label":"todo","stamp":{"userId":"owner","userName":"Marta"}})",
                                   "127.0.0.1", {{"Content-Type", "application/json"}});
         request.push_back(micros(BenchClock::now() - t0) / 1e6);
+        removing = false;
+        counter.join();
+        if (!sales.empty()) {
+          saleWorst.push_back(*std::max_element(sales.begin(), sales.end()));
+          saleMedian.push_back(summarize(sales).median);
+        }
         if (r.status != 200) {
           std::fprintf(stderr, "the removal failed: %d %s\n", r.status, r.body.c_str());
           std::exit(1);
         }
         peak.push_back(statusMiB(server.pid(), "VmHWM"));
       }
-      std::printf("  %-34s %6.2f s for the request; peak %4.0f MiB\n", names[e].c_str(),
-                  summarize(request).median, summarize(peak).median);
+      std::printf("  %-34s %6.2f s for the request; peak %4.0f MiB; a sale meanwhile waits %.0f ms "
+                  "(median), %.0f ms at worst\n",
+                  names[e].c_str(), summarize(request).median, summarize(peak).median,
+                  summarize(saleMedian).median, summarize(saleWorst).median);
     }
   }
   fs::remove_all(work);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <filesystem>
+#include <unordered_set>
 
 #include "store/canonical_json.h"
 #include "store/file_copy.h"
@@ -231,6 +232,12 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   // included): an update sees what the earlier members of its batch did, and
   // a refusal leaves the journal and the map untouched. Null means deleted.
   std::unordered_map<std::string_view, DocPtr> local;
+  // Only an update reads what an earlier member left, so only the paths that
+  // updates name are remembered (not a removal's many thousand deletions).
+  std::unordered_set<std::string_view> readLater;
+  if (batch)
+    for (const Prepared& p : prepared)
+      if (p.op == "update") readLater.insert(p.path);
   auto current = [&](std::string_view path) {
     if (auto it = local.find(path); it != local.end()) return it->second;
     return currentLocked(path);
@@ -247,7 +254,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
       }
       result = merged(doc, p.data);
     }
-    if (batch) local[p.path] = result;
+    if (batch && readLater.contains(p.path)) local[p.path] = result;
     q.results.emplace_back(std::string(p.path), std::move(result));
   }
 
@@ -283,6 +290,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   const Prepared& first = prepared.front();
   q.line = batch ? batchJournalLine(q.seq, stamp, members)
                  : journalLine(q.seq, stamp, first.op, first.path, first.dataText);
+  pending_.reserve(pending_.size() + q.results.size());
   for (const auto& [path, doc] : q.results) pending_[path] = Pending{doc, q.seq};
   queue_.push_back(std::move(q));
   if (flushDue_) return;  // the flush under way takes it along next
