@@ -136,6 +136,8 @@ std::vector<std::string> filesToReplay(const std::string& folder, std::uint64_t 
 // written, so a journal flush never waits behind a hundred MB of it.
 constexpr std::size_t kSavePiece = 256 * 1024;
 constexpr std::uint64_t kSaveWriteBackEvery = 1024 * 1024;
+// Deletions in a row from this many on are applied in one pass over the map.
+constexpr std::size_t kManyDeletions = 256;
 }  // namespace
 
 DB::DB(std::string dir, Scheduler scheduler)
@@ -224,38 +226,38 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     appendOpJson(q.message, p.op, p.path, p.dataText);
   }
   q.done = std::move(done);
+  // What does not depend on the store is made before the lock: each member's
+  // path and, for a set, its document (a deletion's is null). Only an update
+  // reads what an earlier member of its batch left, so only the paths updates
+  // name are remembered below (not a removal's many thousand deletions).
   q.results.reserve(prepared.size());
+  std::unordered_set<std::string_view> readLater;
+  for (const Prepared& p : prepared) {
+    q.results.emplace_back(std::string(p.path), p.setDoc);
+    if (batch && p.op == "update") readLater.insert(p.path);
+  }
 
   std::unique_lock lock(mu_);
-  // Every member's resulting document, worked out against the store as every
+  // Every update's resulting document, worked out against the store as every
   // operation accepted so far leaves it (those still waiting for their flush
   // included): an update sees what the earlier members of its batch did, and
-  // a refusal leaves the journal and the map untouched. Null means deleted.
+  // a refusal leaves the journal and the map untouched.
   std::unordered_map<std::string_view, DocPtr> local;
-  // Only an update reads what an earlier member left, so only the paths that
-  // updates name are remembered (not a removal's many thousand deletions).
-  std::unordered_set<std::string_view> readLater;
-  if (batch)
-    for (const Prepared& p : prepared)
-      if (p.op == "update") readLater.insert(p.path);
   auto current = [&](std::string_view path) {
     if (auto it = local.find(path); it != local.end()) return it->second;
     return currentLocked(path);
   };
-  for (const Prepared& p : prepared) {
-    DocPtr result;
-    if (p.op == "set") {
-      result = p.setDoc;
-    } else if (p.op == "update") {
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    const Prepared& p = prepared[i];
+    if (p.op == "update") {
       DocPtr doc = current(p.path);
       if (!doc || !doc->isObject()) {
         lock.unlock();
         return q.done(OpError{kInvalid, "El documento no existe"});
       }
-      result = merged(doc, p.data);
+      q.results[i].second = merged(doc, p.data);
     }
-    if (batch && readLater.contains(p.path)) local[p.path] = result;
-    q.results.emplace_back(std::string(p.path), std::move(result));
+    if (!readLater.empty() && readLater.contains(p.path)) local[p.path] = q.results[i].second;
   }
 
   // A device may not hold an old record that an update changes: the streams
@@ -375,12 +377,34 @@ bool DB::flushRound() {
 }
 
 void DB::applyLocked(Queued& q) {
-  for (auto& [path, doc] : q.results) {
+  auto& results = q.results;
+  for (std::size_t i = 0; i < results.size();) {
+    // A long run of deletions (a removal of a period) leaves the map in one
+    // pass, where one search and shift each would hold the lock for seconds.
+    std::size_t end = i;
+    while (end < results.size() && !results[end].second) ++end;
+    if (end - i >= kManyDeletions) {
+      std::vector<std::string_view> paths;
+      paths.reserve(end - i);
+      for (std::size_t k = i; k < end; ++k) paths.push_back(results[k].first);
+      if (!std::is_sorted(paths.begin(), paths.end())) std::sort(paths.begin(), paths.end());
+      for (const DocPtr& before : docs_.eraseSorted(paths)) index_.replace(before, nullptr);
+      i = end;
+      continue;
+    }
+    const auto& [path, doc] = results[i++];
     DocPtr before = index_.files(path) ? docs_.find(path) : nullptr;
     if (doc) docs_.set(doc);
     else docs_.erase(path);
     if (before || doc) index_.replace(before, doc);
-    if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
+  }
+  if (results.size() >= kManyDeletions && q.seq == lastSeq_) {
+    // Nothing was numbered after it: no operation is waiting any more.
+    pending_.clear();
+    pending_.rehash(0);
+  } else {
+    for (const auto& [path, doc] : results)
+      if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
   }
   seq_ = q.seq;
   broadcastLocked(std::move(q.message));

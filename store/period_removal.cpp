@@ -1,5 +1,6 @@
 #include "store/period_removal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <future>
 #include <unordered_map>
@@ -184,6 +185,9 @@ OpResult applyRemoval(DB& db, RemovalPlan plan, const std::string& logPath, cons
   stockData.reserve(plan.stock.size());
   std::vector<OpIn> ops;
   ops.reserve(plan.deletes.size() + plan.stock.size() + 1);
+  // In path order, the store's own: it takes them out in one walk, and the
+  // sorting is done here rather than under its lock.
+  std::sort(plan.deletes.begin(), plan.deletes.end());
   for (std::string_view path : plan.deletes) ops.push_back(OpIn{"delete", path, nullptr});
   std::vector<const std::string*> updated;
   for (const auto& [path, units] : plan.stock) {
