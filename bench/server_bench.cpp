@@ -328,9 +328,13 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
     std::vector<std::vector<double>> request(exes.size()), cpu(exes.size()), peak(exes.size()),
         saleWorst(exes.size()), saleMedian(exes.size());
     for (int round = 0; round < 3; ++round) {
-      for (std::size_t e = 0; e < exes.size(); ++e) {
+      for (std::size_t turn = 0; turn < exes.size(); ++turn) {
+        // Each round in the other order, each build from a disk with nothing
+        // left to write back (the copies just made, the last build's backup).
+        const std::size_t e = round % 2 ? exes.size() - 1 - turn : turn;
         fs::path dir = work / "purge";
         prepareYear(canonical, dir, false);
+        ::sync();
         Server server(exes[e], dir);
         std::this_thread::sleep_for(std::chrono::seconds(3));  // the export at start
         // A counter selling every 50 ms meanwhile.
