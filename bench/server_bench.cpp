@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "bench/stats.h"
@@ -46,6 +47,39 @@ double statusMiB(int pid, const std::string& field) {
   for (std::string line; std::getline(in, line);)
     if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024;
   return 0;
+}
+
+// A POST that may take minutes on a loaded machine (the test client gives up
+// after 20 s of silence).
+HttpReply longRequest(int port, const std::string& target, const std::string& body) {
+  boost::asio::io_context ioc;
+  beast::tcp_stream stream(ioc);
+  stream.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+  http::request<http::string_body> req{http::verb::post, target, 11};
+  req.set(http::field::host, "127.0.0.1");
+  req.set(http::field::content_type, "application/json");
+  req.body() = body;
+  req.prepare_payload();
+  http::write(stream, req);
+  beast::flat_buffer buf;
+  http::response<http::string_body> res;
+  http::read(stream, buf, res);
+  HttpReply reply;
+  reply.status = res.result_int();
+  reply.body = res.body();
+  return reply;
+}
+
+// User and system time of a process so far, from /proc/PID/stat.
+double cpuSeconds(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream rest(text.substr(text.rfind(')') + 2));  // the name may hold spaces
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 class Server {
@@ -287,30 +321,62 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
   }
   if (wanted("purge")) {
     // The removal of the whole year (its backup first), as "Borrar datos"
-    // asks it of the PC: the request's time, and the time until the store
-    // has settled (the snapshot saved and the spreadsheet folder rewritten).
+    // asks it of the PC: the request's time and the server's processor time
+    // for it (the steadier figure on a shared machine), and how long a sale
+    // made meanwhile waits. The builds take turns each round.
     std::printf("\n== removal of the whole year: median of 3 ==\n");
-    for (std::size_t e = 0; e < exes.size(); ++e) {
-      std::vector<double> request, peak;
-      for (int round = 0; round < 3; ++round) {
+    std::vector<std::vector<double>> request(exes.size()), cpu(exes.size()), peak(exes.size()),
+        saleWorst(exes.size()), saleMedian(exes.size());
+    for (int round = 0; round < 3; ++round) {
+      for (std::size_t turn = 0; turn < exes.size(); ++turn) {
+        // Each round in the other order, each build from a disk with nothing
+        // left to write back (the copies just made, the last build's backup).
+        const std::size_t e = round % 2 ? exes.size() - 1 - turn : turn;
         fs::path dir = work / "purge";
         prepareYear(canonical, dir, false);
+        ::sync();
         Server server(exes[e], dir);
         std::this_thread::sleep_for(std::chrono::seconds(3));  // the export at start
+        // A counter selling every 50 ms meanwhile.
+        std::atomic<bool> removing{true};
+        std::vector<double> sales;
+        std::thread counter([&] {
+          for (int i = 0; removing; ++i) {
+            auto start = BenchClock::now();
+            HttpReply sale = httpRequest(server.port(), "POST", "/api/op", saleBody(99, i), "127.0.0.1",
+                                         {{"Content-Type", "application/json"}});
+            if (sale.status != 200) {
+              std::fprintf(stderr, "a sale during the removal failed: %d %s\n", sale.status, sale.body.c_str());
+              std::exit(1);
+            }
+            sales.push_back(micros(BenchClock::now() - start) / 1e3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+        });
+        double cpu0 = cpuSeconds(server.pid());
         auto t0 = BenchClock::now();
-        HttpReply r = httpRequest(server.port(), "POST", "/api/purge",
-                                  R"({"from":"","to":"","label":"todo","stamp":{"userId":"owner","userName":"Marta"}})",
-                                  "127.0.0.1", {{"Content-Type", "application/json"}});
-        request.push_back(micros(BenchClock::now() - t0) / 1e6);
+        HttpReply r = longRequest(server.port(), "/api/purge",
+                                  R"({"from":"","to":"","label":"todo","stamp":{"userId":"owner","userName":"Marta"}})");
+        request[e].push_back(micros(BenchClock::now() - t0) / 1e6);
+        cpu[e].push_back(cpuSeconds(server.pid()) - cpu0);
+        removing = false;
+        counter.join();
+        if (!sales.empty()) {
+          saleWorst[e].push_back(*std::max_element(sales.begin(), sales.end()));
+          saleMedian[e].push_back(summarize(sales).median);
+        }
         if (r.status != 200) {
           std::fprintf(stderr, "the removal failed: %d %s\n", r.status, r.body.c_str());
           std::exit(1);
         }
-        peak.push_back(statusMiB(server.pid(), "VmHWM"));
+        peak[e].push_back(statusMiB(server.pid(), "VmHWM"));
       }
-      std::printf("  %-34s %6.2f s for the request; peak %4.0f MiB\n", names[e].c_str(),
-                  summarize(request).median, summarize(peak).median);
     }
+    for (std::size_t e = 0; e < exes.size(); ++e)
+      std::printf("  %-34s %6.2f s for the request (%.2f s of processor); peak %4.0f MiB; a sale meanwhile "
+                  "waits %.0f ms (median), %.0f ms at worst\n",
+                  names[e].c_str(), summarize(request[e]).median, summarize(cpu[e]).median,
+                  summarize(peak[e]).median, summarize(saleMedian[e]).median, summarize(saleWorst[e]).median);
   }
   fs::remove_all(work);
 }

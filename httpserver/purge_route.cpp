@@ -109,15 +109,16 @@ Response purgeRoute(const RouteDeps& deps, const Request& req, bool administrato
   }
   // Days by the rules the page hands the browsers, so the PC removes the days they show.
   store::RemovalPlan plan =
-      store::planRemoval(deps.db->docs(store::removalCollections()), range, shopZoneRules(nowUnixMillis() / 1000));
+      store::planRemoval(deps.db->view(), range, shopZoneRules(nowUnixMillis() / 1000));
   std::string counts = store::countsJson(plan.counts);
   if (preview) return noStore(jsonReply(200, "{\"counts\":" + counts + ",\"ok\":true}\n"));
 
   std::int64_t now = nowUnixMillis();
   json::value log = logEntry(body, range, label, plan.counts, now);
-  if (store::OpResult err = store::applyRemoval(*deps.db, plan, "audit/" + randomId(now), log))
+  const std::size_t removed = plan.deletes.size();
+  if (store::OpResult err = store::applyRemoval(*deps.db, std::move(plan), "audit/" + randomId(now), log))
     return errorReply(err->code == "disk" ? 500 : 400, err->code, err->message);
-  logLine("datos borrados: " + std::to_string(plan.deletes.size()) + " documentos, copia " + backupFile);
+  logLine("datos borrados: " + std::to_string(removed) + " documentos, copia " + backupFile);
   std::string reply = "{\"backup\":";
   store::appendJsonString(reply, backupFile);
   reply += ",\"counts\":" + counts + ",\"ok\":true}\n";

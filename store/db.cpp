@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <boost/json/monotonic_resource.hpp>
 #include <filesystem>
+#include <unordered_set>
 
 #include "store/canonical_json.h"
 #include "store/disk_turns.h"
@@ -160,6 +161,8 @@ std::vector<std::string> filesToReplay(const std::string& folder, std::uint64_t 
 // flushes before the next is written (disk_turns.h), so a journal flush never
 // waits behind a hundred MB of it.
 constexpr std::size_t kSavePiece = kDiskSlice;
+// Deletions in a row from this many on are applied in one pass over the map.
+constexpr std::size_t kManyDeletions = 256;
 }  // namespace
 
 DB::DB(std::string dir, Scheduler scheduler)
@@ -259,13 +262,26 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     appendOpJson(q.message, p.op, p.path, p.dataText);
   }
   q.done = std::move(done);
+  // What does not depend on the store is made before the lock: each member's
+  // path and, for a set, its document (a deletion's is null). Only an update or
+  // a condition reads what an earlier member of its batch left, so only the
+  // paths they name are remembered below (not a removal's many thousand
+  // deletions), besides the records whose stream message carries what they
+  // replaced.
   q.results.reserve(prepared.size());
+  std::unordered_set<std::string_view> readLater;
+  for (const Prepared& p : prepared) {
+    q.results.emplace_back(std::string(p.path), p.setDoc);
+    if (batch && p.op == "update") readLater.insert(p.path);
+  }
+  if (batch)
+    for (const auto& c : conditions) readLater.insert(c.second->path);
 
   std::unique_lock lock(mu_);
-  // Every member's resulting document, worked out against the store as every
+  // Every update's resulting document, worked out against the store as every
   // operation accepted so far leaves it (those still waiting for their flush
   // included): an update sees what the earlier members of its batch did, and
-  // a refusal leaves the journal and the map untouched. Null means deleted.
+  // a refusal leaves the journal and the map untouched.
   std::unordered_map<std::string_view, DocPtr> local;
   auto current = [&](std::string_view path) {
     if (auto it = local.find(path); it != local.end()) return it->second;
@@ -289,19 +305,16 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     if (i == prepared.size()) break;
     const Prepared& p = prepared[i];
     if (index_.streamsPrevious(p.path)) previous[i] = current(p.path);
-    DocPtr result;
-    if (p.op == "set") {
-      result = p.setDoc;
-    } else if (p.op == "update") {
+    if (p.op == "update") {
       DocPtr doc = current(p.path);
       if (!doc || !doc->isObject()) {
         lock.unlock();
         return q.done(OpError{kInvalid, "El documento no existe"});
       }
-      result = merged(doc, p.data);
+      q.results[i].second = merged(doc, p.data);
     }
-    if (batch) local[p.path] = result;
-    q.results.emplace_back(std::string(p.path), std::move(result));
+    if (!readLater.empty() && readLater.contains(p.path)) local[p.path] = q.results[i].second;
+    else if (batch && previous[i]) local[p.path] = q.results[i].second;
   }
 
   // A device may not hold an old record that an update changes: the streams
@@ -345,6 +358,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   const Prepared& first = prepared.front();
   q.line = batch ? batchJournalLine(q.seq, stamp, members)
                  : journalLine(q.seq, stamp, first.op, first.path, first.dataText);
+  pending_.reserve(pending_.size() + q.results.size());
   for (const auto& [path, doc] : q.results) pending_[path] = Pending{doc, q.seq};
   queue_.push_back(std::move(q));
   if (flushDue_) return;  // the flush under way takes it along next
@@ -435,12 +449,34 @@ bool DB::flushRound() {
 }
 
 void DB::applyLocked(Queued& q) {
-  for (auto& [path, doc] : q.results) {
+  auto& results = q.results;
+  for (std::size_t i = 0; i < results.size();) {
+    // A long run of deletions (a removal of a period) leaves the map in one
+    // pass, where one search and shift each would hold the lock for seconds.
+    std::size_t end = i;
+    while (end < results.size() && !results[end].second) ++end;
+    if (end - i >= kManyDeletions) {
+      std::vector<std::string_view> paths;
+      paths.reserve(end - i);
+      for (std::size_t k = i; k < end; ++k) paths.push_back(results[k].first);
+      if (!std::is_sorted(paths.begin(), paths.end())) std::sort(paths.begin(), paths.end());
+      for (const DocPtr& before : docs_.eraseSorted(paths)) index_.replace(before, nullptr);
+      i = end;
+      continue;
+    }
+    const auto& [path, doc] = results[i++];
     DocPtr before = index_.files(path) ? docs_.find(path) : nullptr;
     if (doc) docs_.set(doc);
     else docs_.erase(path);
     if (before || doc) index_.replace(before, doc);
-    if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
+  }
+  if (results.size() >= kManyDeletions && q.seq == lastSeq_) {
+    // Nothing was numbered after it: no operation is waiting any more.
+    pending_.clear();
+    pending_.rehash(0);
+  } else {
+    for (const auto& [path, doc] : results)
+      if (auto it = pending_.find(path); it != pending_.end() && it->second.seq <= q.seq) pending_.erase(it);
   }
   seq_ = q.seq;
   broadcastLocked(std::move(q.message));

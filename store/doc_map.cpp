@@ -95,6 +95,33 @@ void ChunkedDocs::erase(std::string_view path) {
   }
 }
 
+std::vector<DocPtr> ChunkedDocs::eraseSorted(const std::vector<std::string_view>& paths) {
+  std::vector<DocPtr> erased;
+  std::vector<std::shared_ptr<Chunk>> kept;
+  kept.reserve(chunks_.size());
+  std::size_t next = 0;  // the first path not yet passed
+  for (auto& chunk : chunks_) {
+    while (next < paths.size() && paths[next] < chunk->front()->path) ++next;
+    if (next == paths.size() || paths[next] > chunk->back()->path) {
+      kept.push_back(std::move(chunk));
+      continue;
+    }
+    auto left = std::make_shared<Chunk>();
+    for (const DocPtr& doc : *chunk) {
+      while (next < paths.size() && paths[next] < doc->path) ++next;
+      if (next < paths.size() && paths[next] == doc->path) erased.push_back(doc);
+      else left->push_back(doc);
+    }
+    // A chunk a view shares is left to it; this one is new either way.
+    if (!left->empty()) kept.push_back(std::move(left));
+  }
+  chunks_ = std::move(kept);
+  firsts_.clear();
+  for (const auto& chunk : chunks_) firsts_.push_back(chunk->front()->path);
+  size_ -= erased.size();
+  return erased;
+}
+
 void ChunkedDocs::assignSorted(std::vector<DocPtr> docs) {
   chunks_.clear();
   firsts_.clear();

@@ -45,6 +45,10 @@ class ChunkedDocs {
   // Stores the document at its own path, replacing any there.
   void set(DocPtr doc);
   void erase(std::string_view path);
+  // Erases every document at these paths (ascending, repeats allowed) in one
+  // walk of the map, returning the documents erased: a removal of a year of
+  // records costs one pass, not a search and a shift each.
+  std::vector<DocPtr> eraseSorted(const std::vector<std::string_view>& paths);
   // Replaces everything with documents already in strictly ascending path order.
   void assignSorted(std::vector<DocPtr> docs);
   // `out` should have room for chunkCount() pointers already, so taking the

@@ -1,6 +1,8 @@
 #include "store/period_removal.h"
 
+#include <algorithm>
 #include <charconv>
+#include <future>
 #include <unordered_map>
 
 #include "export/local_stamp.h"
@@ -36,15 +38,13 @@ bool wholeMonthInRange(std::string_view ym, const RemovalRange& range) {
 
 // Each object stored directly under "<collection>/", in path order.
 template <typename Fn>
-void forEachChild(const DocMap& docs, std::string_view collection, Fn fn) {
+void forEachChild(const ChunkedDocs::View& view, std::string_view collection, Fn fn) {
   std::string prefix = std::string(collection) + "/";
-  for (auto it = docs.lower_bound(prefix); it != docs.end(); ++it) {
-    std::string_view path = it->first;
-    if (!path.starts_with(prefix)) break;
-    std::string_view id = path.substr(prefix.size());
-    if (id.find('/') != std::string_view::npos || !it->second->isObject()) continue;
-    fn(id, *it->second);
-  }
+  forEachDocUnder(view, prefix, [&](const DocPtr& doc) {
+    std::string_view id = doc->path.substr(prefix.size());
+    if (id.find('/') != std::string_view::npos || !doc->isObject()) return;
+    fn(id, *doc);
+  });
 }
 
 std::string pathOf(std::string_view collection, std::string_view id) {
@@ -55,13 +55,14 @@ std::string pathOf(std::string_view collection, std::string_view id) {
   return path;
 }
 
+// Keyed by the product id as it lies in the documents' bytes (the plan's view
+// keeps them), so a year of sale lines makes no text of its own.
 class StockChanges {
  public:
   void add(std::string_view productId, double units) {
     if (productId.empty() || units == 0) return;
-    std::string path = pathOf("products", productId);
-    auto [it, fresh] = index_.try_emplace(path, list_.size());
-    if (fresh) list_.emplace_back(std::move(path), 0.0);
+    auto [it, fresh] = index_.try_emplace(productId, list_.size());
+    if (fresh) list_.emplace_back(pathOf("products", productId), 0.0);
     list_[it->second].second += units;
   }
   std::vector<std::pair<std::string, double>> take() {
@@ -72,18 +73,11 @@ class StockChanges {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string_view, std::size_t> index_;
   std::vector<std::pair<std::string, double>> list_;
 };
 
 }  // namespace
-
-const std::vector<std::string>& removalCollections() {
-  static const std::vector<std::string> names = {
-      "sales",  "movements",    "expenses",     "withdrawals", "purchases", "orders", "accountMoves",
-      "cashClosings", "closings", "shifts",     "audit",       "products",  "promos"};
-  return names;
-}
 
 bool dayInRange(std::string_view day, const RemovalRange& range) {
   if (day.empty()) return false;
@@ -91,9 +85,11 @@ bool dayInRange(std::string_view day, const RemovalRange& range) {
   return (range.from.empty() || day >= range.from) && (range.to.empty() || day <= range.to);
 }
 
-RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const ZoneRules& zone) {
+RemovalPlan planRemoval(ChunkedDocs::View view, const RemovalRange& range, const ZoneRules& zone) {
   ZoneDays days(zone);
   RemovalPlan plan;
+  plan.view = std::move(view);
+  const ChunkedDocs::View& docs = plan.view;
   StockChanges stock;
   const bool restore = range.restoreStock && !range.alsoProducts && !range.countOnly;
   // Only what decides is read, straight from each document's bytes.
@@ -107,8 +103,9 @@ RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const Zon
     RawField f = topField(doc.bytes, "date");
     return f.isString ? f.text : std::string_view();
   };
+  // The id is the tail of the document's own path, which the view keeps alive.
   auto take = [&](std::string_view collection, std::string_view id, std::size_t& count) {
-    plan.deletes.push_back(pathOf(collection, id));
+    plan.deletes.emplace_back(id.data() - collection.size() - 1, collection.size() + 1 + id.size());
     ++count;
   };
   auto byDate = [&](std::string_view collection, std::size_t& count) {
@@ -183,13 +180,15 @@ RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const Zon
   return plan;
 }
 
-OpResult applyRemoval(DB& db, const RemovalPlan& plan, const std::string& logPath,
-                      const boost::json::value& log) {
+OpResult applyRemoval(DB& db, RemovalPlan plan, const std::string& logPath, const boost::json::value& log) {
   std::vector<boost::json::value> stockData;
   stockData.reserve(plan.stock.size());
   std::vector<OpIn> ops;
   ops.reserve(plan.deletes.size() + plan.stock.size() + 1);
-  for (const std::string& path : plan.deletes) ops.push_back(OpIn{"delete", path, nullptr});
+  // In path order, the store's own: it takes them out in one walk, and the
+  // sorting is done here rather than under its lock.
+  std::sort(plan.deletes.begin(), plan.deletes.end());
+  for (std::string_view path : plan.deletes) ops.push_back(OpIn{"delete", path, nullptr});
   std::vector<const std::string*> updated;
   for (const auto& [path, units] : plan.stock) {
     DocPtr doc = db.get(path);
@@ -202,7 +201,16 @@ OpResult applyRemoval(DB& db, const RemovalPlan& plan, const std::string& logPat
   }
   for (std::size_t i = 0; i < updated.size(); ++i) ops.push_back(OpIn{"update", *updated[i], &stockData[i]});
   ops.push_back(OpIn{"set", logPath, &log});
-  return db.applyBatch(ops);
+  std::promise<OpResult> result;
+  std::future<OpResult> applied = result.get_future();
+  db.submit(ops, true, [&result](OpResult r) { result.set_value(std::move(r)); });
+  // The store took its own copies of the paths: let go of the documents read,
+  // so that the deletions change the store's chunks in place instead of
+  // copying every one of them away from this view.
+  ops.clear();
+  plan.deletes.clear();
+  plan.view.clear();
+  return applied.get();
 }
 
 std::string countsJson(const RemovalCounts& c) {

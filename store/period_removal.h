@@ -27,22 +27,21 @@ struct RemovalCounts {
 };
 
 struct RemovalPlan {
-  std::vector<std::string> deletes;  // paths, collection by collection
+  // The documents read, held so that the paths below (views into them) stay valid.
+  ChunkedDocs::View view;
+  std::vector<std::string_view> deletes;  // paths, collection by collection
   // Units each product gets back (negative: gives up), in the order first met.
   std::vector<std::pair<std::string, double>> stock;
   RemovalCounts counts;
 };
 
-// The collections a removal reads.
-const std::vector<std::string>& removalCollections();
-
 // A day in range: not empty, and within the bounds given (its first ten
 // characters are compared, so a day text with more after it still counts).
 bool dayInRange(std::string_view day, const RemovalRange& range);
 
-// What removing the range takes away, from a consistent copy of the store
-// holding at least removalCollections(), with days of instants by the PC's
-// zone rules (the ones the browsers count by):
+// What removing the range takes away, from a consistent view of the store
+// (read in place: a year of records is not copied), with days of instants by
+// the PC's zone rules (the ones the browsers count by):
 // - sales (voided ones too) and stock movements by the local day of `at`;
 //   expenses, withdrawals, purchases, orders and account moves by `date`;
 //   cash closings by their day; shifts by the local day of `start`, except
@@ -53,15 +52,16 @@ bool dayInRange(std::string_view day, const RemovalRange& range);
 // - with `restoreStock` (and products kept): each removed sale that was not
 //   voided gives its units back, each removed intake takes its units away, and
 //   each removed write-off or own use gives its units back.
-RemovalPlan planRemoval(const DocMap& docs, const RemovalRange& range, const ZoneRules& zone);
+RemovalPlan planRemoval(ChunkedDocs::View view, const RemovalRange& range, const ZoneRules& zone);
 
 // Carries the plan out as one batch (all of it or, after a crash or a
 // refusal, none of it), with `log` set at `logPath` in the same batch. Each
 // product's stock is read just before the batch and becomes the larger of 0
 // and stock + units, so the window for another device's sale is that short;
 // products deleted meanwhile are passed by.
-OpResult applyRemoval(DB& db, const RemovalPlan& plan, const std::string& logPath,
-                      const boost::json::value& log);
+// The plan is consumed: the documents it read are let go once the batch is
+// queued.
+OpResult applyRemoval(DB& db, RemovalPlan plan, const std::string& logPath, const boost::json::value& log);
 
 // {"accountMoves":1,"audit":0,...}: every count, keys in byte order.
 std::string countsJson(const RemovalCounts& counts);

@@ -114,7 +114,10 @@ void TimeIndex::apply(const DocPtr& before, const DocPtr& after) {
   const DocPtr& any = after ? after : before;
   auto* c = const_cast<Collection*>(find(any->path));
   if (!c) return;
-  if (before) c->docs.erase(Entry{c->filing.key(before->bytes), before});
+  if (before) {
+    // Entries are unique: one descent to find it, not the two of an erase by key.
+    if (auto it = c->docs.find(Entry{c->filing.key(before->bytes), before}); it != c->docs.end()) c->docs.erase(it);
+  }
   if (after) c->docs.insert(Entry{c->filing.key(after->bytes), after});
 }
 

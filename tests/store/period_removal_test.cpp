@@ -8,12 +8,20 @@
 namespace {
 using store::RemovalRange;
 
-store::DocMap docsOf(const char* json) {
+store::ChunkedDocs::View docsOf(const char* json) {
   boost::json::value v;
   EXPECT_TRUE(store::parseJson(json, v).ok());
-  store::DocMap docs;
-  for (const auto& kv : v.as_object()) docs.emplace(kv.key(), store::makeDoc(kv.key(), kv.value()));
-  return docs;
+  store::DocMap sorted;
+  for (const auto& kv : v.as_object()) sorted.emplace(kv.key(), store::makeDoc(kv.key(), kv.value()));
+  std::vector<store::DocPtr> docs;
+  for (auto& [path, doc] : sorted) docs.push_back(doc);
+  store::ChunkedDocs chunked;
+  chunked.assignSorted(std::move(docs));
+  return chunked.view();
+}
+
+std::vector<std::string> pathsOf(const store::RemovalPlan& plan) {
+  return std::vector<std::string>(plan.deletes.begin(), plan.deletes.end());
 }
 
 // One shop, three hours behind UTC (kZone): 10 March runs from 03:00 UTC that
@@ -63,7 +71,7 @@ TEST_F(PeriodRemovalTest, OneDayBySaleInstantsInThePcZoneAndRecordDays) {
       "cashClosings/2025-03-10",         // not the month closing: March is not whole in range
       "shifts/s1",                       // the open shift stays
       "audit/a1"};
-  EXPECT_EQ(plan.deletes, want);
+  EXPECT_EQ(pathsOf(plan), want);
   EXPECT_EQ(store::countsJson(plan.counts),
             R"({"accountMoves":1,"audit":1,"cashClosings":1,"closings":0,"expenses":1,"moves":3,)"
             R"("orders":1,"products":0,"promos":0,"purchases":1,"sales":3,"shifts":1,"withdrawals":2})");
@@ -76,7 +84,7 @@ TEST_F(PeriodRemovalTest, OneDayBySaleInstantsInThePcZoneAndRecordDays) {
 TEST_F(PeriodRemovalTest, MonthClosingsGoOnlyWhenTheirWholeMonthIsInRange) {
   auto closings = [](RemovalRange range) {
     std::vector<std::string> out;
-    for (const auto& p : store::planRemoval(docsOf(kShop), range, kZone).deletes)
+    for (const auto& p : pathsOf(store::planRemoval(docsOf(kShop), range, kZone)))
       if (p.starts_with("closings/")) out.push_back(p);
     return out;
   };
@@ -97,8 +105,9 @@ TEST_F(PeriodRemovalTest, TheWholeHistoryWithProductsLeavesNoStockToRestore) {
   EXPECT_EQ(plan.counts.promos, 1u);
   EXPECT_EQ(plan.counts.accountMoves, 1u);  // a move without a day is in no range
   EXPECT_TRUE(plan.stock.empty());
-  EXPECT_NE(std::find(plan.deletes.begin(), plan.deletes.end(), "products/p1"), plan.deletes.end());
-  EXPECT_EQ(std::find(plan.deletes.begin(), plan.deletes.end(), "shifts/s2"), plan.deletes.end());
+  std::vector<std::string> paths = pathsOf(plan);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), "products/p1"), paths.end());
+  EXPECT_EQ(std::find(paths.begin(), paths.end(), "shifts/s2"), paths.end());
 
   plan = store::planRemoval(docsOf(kShop), RemovalRange{"", "", false, false}, kZone);
   EXPECT_TRUE(plan.stock.empty());

@@ -153,3 +153,51 @@ TEST(TimeIndex, TheStoreBuildsItBesideOperationsAndFilesEveryOne) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TimeIndex, ABatchOfManyDeletionsLeavesTheMapAndTheFilingInOnePass) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "diario");
+  store::DB db(dir.str(), nullptr);
+  std::string snapshot = R"({"_seq":0,"docs":{"products/p1":{"stock":5})";
+  for (int i = 0; i < 3000; ++i)
+    snapshot += ",\"sales/V-" + std::to_string(10000 + i) + R"(":{"at":"2025-03-05T12:00:00.000Z"})";
+  snapshot += R"(,"audit/a1":{"at":"2025-03-05T12:00:00.000Z"}}})";
+  ASSERT_TRUE(db.loadSnapshot(snapshot).ok());
+  db.fileByTime(filings());
+  db.buildTimeIndex();
+  store::ChunkedDocs::View before = db.view();
+
+  // Every other sale, out of path order, one twice, one that is not there,
+  // then an update and a set: the deletions are one run of the batch.
+  std::vector<std::string> paths;
+  for (int i = 2998; i >= 0; i -= 2) paths.push_back("sales/V-" + std::to_string(10000 + i));
+  paths.push_back("sales/V-10000");
+  paths.push_back("sales/V-99999");
+  std::vector<store::OpIn> ops;
+  for (const auto& p : paths) ops.push_back(store::OpIn{"delete", p, nullptr});
+  json::value stock = json::object{{"stock", 6}}, log = json::object{{"at", "2025-03-06T00:00:00.000Z"}};
+  ops.push_back(store::OpIn{"update", "products/p1", &stock});
+  ops.push_back(store::OpIn{"set", "audit/a2", &log});
+  ASSERT_FALSE(db.applyBatch(ops));
+
+  store::ChunkedDocs::View after = db.view();
+  std::size_t sales = 0;
+  store::forEachDocUnder(after, "sales/", [&](const store::DocPtr& doc) {
+    EXPECT_EQ((doc->path.back() - '0') % 2, 1) << doc->path;
+    ++sales;
+  });
+  EXPECT_EQ(sales, 1500u);
+  EXPECT_EQ(db.get("products/p1")->bytes, R"({"stock":6})");
+  EXPECT_NE(db.get("audit/a2"), nullptr);
+  db.readTimeIndex([&](const store::TimeIndex& index) { EXPECT_EQ(listed(index), expected(after)); });
+  // A reader's earlier view keeps every document it had.
+  std::size_t seen = 0;
+  store::forEachDocUnder(before, "sales/", [&](const store::DocPtr&) { ++seen; });
+  EXPECT_EQ(seen, 3000u);
+  // Nothing is left waiting: an update of a removed sale is refused, of a kept one applied.
+  json::value paid = json::object{{"paid", true}};
+  EXPECT_TRUE(db.apply("update", "sales/V-10000", &paid));
+  EXPECT_FALSE(db.apply("update", "sales/V-10001", &paid));
+}
+}  // namespace
