@@ -13,6 +13,7 @@ export const here = (p) => fileURLToPath(new URL(p, import.meta.url));
 const webRequire = createRequire(here('../../web/package.json'));
 export const { chromium } = webRequire('playwright-core');
 const { rolldown } = await import(pathToFileURL(webRequire.resolve('rolldown')).href);
+const { inlineWorker } = await import(pathToFileURL(here('../../web/tools/inlineWorker.mjs')).href);
 
 export const binary = process.env.TINDARO_BIN ?? here('../../build/tindaro');
 export const chromiumPath = process.env.CHROMIUM_PATH ?? '/usr/lib/chromium/chromium';
@@ -65,6 +66,7 @@ export async function bundle(entry) {
   const b = await rolldown({
     input: entry,
     logLevel: 'warn',
+    plugins: [inlineWorker()],
     resolve: { modules: ['node_modules', here('../../web/node_modules')] },
     transform: { jsx: { runtime: 'automatic' }, define: { 'process.env.NODE_ENV': '"production"' } },
   });
