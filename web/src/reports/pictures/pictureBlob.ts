@@ -90,10 +90,18 @@ function onPage(job: PictureJob): Promise<Blob> {
   return pictureJpeg(jobHeight(job), (ctx) => drawJob(ctx, job));
 }
 
+/** A worker that does not answer within this is taken as stuck: "Generando imagen…" must end. */
+const WORKER_ANSWER_MS = 15_000;
+
 function inWorker(w: Worker, job: PictureJob): Promise<Blob> {
   const id = nextId++;
   return new Promise<Blob>((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
+    const stuck = setTimeout(() => giveUp(new Error('el trabajador de imágenes no respondió')), WORKER_ANSWER_MS);
+    const settled = (run: () => void) => {
+      clearTimeout(stuck);
+      run();
+    };
+    waiting.set(id, { resolve: (blob) => settled(() => resolve(blob)), reject: (err) => settled(() => reject(err)) });
     const message: ToWorker = { kind: 'draw', id, job: slimJob(job) };
     w.postMessage(message);
   });

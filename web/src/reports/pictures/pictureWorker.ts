@@ -24,8 +24,12 @@ interface WorkerScope {
 
 const scope = self as unknown as WorkerScope;
 let fontsReady: Promise<unknown> = Promise.resolve();
+// A browser whose workers take no typefaces would draw in another font than
+// the page: it fails here, and the page draws the pictures itself.
+const takesFonts = scope.fonts !== undefined && typeof FontFace !== 'undefined';
 
 async function draw(job: PictureJob): Promise<Blob> {
+  if (!takesFonts) throw new Error('el trabajador no carga tipografías');
   await fontsReady;
   const height = jobHeight(job);
   const canvas = new OffscreenCanvas(PICTURE.width, height);
@@ -40,6 +44,7 @@ async function draw(job: PictureJob): Promise<Blob> {
 scope.onmessage = ({ data }) => {
   if (data.kind === 'start') {
     setShopZone(data.zone);
+    if (!takesFonts) return;
     const faces = data.fonts.map((f) => new FontFace('Inter', f.source, { weight: f.weight }));
     for (const face of faces) scope.fonts?.add(face);
     // A typeface that does not load leaves the fallback fonts, as on the page.
