@@ -36,14 +36,14 @@ function freePort() {
   });
 }
 
-/** Starts the server on a copy of `dataDir` (benches write) placed in `scratch`. */
-export async function startServerOnCopy(dataDir, scratch, label) {
+/** Starts the server (`exe`, by default this checkout's) on a copy of `dataDir` (benches write) placed in `scratch`. */
+export async function startServerOnCopy(dataDir, scratch, label, exe = binary) {
   const dir = join(scratch, label);
   cpSync(dataDir, dir, { recursive: true });
   const port = await freePort();
   // Outside services point at a closed local port: nothing leaves the machine.
   const env = { ...process.env, TINDARO_CDN: 'http://127.0.0.1:1', TINDARO_PHOTOS: 'http://127.0.0.1:1' };
-  const child = spawn(binary, ['--serve', '--port', String(port), '--data', dir], { stdio: 'ignore', env });
+  const child = spawn(exe, ['--serve', '--port', String(port), '--data', dir], { stdio: 'ignore', env });
   const base = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 600; i++) {
     try {
@@ -118,18 +118,24 @@ export const SCREEN_DEVICES = [
   ['teléfono 390×844, CPU ÷4', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 4],
 ];
 
-/**
- * Times one screen bench on one device: `setup` (a page function, not timed,
- * at full speed), then `run` with the CPU slowed down. BENCH_PROFILE=FILE
- * saves a CPU profile of the slowed rounds (.cpuprofile).
- */
-export async function measureScreen(browser, base, script, { label, options, slowdown, setup, run, rounds }) {
+/** A screen bench's page on one device, set up (at full speed), then with its CPU slowed down. */
+export async function openScreen(browser, base, script, { label, options, slowdown, setup }) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   await openBenchPage(page, base, script, label);
   const cdp = await context.newCDPSession(page);
   await page.evaluate(setup);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  return { context, page, cdp };
+}
+
+/**
+ * Times one screen bench on one device: `setup` (a page function, not timed,
+ * at full speed), then `run` with the CPU slowed down. BENCH_PROFILE=FILE
+ * saves a CPU profile of the slowed rounds (.cpuprofile).
+ */
+export async function measureScreen(browser, base, script, { label, options, slowdown, setup, run, rounds }) {
+  const { context, page, cdp } = await openScreen(browser, base, script, { label, options, slowdown, setup });
   const profiling = process.env.BENCH_PROFILE && slowdown > 1;
   if (profiling) {
     await cdp.send('Profiler.enable');
