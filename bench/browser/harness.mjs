@@ -13,6 +13,7 @@ export const here = (p) => fileURLToPath(new URL(p, import.meta.url));
 const webRequire = createRequire(here('../../web/package.json'));
 export const { chromium } = webRequire('playwright-core');
 const { rolldown } = await import(pathToFileURL(webRequire.resolve('rolldown')).href);
+const { inlineWorker } = await import(pathToFileURL(here('../../web/tools/inlineWorker.mjs')).href);
 
 export const binary = process.env.TINDARO_BIN ?? here('../../build/tindaro');
 export const chromiumPath = process.env.CHROMIUM_PATH ?? '/usr/lib/chromium/chromium';
@@ -65,6 +66,7 @@ export async function bundle(entry) {
   const b = await rolldown({
     input: entry,
     logLevel: 'warn',
+    plugins: [inlineWorker()],
     resolve: { modules: ['node_modules', here('../../web/node_modules')] },
     transform: { jsx: { runtime: 'automatic' }, define: { 'process.env.NODE_ENV': '"production"' } },
   });
@@ -118,6 +120,17 @@ export const SCREEN_DEVICES = [
   ['teléfono 390×844, CPU ÷4', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 4],
 ];
 
+/** A screen bench's page on one device, set up (at full speed), then with its CPU slowed down. */
+export async function openScreen(browser, base, script, { label, options, slowdown, setup }) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  await openBenchPage(page, base, script, label);
+  const cdp = await context.newCDPSession(page);
+  await page.evaluate(setup);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  return { context, page, cdp };
+}
+
 /**
  * Times one screen bench on one device: `setup` (a page function, not timed,
  * at full speed), then `run` with the CPU slowed down. BENCH_PROFILE=FILE
@@ -126,12 +139,7 @@ export const SCREEN_DEVICES = [
  * user timings: bench/browser/traceSteps.mjs sums each).
  */
 export async function measureScreen(browser, base, script, { label, options, slowdown, setup, run, rounds }) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  await openBenchPage(page, base, script, label);
-  const cdp = await context.newCDPSession(page);
-  await page.evaluate(setup);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const { context, page, cdp } = await openScreen(browser, base, script, { label, options, slowdown, setup });
   const profiling = process.env.BENCH_PROFILE && slowdown > 1;
   if (profiling) {
     await cdp.send('Profiler.enable');

@@ -6,9 +6,7 @@
 import type { DataLayer } from '../../web/src/data/dataLayer';
 import { stockAlerts } from '../../web/src/catalog/expiry';
 import { currentMonth, neighbourMonth } from '../../web/src/reports/dateLabels';
-import { dayPictureHeight, drawDayPicture } from '../../web/src/reports/pictures/dayPicture';
-import { drawMonthPicture, monthPictureHeight } from '../../web/src/reports/pictures/monthPicture';
-import { pictureJpeg } from '../../web/src/reports/pictures/render';
+import { pictureBlob } from '../../web/src/reports/pictures/pictureBlob';
 import { money } from '../../web/src/session/format';
 import { addDays, dayAndHour, localDay } from '../../web/src/session/records/clock';
 import type { Session } from '../../web/src/session/state/session';
@@ -167,8 +165,9 @@ window.runReportsBench = async (rounds: number) => {
     await pause(50);
   }
 
-  // The pictures themselves, drawn and encoded as the page makes them: the
-  // day before (a whole day of sales) and this month against the one before.
+  // The pictures themselves, drawn and encoded as the page makes them (in the
+  // picture worker): the day before (a whole day of sales) and this month
+  // against the one before.
   const data = session.getSnapshot().data;
   const alerts = stockAlerts(data.products);
   const yesterday = addDays(today(), -1);
@@ -180,16 +179,18 @@ window.runReportsBench = async (rounds: number) => {
   let monthBytes = 0;
   for (let i = 0; i < rounds; i++) {
     let t = now();
-    const dayJpeg = await pictureJpeg(dayPictureHeight(true), (ctx) =>
-      drawDayPicture(ctx, { figures: day, day: yesterday, shop: data.settings.shopName, person: 'Marta', showProfit: true, alerts, now: new Date() }),
-    );
+    const dayJpeg = await pictureBlob({
+      kind: 'day',
+      input: { figures: day, day: yesterday, shop: data.settings.shopName, person: 'Marta', showProfit: true, alerts, now: new Date() },
+    });
     dayPicture.push(now() - t);
     dayBytes = dayJpeg.size;
     await pause(50);
     t = now();
-    const monthJpeg = await pictureJpeg(monthPictureHeight(monthFigures), (ctx) =>
-      drawMonthPicture(ctx, { figures: monthFigures, previous, month, previousMonth: neighbourMonth(month, -1), shop: data.settings.shopName, person: 'Marta', now: new Date() }),
-    );
+    const monthJpeg = await pictureBlob({
+      kind: 'month',
+      input: { figures: monthFigures, previous, month, previousMonth: neighbourMonth(month, -1), shop: data.settings.shopName, person: 'Marta', now: new Date() },
+    });
     monthPicture.push(now() - t);
     monthBytes = monthJpeg.size;
     await pause(50);

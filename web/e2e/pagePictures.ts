@@ -3,12 +3,17 @@
 // picture of a fixed day drawn on a canvas, as PNG, on window.norviPictures.
 import { periodFigures } from '../src/reports/figures/index.ts';
 import { dayPictureHeight, drawDayPicture } from '../src/reports/pictures/dayPicture.ts';
+import { pictureBlob } from '../src/reports/pictures/pictureBlob.ts';
 import { drawnCanvas } from '../src/reports/pictures/render.ts';
 import { normSale } from '../src/session/records/normalize.ts';
 
 declare global {
   interface Window {
-    norviPictures: { day: () => Promise<string> };
+    norviPictures: {
+      day: () => Promise<string>;
+      /** The same picture as the page makes it, in the picture worker; `onPage`: it was encoded on the page instead. */
+      dayInWorker: () => Promise<{ png: string; onPage: boolean }>;
+    };
   }
 }
 
@@ -40,27 +45,44 @@ const records = {
   purchases: [],
 } as unknown as Parameters<typeof periodFigures>[0];
 
+const input = () => ({
+  figures: periodFigures(records, DAY),
+  day: DAY,
+  shop: 'Kiosco Sol',
+  person: 'Marta',
+  showProfit: true,
+  alerts: { low: 3, expiring: 1, expired: 0 },
+  now: new Date(Date.UTC(2025, 2, 5, 23, 45)),
+});
+
+/** Half size: drawing mistakes still show, the reference stays small. */
+function halfPng(source: CanvasImageSource, width: number, height: number): string {
+  const half = document.createElement('canvas');
+  half.width = width / 2;
+  half.height = height / 2;
+  const ctx = half.getContext('2d') as CanvasRenderingContext2D;
+  ctx.imageSmoothingQuality = 'high';
+  ctx.drawImage(source, 0, 0, half.width, half.height);
+  return half.toDataURL('image/png');
+}
+
 window.norviPictures = {
   day: async () => {
-    const figures = periodFigures(records, DAY);
-    const canvas = await drawnCanvas(dayPictureHeight(true), (ctx) =>
-      drawDayPicture(ctx, {
-        figures,
-        day: DAY,
-        shop: 'Kiosco Sol',
-        person: 'Marta',
-        showProfit: true,
-        alerts: { low: 3, expiring: 1, expired: 0 },
-        now: new Date(Date.UTC(2025, 2, 5, 23, 45)),
-      }),
-    );
-    // Half size: drawing mistakes still show, the reference stays small.
-    const half = document.createElement('canvas');
-    half.width = canvas.width / 2;
-    half.height = canvas.height / 2;
-    const ctx = half.getContext('2d') as CanvasRenderingContext2D;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(canvas, 0, 0, half.width, half.height);
-    return half.toDataURL('image/png');
+    const canvas = await drawnCanvas(dayPictureHeight(true), (ctx) => drawDayPicture(ctx, input()));
+    return halfPng(canvas, canvas.width, canvas.height);
+  },
+  dayInWorker: async () => {
+    const encode = HTMLCanvasElement.prototype.toBlob;
+    let onPage = false;
+    HTMLCanvasElement.prototype.toBlob = function (...args: Parameters<typeof encode>) {
+      onPage = true;
+      encode.apply(this, args);
+    };
+    try {
+      const jpeg = await createImageBitmap(await pictureBlob({ kind: 'day', input: input() }));
+      return { png: halfPng(jpeg, jpeg.width, jpeg.height), onPage };
+    } finally {
+      HTMLCanvasElement.prototype.toBlob = encode;
+    }
   },
 };

@@ -1,24 +1,21 @@
 // The day report picture of a fixed day against its reference rendering
 // (e2e/pictures/informe-dia.png), pixel by pixel under a small tolerance, so
-// a drawing mistake (a piece moved, a colour, a text or the typeface) shows.
+// a drawing mistake (a piece moved, a colour, a text or the typeface) shows;
+// both as drawn on the page and as the page makes it, in the picture worker
+// (which must be given the typeface and the shop's zone).
 // UPDATE_PICTURES=1 writes the reference again from the current drawing.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { PNG } from 'pngjs';
+import type { TestInfo } from '@playwright/test';
 import { expect, test } from './fixtures';
 import { pageScript } from './pageScripts';
 
 const reference = new URL('./pictures/informe-dia.png', import.meta.url);
 
-test('the day picture matches its reference rendering', async ({ page, baseURL }, info) => {
-  await page.goto(baseURL as string);
-  await page.addScriptTag({ content: await pageScript('./pagePictures.ts') });
-  const dataUrl = await page.evaluate(() => window.norviPictures.day());
-  const drawn = Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64');
-  if (process.env.UPDATE_PICTURES === '1') {
-    mkdirSync(new URL('./pictures/', import.meta.url), { recursive: true });
-    writeFileSync(reference, drawn);
-    test.skip(true, 'reference written');
-  }
+const pngOf = (dataUrl: string) => Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64');
+
+/** `limits`: the share of pixels allowed off by more than 48 in a channel, and the mean difference per channel. */
+function expectLikeReference(drawn: Buffer, info: TestInfo, name: string, limits: { off: number; mean: number }): void {
   expect(existsSync(reference), 'the reference picture (UPDATE_PICTURES=1 writes it)').toBe(true);
   const actual = PNG.sync.read(drawn);
   const expected = PNG.sync.read(readFileSync(reference));
@@ -35,8 +32,25 @@ test('the day picture matches its reference rendering', async ({ page, baseURL }
     if (worst > 48) off++;
   }
   const pixels = actual.width * actual.height;
-  if (off > pixels * 0.001) writeFileSync(info.outputPath('informe-dia-actual.png'), drawn);
+  if (off > pixels * limits.off) writeFileSync(info.outputPath(`${name}-actual.png`), drawn);
+  expect(off / pixels).toBeLessThan(limits.off);
+  expect(total / (pixels * 3)).toBeLessThan(limits.mean);
+}
+
+test('the day picture matches its reference rendering, on the page and in the picture worker', async ({ page, baseURL }, info) => {
+  await page.goto(baseURL as string);
+  await page.addScriptTag({ content: await pageScript('./pagePictures.ts') });
+  const drawn = pngOf(await page.evaluate(() => window.norviPictures.day()));
+  if (process.env.UPDATE_PICTURES === '1') {
+    mkdirSync(new URL('./pictures/', import.meta.url), { recursive: true });
+    writeFileSync(reference, drawn);
+    test.skip(true, 'reference written');
+  }
   // Anti-aliasing may differ a little between builds of the browser; a moved or missing piece changes far more.
-  expect(off / pixels).toBeLessThan(0.001);
-  expect(total / (pixels * 3)).toBeLessThan(1);
+  expectLikeReference(drawn, info, 'informe-dia', { off: 0.001, mean: 1 });
+
+  const made = await page.evaluate(() => window.norviPictures.dayInWorker());
+  expect(made.onPage, 'the picture was encoded on the page, not in the worker').toBe(false);
+  // The JPEG's own loss comes on top of the drawing's; another typeface or a moved piece still shows.
+  expectLikeReference(pngOf(made.png), info, 'informe-dia-trabajador', { off: 0.001, mean: 1.5 });
 });

@@ -7,9 +7,8 @@ import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
 import { HourlyCard } from '../charts/HourlyCard';
 import { usePeriodFigures } from '../figures';
-import { dayPictureHeight, drawDayPicture } from '../pictures/dayPicture';
 import { PicturePreview } from '../pictures/PicturePreview';
-import { pictureJpeg } from '../pictures/render';
+import { pictureBlob } from '../pictures/pictureBlob';
 import { usePicture } from '../pictures/usePicture';
 import { ShareBlock } from '../share/ShareBlock';
 import { dayTextSummary } from '../summaries';
@@ -29,7 +28,7 @@ export function DayTab() {
     `informe-${day}.jpg`,
     [figures, alerts, shop, person],
     figures
-      ? () => pictureJpeg(dayPictureHeight(showProfit), (ctx) => drawDayPicture(ctx, { figures, day, shop, person, showProfit, alerts, now: new Date() }))
+      ? () => pictureBlob({ kind: 'day', input: { figures, day, shop, person, showProfit, alerts, now: new Date() } })
       : null,
   );
   const text = figures ? dayTextSummary(figures, day, shop, showProfit) : '';

@@ -14,9 +14,8 @@ import { RankingBars } from '../charts/RankingBars';
 import { RingChart } from '../charts/RingChart';
 import { capitalized, currentMonth, monthLabel, neighbourMonth } from '../dateLabels';
 import { monthClosingFigures, usePeriodFigures, type PeriodFigures } from '../figures';
-import { drawMonthPicture, monthPictureHeight } from '../pictures/monthPicture';
 import { PicturePreview } from '../pictures/PicturePreview';
-import { pictureJpeg } from '../pictures/render';
+import { pictureBlob } from '../pictures/pictureBlob';
 import { usePicture } from '../pictures/usePicture';
 import { ShareBlock } from '../share/ShareBlock';
 import { monthTextSummary } from '../summaries';
@@ -48,7 +47,7 @@ export function MonthTab() {
     month,
     `cierre-${month}.jpg`,
     [f, p, shop, person],
-    f && p ? () => pictureJpeg(monthPictureHeight(f), (ctx) => drawMonthPicture(ctx, { figures: f, previous: p, month, previousMonth, shop, person, now: new Date() })) : null,
+    f && p ? () => pictureBlob({ kind: 'month', input: { figures: f, previous: p, month, previousMonth, shop, person, now: new Date() } }) : null,
   );
   const text = f ? monthTextSummary(f, month, shop) : '';
   const preview = <PicturePreview view={picture} alt="Cierre mensual" />;

@@ -26,7 +26,27 @@ export const INK = {
   warn: '#d97706',
 } as const;
 
-export type Ctx = CanvasRenderingContext2D;
+/** What the pictures draw with: the members a page's canvas and a worker's OffscreenCanvas share. */
+export type Ctx = Pick<
+  CanvasRenderingContext2D,
+  | 'beginPath'
+  | 'closePath'
+  | 'createLinearGradient'
+  | 'fill'
+  | 'fillRect'
+  | 'fillStyle'
+  | 'fillText'
+  | 'font'
+  | 'lineTo'
+  | 'lineWidth'
+  | 'measureText'
+  | 'moveTo'
+  | 'roundRect'
+  | 'stroke'
+  | 'strokeStyle'
+  | 'textAlign'
+  | 'textBaseline'
+>;
 
 export function roundedBox(ctx: Ctx, x: number, y: number, w: number, h: number, radius: number, fill?: string, stroke?: string): void {
   ctx.beginPath();

@@ -7,8 +7,23 @@ import type { PeriodFigures } from '../figures';
 import { reportMethodLabel } from '../summaries';
 import { footer, header, INK, PICTURE, rankingRows, roundedBox, section, shareBars, text, tile, type Ctx } from './canvasPieces';
 
+/** The figures the day picture reads: only these travel to the picture worker. */
+export const DAY_PICTURE_FIGURES = [
+  'revenue',
+  'count',
+  'ticket',
+  'gross',
+  'marginGross',
+  'expTotal',
+  'ownCost',
+  'expenses',
+  'net',
+  'byMethod',
+  'top',
+] as const satisfies readonly (keyof PeriodFigures)[];
+
 export interface DayPictureInput {
-  figures: PeriodFigures;
+  figures: Pick<PeriodFigures, (typeof DAY_PICTURE_FIGURES)[number]>;
   day: string;
   shop: string;
   person: string;

@@ -8,8 +8,26 @@ import type { PeriodFigures } from '../figures';
 import { percentOneDecimal } from '../summaries';
 import { footer, header, INK, PICTURE, rankingRows, roundedBox, section, shareBars, text, triangle, type Ctx } from './canvasPieces';
 
+/** The figures the month picture reads: only these travel to the picture worker. */
+export const MONTH_PICTURE_FIGURES = [
+  'revenue',
+  'count',
+  'ticket',
+  'cogs',
+  'gross',
+  'marginGross',
+  'expTotal',
+  'ownCost',
+  'net',
+  'marginNet',
+  'byCategory',
+  'byDay',
+  'bestDay',
+  'top',
+] as const satisfies readonly (keyof PeriodFigures)[];
+
 export interface MonthPictureInput {
-  figures: PeriodFigures;
+  figures: Pick<PeriodFigures, (typeof MONTH_PICTURE_FIGURES)[number]>;
   /** The figures of the month before, for the comparison. */
   previous: Pick<PeriodFigures, 'revenue' | 'net'>;
   month: string;

@@ -49,6 +49,11 @@ export function setShopZone(next: ZoneRules | null): void {
   span = { from: 0, to: -1, offset: 0 };
 }
 
+/** The rules in use; null: the device's own zone. */
+export function shopZone(): ZoneRules | null {
+  return rules;
+}
+
 /** The page (or a test) gave the shop's rules. */
 export function hasShopZone(): boolean {
   return rules !== null;
