@@ -164,6 +164,8 @@ test('a customer with a year of moves owes what all of them add up to, and an ol
   await pc.goto(`${server.baseURL}/#fiado`);
   await startShift(pc);
   await pc.evaluate(() => (location.hash = 'fiado'));
+  // The year's shop has more customers than the list's first page: find this one by name.
+  await pc.getByRole('searchbox', { name: 'Buscar por nombre o teléfono' }).fill('viejo');
   const row = pc.getByRole('list', { name: 'Clientes' }).getByRole('listitem', { name: 'Cliente Viejo' });
   const balance = row.getByTestId('customer-balance');
   const nbsp = (t: string) => t.replaceAll(' ', '\u00a0');
