@@ -112,6 +112,23 @@ test('a device opens with a year of records, sells, and opens a past month where
   await expect(changes.getByRole('heading', { name: 'Cambios del mes' })).toBeVisible();
   await expect(changes.getByRole('listitem').first()).toContainText(`/${older.slice(5)} `);
   await expect(changes.getByRole('listitem').last()).toContainText(`/${older.slice(5)} `);
+
+  // Gastos of a past month: while it comes from the PC the list says so, never
+  // "nothing recorded"; a month that could not be read says that.
+  await pc.getByRole('button', { name: 'Gastos' }).click();
+  let release = () => {};
+  const held = new Promise<void>((r) => (release = r));
+  await pc.route('**/api/range?**', async (route) => (await held, route.continue()));
+  for (let i = 0; i < 4; i++) await pc.getByRole('button', { name: 'Mes anterior' }).click();
+  await expect(pc.getByText('Cargando los registros del mes…')).toBeVisible();
+  await expect(pc.getByText('No hay gastos cargados')).toHaveCount(0);
+  release();
+  await expect(pc.getByRole('list', { name: 'Gastos' }).getByRole('listitem').first()).toContainText(`/${past.slice(5)}`);
+  await pc.unroute('**/api/range?**');
+  await pc.route('**/api/range?**', (route) => route.abort());
+  await pc.getByRole('button', { name: 'Mes anterior' }).click();
+  await expect(pc.getByRole('alert')).toContainText('No se pudieron traer los registros de este mes');
+  await expect(pc.getByText('No hay gastos cargados')).toHaveCount(0);
   await context.close();
 });
 

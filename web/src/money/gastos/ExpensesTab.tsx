@@ -18,6 +18,7 @@ import { typedAmount, unreadableAmount } from '../typedAmount';
 import { DateTimeFields } from '../ui/DateTimeFields';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
+import { MonthNotRead } from './MonthNotRead';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
 import { readAmount } from '../../session/records/amount';
 
@@ -60,7 +61,7 @@ export function ExpensesTab({ today, month, current, onMonth }: { today: string;
   const [editing, setEditing] = useState<WithId<Expense> | null>(null);
   const [removing, setRemoving] = useState<WithId<Expense> | null>(null);
   const todayFigures = usePeriodFigures(today).figures;
-  const records = useMonthRecords(month, today, !isAdmin, 'expenses');
+  const { records, loading } = useMonthRecords(month, today, !isAdmin, 'expenses');
   const rows = byDayAndTime(records?.expenses ?? []);
   const monthTotal = rows.reduce((s, e) => s + (Number(e.amount) || 0), 0);
   const cashOut = rows.reduce((s, e) => s + (!e.method || e.method === 'efectivo' ? Number(e.amount) || 0 : 0), 0);
@@ -103,7 +104,9 @@ export function ExpensesTab({ today, month, current, onMonth }: { today: string;
           <Figure label="Sale de la caja" value={money(cashOut)} testId="exp-cash" />
         </div>
         <MonthNavigator month={month} current={current} onChange={onMonth} note={isAdmin ? undefined : 'Ves los gastos de hoy'} />
-        {rows.length === 0 ? (
+        {records === null ? (
+          <MonthNotRead loading={loading} />
+        ) : rows.length === 0 ? (
           <EmptyState icon={Receipt}>No hay gastos cargados</EmptyState>
         ) : (
           <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Gastos">

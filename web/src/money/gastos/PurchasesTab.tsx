@@ -15,13 +15,14 @@ import { Field } from '../../session/ui/Field';
 import { PaymentMethodField } from '../ui/PaymentMethodField';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
+import { MonthNotRead } from './MonthNotRead';
 import { useMonthRecords } from './monthRecords';
 
 const amountOf = (p: { amount?: unknown }) => Number(p.amount) || 0;
 
 export function PurchasesTab({ today, month, current, onMonth }: { today: string; month: string; current: string; onMonth: (m: string) => void }) {
   const { isAdmin, act } = useSession();
-  const records = useMonthRecords(month, today, false, 'purchases');
+  const { records, loading } = useMonthRecords(month, today, false, 'purchases');
   const owed = usePeriodFigures(month).figures?.owedSuppliers ?? 0;
   const [paying, setPaying] = useState<WithId<Purchase> | null>(null);
   const [removing, setRemoving] = useState<WithId<Purchase> | null>(null);
@@ -38,7 +39,9 @@ export function PurchasesTab({ today, month, current, onMonth }: { today: string
         <Figure label="Le debo a proveedores" value={money(owed)} tone={owed > 0 ? 'danger' : 'ok'} testId="buy-owed" />
       </div>
       <MonthNavigator month={month} current={current} onChange={onMonth} />
-      {rows.length === 0 ? (
+      {records === null ? (
+        <MonthNotRead loading={loading} />
+      ) : rows.length === 0 ? (
         <EmptyState icon={PackageOpen}>No hay compras cargadas este mes. Se registran solas cuando hacés un ingreso de mercadería en Inventario.</EmptyState>
       ) : (
         <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Compras">

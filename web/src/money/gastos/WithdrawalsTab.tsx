@@ -15,6 +15,7 @@ import { typedAmount, unreadableAmount } from '../typedAmount';
 import { DateTimeFields } from '../ui/DateTimeFields';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
+import { MonthNotRead } from './MonthNotRead';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
 
 type Kind = 'mercaderia' | 'dinero';
@@ -38,7 +39,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
   const products = useMemo(() => [...data.products].sort((a, b) => byName.compare(a.name, b.name)), [data.products]);
   const product = products.find((p) => p.id === productId);
   const n = Math.floor(Number(qty.replace(',', '.'))) || 0;
-  const records = useMonthRecords(month, today, !isAdmin, 'withdrawals');
+  const { records, loading } = useMonthRecords(month, today, !isAdmin, 'withdrawals');
   const rows = byDayAndTime(records?.withdrawals ?? []);
   const ownCost = rows.reduce((s, w) => s + (w.kind === 'mercaderia' ? Number(w.amount) || 0 : 0), 0);
   const drawn = rows.reduce((s, w) => s + (w.kind === 'dinero' ? Number(w.amount) || 0 : 0), 0);
@@ -136,7 +137,9 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
           <Figure label="Retiros de dinero" value={money(drawn)} testId="drawn" />
         </div>
         <MonthNavigator month={month} current={current} onChange={onMonth} note={isAdmin ? undefined : 'Ves los de hoy'} />
-        {rows.length === 0 ? (
+        {records === null ? (
+          <MonthNotRead loading={loading} />
+        ) : rows.length === 0 ? (
           <EmptyState icon={Wallet}>Nada registrado en este mes</EmptyState>
         ) : (
           <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Consumos y retiros">

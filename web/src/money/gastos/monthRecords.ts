@@ -6,9 +6,10 @@ import type { PeriodRecords, RecordKind } from '../../reports/figures';
 
 const NONE = { from: '9999-12-31', to: '9999-12-31' };
 
-export function useMonthRecords(month: string, today: string, todayOnly: boolean, kind: RecordKind): PeriodRecords | null {
+/** The month's records, or null while they come from the PC (loading) or when they could not be read. */
+export function useMonthRecords(month: string, today: string, todayOnly: boolean, kind: RecordKind): { records: PeriodRecords | null; loading: boolean } {
   const range = !todayOnly ? daysOf(month) : today.startsWith(month) ? { from: today, to: today } : NONE;
-  return usePeriodRecords(range.from, range.to, kind).records;
+  return usePeriodRecords(range.from, range.to, kind);
 }
 
 /** Newest first by day and then time (the day's text, a blank and the time). */

@@ -49,5 +49,8 @@ export function usePeriodRecords(from: string, to: string, kind?: RecordKind): {
     };
   }, [periods, from, to, kind, key, held]);
   if (held) return { records: held, loading: false };
-  return state.key === key ? { records: state.records, loading: false } : { records: state.records, loading: true };
+  if (state.key === key) return { records: state.records, loading: false };
+  // While a newer version of the same range comes, the older one stands; another range's records never do.
+  const sameRange = state.key.startsWith(`${from}|${to}|${kind ?? ''}|`);
+  return { records: sameRange ? state.records : null, loading: true };
 }
