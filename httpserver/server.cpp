@@ -17,7 +17,6 @@
 #include "export/exporter.h"
 #include "httpserver/event_stream.h"
 #include "httpserver/first_copy.h"
-#include "httpserver/io_threads.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/page_settings.h"
 #include "httpserver/routes.h"
@@ -243,16 +242,16 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-awaitable<void> acceptLoop(tcp::acceptor& acceptor, IoThreads& io, Services services) {
+awaitable<void> acceptLoop(tcp::acceptor& acceptor, Services services) {
   for (;;) {
-    asio::io_context& home = io.next();
-    auto [ec, socket] = co_await acceptor.async_accept(home, tuple);
+    auto [ec, socket] = co_await acceptor.async_accept(tuple);
     if (ec) {
       if (!acceptor.is_open()) co_return;
       continue;  // e.g. too many open files: keep serving the others
     }
     socket.set_option(tcp::no_delay(true), ec);
-    asio::co_spawn(home, session(beast::tcp_stream(std::move(socket)), services), asio::detached);
+    asio::co_spawn(acceptor.get_executor(), session(beast::tcp_stream(std::move(socket)), services),
+                   asio::detached);
   }
 }
 
@@ -307,12 +306,11 @@ Status runServer(const std::string& dataDir, int port) {
   // Declared first so it outlives the handlers that the io_context still
   // holds when it is destroyed.
   std::unique_ptr<store::DB> db;
-  // Two threads answer requests, each its own connections. A journal flush
-  // runs on the thread of the request that found none under way, right after
-  // the requests it read (so an operation is never handed to another thread
-  // and back), while the other goes on reading and queueing for the next one.
-  IoThreads io(2);
-  asio::io_context& ioc = io.first();
+  // Two threads answer requests. A journal flush runs on one of them, right
+  // after the requests it read (so an operation is never handed to another
+  // thread and back), while the other goes on serving.
+  constexpr int kIoThreads = 2;
+  asio::io_context ioc(kIoThreads);
   tcp::acceptor acceptor(ioc);
   if (Status s = listenOn(acceptor, port); !s.ok()) return s;
 
@@ -325,11 +323,11 @@ Status runServer(const std::string& dataDir, int port) {
   };
   if (Status s = store::openDB(dataDir, scheduler, db); !s.ok()) return s;
   // The records that grow with time, filed so a device's first copy and a
-  // range of old days cost what they send (first_copy.cpp). Filed on a
-  // thread of its own once the server runs, at the priority of requests (a
-  // device's first copy waits for it), while the io threads answer.
+  // range of old days cost what they send (first_copy.cpp). Filed on an io
+  // thread once the server runs, while the other one answers.
   db->fileByTime(timeFilings());
-  db->setFlushRunner([&io](std::function<void()> flush) { asio::defer(io.here(), std::move(flush)); });
+  asio::post(ioc, [d = db.get()] { d->buildTimeIndex(); });
+  db->setFlushRunner([&ioc](std::function<void()> flush) { asio::defer(ioc, std::move(flush)); });
   // The spreadsheet folder follows the changes a few seconds behind; its
   // first export runs once the server answers.
   auto exports = std::make_shared<exports::ExportState>();
@@ -342,7 +340,7 @@ Status runServer(const std::string& dataDir, int port) {
     if (quitPending.exchange(true)) return;
     asio::post(background.context(), [&] {
       db->flush();
-      io.stop();  // closes every connection, open streams included
+      ioc.stop();  // closes every connection, open streams included
     });
   };
   RouteDeps deps;
@@ -387,12 +385,12 @@ Status runServer(const std::string& dataDir, int port) {
   vendors.startPrefetch();  // on a thread of its own; requests never wait for it
   HeaderDeadlines deadlines;
   Services services{deps, deadlines, background.context().get_executor()};
-  asio::co_spawn(ioc, acceptLoop(acceptor, io, services), asio::detached);
+  asio::co_spawn(ioc, acceptLoop(acceptor, services), asio::detached);
   asio::co_spawn(ioc, deadlines.run(), asio::detached);
   exporter->exportSoon();
-  std::thread filing([d = db.get()] { d->buildTimeIndex(); });
-  io.run();
-  filing.join();
+  std::thread second([&ioc] { ioc.run(); });
+  ioc.run();
+  second.join();
   // Anything still queued is written now, and from now on by the thread that
   // submits it: work under way in the background (a removal) waits for its
   // flush, which the stopped io threads would never run.
