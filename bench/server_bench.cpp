@@ -2,7 +2,8 @@
 // several, to compare builds in one run, taking turns):
 //   server_bench HISTORY_DIR [--exe PATH]... [--seconds N] [--only empty,year,start,purge]
 // For each executable: the raw append + fdatasync of one journal line on the
-// same disk; "/api/op" at 1, 8 and 32 clients (ops/s, median and p99) with an
+// same disk (with one client, taking turns with the operations one by one);
+// "/api/op" at 1, 8 and 32 clients (ops/s, median and p99) with an
 // empty store and with the year of HISTORY_DIR loaded while saves (a backup
 // request every few seconds) and exports happen and a change stream reads;
 // start-up time, MB/s and peak memory with the year. Ratios are to the raw
@@ -29,6 +30,7 @@
 #include "common/time_text.h"
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/journal.h"
 #include "tests/support/child_process.h"
 #include "tests/support/http_client.h"
 #include "tests/support/server_process.h"
@@ -99,7 +101,7 @@ class Server {
     peakAtAnswer_ = statusMiB(pid_, "VmHWM");
   }
   ~Server() {
-    httpRequest(port_, "GET", "/api/quit");
+    httpRequest(port_, "POST", "/api/quit", "{}", "127.0.0.1", {{"Content-Type", "application/json"}});
     if (waitProcess(pid_, 60) < 0) killProcess(pid_);
   }
   int port() const { return port_; }
@@ -128,6 +130,20 @@ struct Load {
 std::string saleBody(int client, int i) {
   return R"({"op":"set","path":"sales/V-bench-)" + std::to_string(client) + "-" + std::to_string(i) +
          R"(","data":{"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"}})";
+}
+
+// The raw figure's line: as long as the journal line of a bench sale.
+std::string rawLine() {
+  return store::journalLine(1000, "2026-03-05T17:07:09.123-03:00", "set", "sales/V-bench-0-1000",
+                            R"({"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"})");
+}
+
+// One append of `line` and its flush, timed.
+double rawOnce(platform::AppendFile& f, const std::string& line) {
+  auto start = BenchClock::now();
+  f.append(line);
+  f.sync();
+  return micros(BenchClock::now() - start);
 }
 
 // `clients` connections, each sending one operation after another as a
@@ -179,16 +195,10 @@ Load runClients(int port, int clients, double seconds) {
 Load rawAppendSync(const fs::path& dir, double seconds) {
   platform::AppendFile f;
   f.open((dir / "raw.jsonl").string());
-  std::string line(230, 'x');
-  line.back() = '\n';
+  const std::string line = rawLine();
   std::vector<double> t;
   auto t0 = BenchClock::now();
-  while (micros(BenchClock::now() - t0) < seconds * 1e6) {
-    auto start = BenchClock::now();
-    f.append(line);
-    f.sync();
-    t.push_back(micros(BenchClock::now() - start));
-  }
+  while (micros(BenchClock::now() - t0) < seconds * 1e6) t.push_back(rawOnce(f, line));
   double elapsed = micros(BenchClock::now() - t0) / 1e6;
   fs::remove(dir / "raw.jsonl");
   return Load{std::move(t), elapsed};
@@ -208,6 +218,59 @@ void measureSlice(const fs::path& work, const std::function<Load()>& load, Load&
   raw.add(rawAppendSync(work, 1));
 }
 
+// One client of each server and the raw append + flush, taking turns one
+// operation at a time (in the reverse order every other turn), each after a
+// pause of 1 ms so none starts while another's after-work (a server's
+// threads going back to sleep, the disk's own) still runs: all of them see
+// the disk and the machine of the same moments, where slices a second apart
+// see their drift. The seconds are those of each one's operations alone.
+void measureTurns(const std::vector<int>& ports, const fs::path& rawFile, double seconds,
+                  std::vector<Load>& measured, Load& raw) {
+  boost::asio::io_context ioc;
+  std::vector<std::unique_ptr<beast::tcp_stream>> streams;
+  for (int port : ports) {
+    streams.push_back(std::make_unique<beast::tcp_stream>(ioc));
+    streams.back()->connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+    streams.back()->socket().set_option(tcp::no_delay(true));
+  }
+  platform::AppendFile rawOut;
+  rawOut.open(rawFile.string());
+  const std::string line = rawLine();
+  beast::flat_buffer buf;
+  auto opOnce = [&](std::size_t e, int i) {
+    http::request<http::string_body> req{http::verb::post, "/api/op", 11};
+    req.set(http::field::host, "127.0.0.1");
+    req.set(http::field::content_type, "application/json");
+    req.body() = saleBody(0, i);
+    req.prepare_payload();
+    auto start = BenchClock::now();
+    http::write(*streams[e], req);
+    http::response<http::string_body> res;
+    http::read(*streams[e], buf, res);
+    if (res.result() != http::status::ok) {
+      std::fprintf(stderr, "the server refused an operation: %d %s\n", res.result_int(), res.body().c_str());
+      std::exit(1);
+    }
+    return micros(BenchClock::now() - start);
+  };
+  const std::size_t n = ports.size() + 1;  // the last turn is the raw one
+  const auto t0 = BenchClock::now();
+  for (int i = 0; micros(BenchClock::now() - t0) < seconds * 1e6; ++i) {
+    const bool measuring = micros(BenchClock::now() - t0) > 300e3;  // after a warm-up
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t who = i % 2 ? n - 1 - k : k;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const double t = who == n - 1 ? rawOnce(rawOut, line) : opOnce(who, i);
+      if (!measuring) continue;
+      Load& into = who == n - 1 ? raw : measured[who];
+      into.latencies.push_back(t);
+      into.seconds += t / 1e6;
+    }
+  }
+  rawOut.close();
+  fs::remove(rawFile);
+}
+
 // A data folder holding the year as a server leaves it: the snapshot in the
 // store's own form, this version's mark, and (unless `firstOfDay`) today's backup.
 void prepareYear(const fs::path& canonical, const fs::path& dir, bool firstOfDay) {
@@ -223,13 +286,14 @@ void prepareYear(const fs::path& canonical, const fs::path& dir, bool firstOfDay
 // measured right after the raw figures it is compared with, and the builds
 // take turns at each step.
 void compare(const std::vector<std::string>& exes, const fs::path& canonical, const fs::path& work, double seconds,
-             const std::string& only) {
+             const std::string& only, const std::vector<int>& clientCounts) {
   auto wanted = [&only](const char* part) { return only.empty() || only.find(part) != std::string::npos; };
   fs::create_directories(work);
   std::vector<std::string> names;
   for (const auto& exe : exes) names.push_back(fs::path(exe).parent_path().parent_path().filename().string() + "/" +
                                                fs::path(exe).filename().string());
-  std::printf("\n== /api/op: ops/s and latency, each against raw append + fdatasync measured just before ==\n");
+  std::printf("\n== /api/op: ops/s and latency against raw append + fdatasync of a journal line: one client takes "
+              "turns with it op by op, more clients are measured between two seconds of it ==\n");
   if (wanted("empty")) {
     std::vector<std::unique_ptr<Server>> servers;
     for (std::size_t e = 0; e < exes.size(); ++e) {
@@ -237,9 +301,19 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
       fs::create_directories(dir);
       servers.push_back(std::make_unique<Server>(exes[e], dir));
     }
-    for (int clients : {1, 8, 32}) {
+    for (int clients : clientCounts) {
       std::printf("empty store, %d client(s):\n", clients);
       std::vector<Load> raw(exes.size()), measured(exes.size());
+      if (clients == 1) {
+        // The raw file beside the servers' journal folders: the same disk and
+        // file system, the same line, a file growing as a journal does.
+        std::vector<int> ports;
+        for (const auto& server : servers) ports.push_back(server->port());
+        Load sharedRaw;
+        measureTurns(ports, work / "empty0" / "raw.jsonl", seconds * 2, measured, sharedRaw);
+        for (std::size_t e = 0; e < exes.size(); ++e) printLoad(names[e], measured[e], sharedRaw);
+        continue;
+      }
       // Four short turns each, in alternating order, each followed by a pause
       // that lets the export it set off (5 s after its first change) run, so
       // no build is measured while another one writes its files.
@@ -262,7 +336,7 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
       servers.push_back(std::make_unique<Server>(exes[e], dir));
     }
     double yearSeconds = std::max(seconds, 6.0);  // an export 5 s after the first change
-    for (int clients : {1, 8, 32}) {
+    for (int clients : clientCounts) {
       std::printf("a year loaded, saves and exports running, a stream reading, %d client(s):\n", clients);
       std::vector<Load> raw(exes.size()), measured(exes.size());
       for (std::size_t e = 0; e < exes.size(); ++e) {
@@ -384,18 +458,25 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "uso: server_bench CARPETA_HISTORIA [--exe PROGRAMA]... [--seconds N] [--only empty,year,start,purge]\n");
+    std::fprintf(stderr, "uso: server_bench CARPETA_HISTORIA [--exe PROGRAMA]... [--seconds N] [--only empty,year,start,purge] "
+                         "[--clients 1,8,32]\n");
     return 2;
   }
   fs::path history = argv[1];
   std::vector<std::string> exes;
   std::string only;  // "empty", "year", "start", "purge" or several of them
   double seconds = 3;
+  std::vector<int> clientCounts{1, 8, 32};
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--exe") exes.push_back(fs::absolute(argv[i + 1]).string());
     if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
     if (flag == "--only") only = argv[i + 1];
+    if (flag == "--clients") {
+      clientCounts.clear();
+      std::stringstream list(argv[i + 1]);
+      for (std::string n; std::getline(list, n, ',');) clientCounts.push_back(std::atoi(n.c_str()));
+    }
   }
   if (exes.empty()) exes.push_back(TINDARO_EXE);
   signal(SIGPIPE, SIG_IGN);
@@ -418,7 +499,7 @@ int main(int argc, char** argv) {
   }
   fs::path canonical = work / "canonical" / "datos.json";
   std::printf("history: %.1f MB snapshot\n", static_cast<double>(fs::file_size(canonical)) / 1e6);
-  compare(exes, canonical, work / "run", seconds, only);
+  compare(exes, canonical, work / "run", seconds, only, clientCounts);
   fs::remove_all(work);
   return 0;
 }
