@@ -10,6 +10,7 @@
 // figures of the same run. HISTORY_DIR holds a datos.json made by
 // bench/history/generate.mjs; it is first saved in the store's own form, as a
 // server that ran once leaves it.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -280,6 +281,15 @@ void prepareYear(const fs::path& canonical, const fs::path& dir, bool firstOfDay
   std::ofstream(dir / "version.txt") << "2.0.0";
   if (!firstOfDay)
     fs::copy_file(canonical, dir / "backups" / ("datos-" + localDay(nowUnixMillis()) + ".json"));
+  // On disk before any server starts: the copies' hundreds of MB left in the
+  // page cache would otherwise be written back during the measurements, and
+  // the journal's flushes would wait behind them.
+  for (const auto& f : fs::recursive_directory_iterator(dir))
+    if (f.is_regular_file())
+      if (int fd = ::open(f.path().c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+      }
 }
 
 // The disk's speed drifts by the minute on a shared machine: each load is

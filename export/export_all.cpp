@@ -1,7 +1,9 @@
 #include "export/export_all.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <unordered_set>
 
 #include "export/lower_text.h"
 #include "platform/path.h"
@@ -159,27 +161,45 @@ void ExportState::buildChanges(const store::ChunkedDocs::View& view, const FileS
       for (auto& [m, entries] : index_[f]) std::sort(entries.begin(), entries.end(), entryBefore);
     }
   } else {
+    // Out of its month as it was, into its month as it is: gathered by month
+    // and taken in with one pass over each, since an erase or an insert at a
+    // time moves the month's later entries each time, and a busy minute
+    // brings thousands of sales into one month.
+    struct MonthChanges {
+      std::unordered_set<const store::Doc*> gone;
+      std::vector<Entry> added;
+    };
+    std::array<std::map<std::string, MonthChanges>, kMonthly> changes;
     diff(seen_, view, [&](const store::Doc* old, const store::Doc* now) {
       int f = familyOf(old ? old->path : now->path);
       if (f == kFamilies) return;
       changed[f] = true;
       if (!monthly(f)) return;
-      // Out of its month as it was, into its month as it is.
       if (old)
         if (std::string m = reading.monthOf(f, *old); !m.empty()) {
           dirtyMonths[f].insert(m);
-          auto& entries = index_[f][m];
-          std::erase_if(entries, [old](const Entry& e) { return e.doc == old; });
+          changes[f][m].gone.insert(old);
         }
       if (now)
         if (std::string m = reading.monthOf(f, *now); !m.empty()) {
           dirtyMonths[f].insert(m);
           std::string_view prefix = kInfo[f].collection;
-          Entry e{now, now->path.substr(prefix.size() + 1), fieldText(*now, kInfo[f].sortField, keyTexts_), {}};
-          auto& entries = index_[f][m];
-          entries.insert(std::upper_bound(entries.begin(), entries.end(), e, entryBefore), e);
+          changes[f][m].added.push_back(
+              Entry{now, now->path.substr(prefix.size() + 1), fieldText(*now, kInfo[f].sortField, keyTexts_), {}});
         }
     });
+    for (int f = 0; f < kMonthly; ++f)
+      for (auto& [m, change] : changes[f]) {
+        auto& entries = index_[f][m];
+        if (!change.gone.empty())
+          std::erase_if(entries, [&gone = change.gone](const Entry& e) { return gone.contains(e.doc); });
+        // Stable: a new entry goes after those equal to it, as an insert at its upper bound puts it.
+        std::stable_sort(change.added.begin(), change.added.end(), entryBefore);
+        const auto kept = static_cast<std::ptrdiff_t>(entries.size());
+        entries.insert(entries.end(), std::make_move_iterator(change.added.begin()),
+                       std::make_move_iterator(change.added.end()));
+        std::inplace_merge(entries.begin(), entries.begin() + kept, entries.end(), entryBefore);
+      }
   }
   // A file that went missing is written again.
   for (int f = 0; f < kMonthly; ++f)
@@ -265,8 +285,12 @@ void ExportState::exportChanges(const store::ChunkedDocs::View& view, const std:
 }
 
 void ExportState::exportChanges(const store::DB& db) {
+  const bool whole = first_;
   exportChanges(db.view(), db.dir() + "/" + kExportFolder);
-  platform::releaseFreeMemory();
+  // Only a whole export frees enough to be worth giving back: the release
+  // walks every heap of the process under its lock, holding up the threads
+  // that answer sales (for tens of ms, at times hundreds, with a year loaded).
+  if (whole) platform::releaseFreeMemory();
 }
 
 void exportAll(const store::DB& db) {

@@ -116,6 +116,8 @@ constexpr std::size_t kPieceBytes = 256 * 1024;
 // frees nothing under the task.
 struct CopyPieces {
   explicit CopyPieces(asio::any_io_executor streamEx) : ready(streamEx) {}
+  // Made by the task before its first piece; the stream reads it after the last.
+  std::unique_ptr<Subscriber> subscriber;
   std::mutex mu;
   std::deque<std::string> out;  // under mu
   bool finished = false;        // under mu: the last piece is in `out`
@@ -123,11 +125,28 @@ struct CopyPieces {
   asio::steady_timer ready;  // the stream waits on it; touched on the stream's executor only
 };
 
-// Picks what the first copy sends (the documents, never the whole history)
-// and encodes and compresses it piece by piece.
-void makePieces(std::shared_ptr<CopyPieces> c, store::ChunkedDocs::View view, std::vector<store::DocPtr> recent,
-                std::string text, std::shared_ptr<GzipStream> gz) {
-  std::vector<store::DocPtr> docs = firstCopyDocs(view, std::move(recent));
+// Subscribes, picks what the first copy sends (the documents, never the
+// whole history) and encodes and compresses it piece by piece. The
+// subscription is made here too, off the threads that answer requests: the
+// first reader after a start waits for the records to be filed by time.
+void makePieces(std::shared_ptr<CopyPieces> c, store::DB& db, std::shared_ptr<GzipStream> gz) {
+  if (c->abandoned) return;
+  RecentPart recent;
+  const std::int64_t now = nowUnixMillis();
+  auto subscriber =
+      std::make_unique<Subscriber>(db, [&](const store::TimeIndex& index) { recent = pickRecent(index, now); });
+  store::ChunkedDocs::View view = std::move(subscriber->sub.view);
+  c->subscriber = std::move(subscriber);
+  std::string text(kRetry);
+  if (recent.cut) {
+    finishHeld(view, recent);
+    text += kHeld;
+    text += recent.held;
+    text += kEnd;
+  }
+  text += kSnap;
+  std::vector<store::DocPtr> docs = firstCopyDocs(view, std::move(recent.docs));
+  view.clear();
   text.push_back('{');
   std::size_t next = 0;
   for (bool last = false; !last && !c->abandoned;) {
@@ -148,12 +167,9 @@ void makePieces(std::shared_ptr<CopyPieces> c, store::ChunkedDocs::View view, st
   }
 }
 
-void startPieces(asio::any_io_executor background, std::shared_ptr<CopyPieces> c, store::ChunkedDocs::View view,
-                 std::vector<store::DocPtr> recent, std::string opening, std::shared_ptr<GzipStream> gz) {
-  asio::post(background, [c, view = std::move(view), recent = std::move(recent), opening = std::move(opening),
-                          gz]() mutable {
-    makePieces(c, std::move(view), std::move(recent), std::move(opening), gz);
-  });
+void startPieces(asio::any_io_executor background, std::shared_ptr<CopyPieces> c, store::DB& db,
+                 std::shared_ptr<GzipStream> gz) {
+  asio::post(background, [c, &db, gz]() mutable { makePieces(c, db, gz); });
 }
 
 // Sends the pieces of the first copy as they come; false when the reader is gone.
@@ -200,44 +216,38 @@ asio::awaitable<void> runEventStream(beast::tcp_stream& stream, store::DB& db,
   auto st = std::make_shared<StreamState>(ex);
   TicketGuard guard(std::move(ticket), ex, st, stream);
   if (!guard.allowed) co_return;  // the device lost its access meanwhile
-  RecentPart recent;
-  const std::int64_t now = nowUnixMillis();
-  Subscriber subscriber(db, [&](const store::TimeIndex& index) { recent = pickRecent(index, now); });
-  auto& sub = subscriber.sub;
   // One deflate stream for the connection, flushed after every message.
   std::shared_ptr<GzipStream> gz = gzip ? std::make_shared<GzipStream>() : nullptr;
-  std::weak_ptr<StreamState> weak = st;
-  sub.queue->setWaker([weak] {
-    auto s = weak.lock();
-    // One wake-up covers every push until the loop drains again.
-    if (!s || s->notified.exchange(true)) return;
-    asio::post(s->wake.get_executor(), [weak] {
-      if (auto s = weak.lock()) s->wake.cancel();
-    });
-  });
-
   std::string head(kHead);
   if (gz) head += kGzipHead;
   head += "\r\n";
-  std::string opening(kRetry);
-  if (recent.cut) {
-    opening += kHeld;
-    opening += recent.held;
-    opening += kEnd;
-  }
-  opening += kSnap;
   auto pieces = std::make_shared<CopyPieces>(ex);
-  startPieces(background, pieces, std::move(sub.view), std::move(recent.docs), std::move(opening), gz);
+  startPieces(background, pieces, db, gz);
   bool ok = co_await send(stream, asio::buffer(head));
   if (ok) ok = co_await sendPieces(stream, *pieces);
   pieces->abandoned = true;
-  if (ok) asio::co_spawn(ex, watchClient(stream, st), asio::detached);
+  // Made before the first piece, so there once the last one is sent; kept
+  // with the pieces until the stream ends.
+  Subscriber* subscriber = ok ? pieces->subscriber.get() : nullptr;
+  if (subscriber) {
+    std::weak_ptr<StreamState> weak = st;
+    subscriber->sub.queue->setWaker([weak] {
+      auto s = weak.lock();
+      // One wake-up covers every push until the loop drains again.
+      if (!s || s->notified.exchange(true)) return;
+      asio::post(s->wake.get_executor(), [weak] {
+        if (auto s = weak.lock()) s->wake.cancel();
+      });
+    });
+    asio::co_spawn(ex, watchClient(stream, st), asio::detached);
+  }
+  ok = subscriber != nullptr;
 
   auto nextPing = std::chrono::steady_clock::now() + kPingEvery;
   while (ok && !st->clientGone) {
     st->notified = false;
     bool closed = false;
-    auto messages = sub.queue->drain(closed);
+    auto messages = subscriber->sub.queue->drain(closed);
     if (!messages.empty()) {
       std::string out;
       for (const auto& m : messages) {

@@ -141,11 +141,23 @@ double amountOf(std::string_view bytes) {
   return end == text.c_str() + text.size() && std::isfinite(n) ? n : 0;
 }
 
-// {"<customer id>":<signed sum>,...} of the moves filed before `since`.
-std::string carriedSums(const store::TimeIndex::Filed& filed, const std::string& since) {
+// {"<customer id>":<signed sum>,...} of the moves of the view filed before
+// `since`. Read from the view, outside the store's lock: a year of moves
+// takes long enough to hold up every sale while it is summed. Added up in the
+// order of their filing, as the index keeps them, so every device gets the
+// same sums.
+std::string carriedSums(const store::ChunkedDocs::View& view, const Cut& cut, const std::string& since) {
+  std::vector<store::TimeIndex::Entry> older;
+  const std::string prefix = std::string(cut.collection) + "/";
+  store::forEachDocUnder(view, prefix, [&](const store::DocPtr& doc) {
+    if (doc->path.find('/', prefix.size()) != std::string_view::npos) return;  // not one of its records
+    std::string_view key = keyOf(cut, doc->bytes);
+    if (key < since) older.push_back({key, doc});
+  });
+  std::sort(older.begin(), older.end(), store::TimeIndex::Before{});
   std::map<std::string, double> sums;
-  for (auto it = filed.begin(); it != filed.end() && it->key < since; ++it) {
-    std::string_view bytes = it->doc->bytes;
+  for (const auto& entry : older) {
+    std::string_view bytes = entry.doc->bytes;
     store::RawField customer = store::topField(bytes, "customerId");
     double& sum = sums[customer.isString ? std::string(customer.text) : std::string()];
     store::RawField type = store::topField(bytes, "type");
@@ -224,12 +236,19 @@ RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis) {
     store::appendJsonString(out.held, firstWholeDay(cut, since));
     if (!cut.alongside.empty()) {
       out.held += ",\"carried\":";
-      out.held += carriedSums(*filed, since);
+      out.carried.push_back({out.held.size(), &cut, since});
     }
     out.held += '}';
   }
   out.held += '}';
   return out;
+}
+
+void finishHeld(const store::ChunkedDocs::View& view, RecentPart& part) {
+  // From the last, so the places of the earlier ones stay where they were.
+  for (auto it = part.carried.rbegin(); it != part.carried.rend(); ++it)
+    part.held.insert(it->at, carriedSums(view, *static_cast<const Cut*>(it->cut), it->since));
+  part.carried.clear();
 }
 
 std::vector<store::DocPtr> firstCopyDocs(const store::ChunkedDocs::View& view, std::vector<store::DocPtr> recent) {

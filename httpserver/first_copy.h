@@ -21,8 +21,20 @@ struct RecentPart {
   // holds every document of the collection whose key is at least `since`.
   std::string held;
   bool cut = false;  // some collection was cut (else `held` need not be sent)
+  // Where the sums carried by older records go in `held`, still to be made.
+  struct Carried {
+    std::size_t at;
+    const void* cut;
+    std::string since;
+  };
+  std::vector<Carried> carried;
 };
+// Quick enough for the store's lock: only the sums of the older records are
+// left out, for finishHeld().
 RecentPart pickRecent(const store::TimeIndex& index, std::int64_t nowMillis);
+// Adds those sums to `held`, from the view the part was picked with; outside
+// the lock.
+void finishHeld(const store::ChunkedDocs::View& view, RecentPart& part);
 
 // The documents of the first copy in path order: every document of the view
 // outside the cut collections, and the recent part. Costs what it sends, not

@@ -323,10 +323,10 @@ Status runServer(const std::string& dataDir, int port) {
   };
   if (Status s = store::openDB(dataDir, scheduler, db); !s.ok()) return s;
   // The records that grow with time, filed so a device's first copy and a
-  // range of old days cost what they send (first_copy.cpp). Filed on an io
-  // thread once the server runs, while the other one answers.
+  // range of old days cost what they send (first_copy.cpp). Filed in the
+  // background once the server runs, so both io threads answer meanwhile.
   db->fileByTime(timeFilings());
-  asio::post(ioc, [d = db.get()] { d->buildTimeIndex(); });
+  asio::post(background.context(), [d = db.get()] { d->buildTimeIndex(); });
   db->setFlushRunner([&ioc](std::function<void()> flush) { asio::defer(ioc, std::move(flush)); });
   // The spreadsheet folder follows the changes a few seconds behind; its
   // first export runs once the server answers.

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "store/file_copy.h"
 #include "store/journal_reader.h"
+#include "store/replace_file.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -95,7 +96,7 @@ void takeDailyBackup(const std::string& dataDir, std::uint64_t snapshotBytes, st
       later([target] {
         // Read through the second name, so it is still the file read at start.
         std::string tmp = target + ".tmp";
-        if (copyFileInSlices(target, tmp).ok()) platform::renameReplace(tmp, target);
+        if (copyFileInSlices(target, tmp).ok()) replaceFile(tmp, target);
         else platform::removeFile(tmp);
       });
     } else {

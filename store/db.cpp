@@ -16,6 +16,7 @@
 #include "store/json_read.h"
 #include "store/merge.h"
 #include "store/paths.h"
+#include "store/replace_file.h"
 #include "store/snapshot_reader.h"
 
 namespace store {
@@ -637,7 +638,7 @@ void DB::saveHoldingSaveLock() {
     }
     Status closed = out.close();
     if (s.ok()) s = closed;
-    if (s.ok()) s = platform::renameReplace(tmp, target);
+    if (s.ok()) s = replaceFile(tmp, target);
     if (s.ok()) s = platform::syncDir(dir_);
   }
   if (!s.ok()) logError("error guardando:", s);

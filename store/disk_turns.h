@@ -10,8 +10,11 @@
 
 namespace store {
 
-// How much a background writer pushes to the disk at a time.
-inline constexpr std::size_t kDiskSlice = 256 * 1024;
+// How much a background writer pushes to the disk at a time. The disk's
+// cache is emptied by every journal flush, so the next flush pays for the
+// slice written just before it: 256 KiB tripled the flushes' p90 beside a
+// save here, 64 KiB left them near those of an idle disk.
+inline constexpr std::size_t kDiskSlice = 64 * 1024;
 
 // A journal flush is under way for the life of this object.
 class JournalFlushTurn {

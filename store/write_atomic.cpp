@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "platform/platform.h"
 #include "store/disk_turns.h"
+#include "store/replace_file.h"
 
 namespace store {
 
@@ -27,7 +28,7 @@ void writeAtomic(const std::string& path, const std::string& bytes) {
     logError("exportar:", s);
     return;
   }
-  s = platform::renameReplace(tmp, path);
+  s = replaceFile(tmp, path);
   if (!s.ok()) {
     logError("exportar:", s);
     platform::removeFile(tmp);

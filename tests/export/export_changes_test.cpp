@@ -84,6 +84,18 @@ TEST(ExportChanges, WriteWhatAWholeExportWouldWrite) {
 
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    if (round % 5 == 4) {
+      // A burst of new records of one month, all at the same time, stored
+      // out of path order: taken in together, ties in path order.
+      int family = round / 5 % 4;
+      std::string json = record(family, rng);
+      for (int k = 0; k < 30; ++k) {
+        std::string path = std::string(kCollections[family]) + "/b" + std::to_string(round) + "-" +
+                           std::to_string(k % 2 ? 100 - k : 10 + k);
+        store.set(path, json);
+        paths.push_back(path);
+      }
+    }
     // A few changes: new records, records moved to another month, deletions.
     for (int k = 0; k < 1 + static_cast<int>(rng() % 4); ++k) {
       std::string& path = paths[rng() % paths.size()];
