@@ -225,7 +225,7 @@ Response site(std::string_view path, const Request& req, const RouteDeps& deps,
     // with a dot are files.
     std::string_view file = path;
     if (path != "/" && path.find('.') == std::string_view::npos) file = "/";
-    r = deps.site.serve(file, req.ifNoneMatch);
+    r = deps.site.serve(file, req.ifNoneMatch, req.acceptEncoding);
   }
   r.set("Cache-Control", "no-cache");
   return r;

@@ -1,9 +1,12 @@
 #include "httpserver/static_files.h"
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "httpserver/embedded_files.h"
+#include "httpserver/sse_gzip.h"
 
 namespace httpserver {
 namespace {
@@ -28,15 +31,33 @@ std::string etagOf(std::string_view data) {
   return buf;
 }
 
+bool packable(std::string_view name) {
+  return name.ends_with(".js") || name.ends_with(".css") || name.ends_with(".svg");
+}
+
 struct Entry {
+  Entry(const EmbeddedFile* f, std::string tag) : file(f), etag(std::move(tag)) {}
   const EmbeddedFile* file;
   std::string etag;
+  // The file in gzip, made on its first request (empty: sent as it is), with an ETag of its own.
+  mutable std::once_flag packOnce;
+  mutable std::string packed;
+  mutable std::string packedEtag;
+
+  bool pack() const {
+    std::call_once(packOnce, [this] {
+      if (!packable(file->name)) return;
+      packed = gzipWhole(file->data);
+      if (!packed.empty()) packedEtag = etag.substr(0, etag.size() - 1) + "-gz\"";
+    });
+    return !packed.empty();
+  }
 };
 
 const Entry* find(std::string_view name) {
-  static const std::vector<Entry> entries = [] {
-    std::vector<Entry> v;
-    for (const auto& f : embeddedFiles()) v.push_back({&f, etagOf(f.data)});
+  static const std::deque<Entry> entries = [] {
+    std::deque<Entry> v;
+    for (const auto& f : embeddedFiles()) v.emplace_back(&f, etagOf(f.data));
     return v;
   }();
   for (const auto& e : entries)
@@ -66,7 +87,8 @@ std::string_view embeddedIndexPage() {
 StaticSite::StaticSite(std::string indexPage)
     : indexPage_(std::move(indexPage)), indexEtag_(etagOf(indexPage_)) {}
 
-Response StaticSite::serve(std::string_view path, std::string_view ifNoneMatch) const {
+Response StaticSite::serve(std::string_view path, std::string_view ifNoneMatch,
+                           std::string_view acceptEncoding) const {
   if (path == "/index.html") {
     Response r;
     r.status = 301;
@@ -78,7 +100,12 @@ Response StaticSite::serve(std::string_view path, std::string_view ifNoneMatch) 
     return fileReply(name, indexPage_, indexEtag_, ifNoneMatch);
   const Entry* e = find(name);
   if (!e) return textReply(404, "404 no encontrado");
-  return fileReply(name, e->file->data, e->etag, ifNoneMatch);
+  const bool packed = acceptsGzip(acceptEncoding) && e->pack();
+  Response r = packed ? fileReply(name, e->packed, e->packedEtag, ifNoneMatch)
+                      : fileReply(name, e->file->data, e->etag, ifNoneMatch);
+  if (packable(name)) r.set("Vary", "Accept-Encoding");
+  if (packed && r.status == 200) r.set("Content-Encoding", "gzip");
+  return r;
 }
 
 }  // namespace httpserver

@@ -112,7 +112,7 @@ export async function measureOnCopy(browser, { dataDir, scratch, label, script, 
   }
 }
 
-const TRACE_CATEGORIES = ['devtools.timeline', 'blink.user_timing', 'v8.execute', 'disabled-by-default-devtools.timeline'];
+export const TRACE_CATEGORIES = ['devtools.timeline', 'blink.user_timing', 'v8.execute', 'disabled-by-default-devtools.timeline'];
 
 /** A desktop window, and a phone (390×844, touch) whose CPU is slowed down 4×. */
 export const SCREEN_DEVICES = [

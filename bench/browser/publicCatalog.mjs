@@ -10,10 +10,14 @@
 // builds run side by side in the same session, their page openings taking
 // turns, so the two columns are comparable on a busy machine.
 //
+// BENCH_TRACE=FILE saves a Chromium trace of this build's last phone opening
+// (its steps are user timings: bench/browser/traceSteps.mjs sums each), and
+// BENCH_PROFILE=FILE a CPU profile of it (.cpuprofile).
+//
 //   [TINDARO_BIN_BEFORE=…/tindaro] node bench/browser/publicCatalog.mjs [HISTORY_DIR] [rounds=10]
-import { rmSync } from 'node:fs';
+import { rmSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { benchSetup, binary, launchBrowser, startServerOnCopy } from './harness.mjs';
+import { benchSetup, binary, launchBrowser, startServerOnCopy, TRACE_CATEGORIES } from './harness.mjs';
 
 const { rounds, scratch, history } = benchSetup('catalogo', 10);
 const browser = await launchBrowser();
@@ -86,7 +90,12 @@ function probe() {
   const seen = new MutationObserver(() => {
     if (window.__bench.cards === undefined && cards() > 0) {
       window.__bench.cardsSeen = performance.now();
-      requestAnimationFrame(() => setTimeout(() => (window.__bench.cards = performance.now()), 0));
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          window.__bench.cards = performance.now();
+          performance.measure('navegación → primeras tarjetas', { start: 0, end: window.__bench.cards });
+        }, 0),
+      );
       seen.disconnect();
     }
   });
@@ -115,7 +124,9 @@ async function inPage(page, what) {
       const add = [...document.querySelectorAll('ul[aria-label="Productos"] button')].find((b) => b.textContent === 'Agregar');
       add.click();
       await until(() => bar() !== undefined);
-      return { at: await painted(), ms: (await painted()) - t };
+      const at = await painted();
+      performance.measure('toque en "Agregar" → barra', { start: t, end: at });
+      return { at, ms: at - t };
     }
     const box = document.querySelector('input[aria-label="Buscar un producto"]');
     const before = document.querySelector('ul[aria-label="Productos"] > li')?.getAttribute('aria-label');
@@ -124,7 +135,9 @@ async function inPage(page, what) {
     setter.call(box, 'y');
     box.dispatchEvent(new Event('input', { bubbles: true }));
     await until(() => document.querySelector('ul[aria-label="Productos"] > li')?.getAttribute('aria-label') !== before);
-    return { ms: (await painted()) - t };
+    const at = await painted();
+    performance.measure('una letra → tarjetas', { start: t, end: at });
+    return { ms: at - t };
   }, what);
 }
 
@@ -132,8 +145,8 @@ function emptyPageFigures() {
   return { scriptDone: [], catalogAt: [], firstCards: [], usable: [], tap: [], letter: [], bytes: [], others: 0, files: new Set() };
 }
 
-/** One cold opening of "#catalogo", its figures added to `f`. */
-async function openOnce(base, options, phone, f) {
+/** One cold opening of "#catalogo", its figures added to `f`; `record` traces and profiles it when asked. */
+async function openOnce(base, options, phone, f, record = false) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   page.on('request', (r) => {
@@ -150,6 +163,13 @@ async function openOnce(base, options, phone, f) {
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: phone.cpu });
     await cdp.send('Network.emulateNetworkConditions', phone.network);
   }
+  const tracing = record && process.env.BENCH_TRACE;
+  const profiling = record && process.env.BENCH_PROFILE;
+  if (tracing) await browser.startTracing(page, { path: process.env.BENCH_TRACE, categories: TRACE_CATEGORIES });
+  if (profiling) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.start');
+  }
   await page.goto(`${base}/#catalogo`, { waitUntil: 'commit' });
   await page.waitForFunction(() => window.__bench.cards !== undefined, null, { timeout: 30_000, polling: 50 });
   const at = await page.evaluate(() => ({
@@ -165,6 +185,8 @@ async function openOnce(base, options, phone, f) {
   f.tap.push(t.ms);
   f.usable.push(t.at);
   f.letter.push((await inPage(page, 'letter')).ms);
+  if (tracing) await browser.stopTracing();
+  if (profiling) writeFileSync(process.env.BENCH_PROFILE, JSON.stringify((await cdp.send('Profiler.stop')).profile));
   await context.close();
 }
 
@@ -178,7 +200,10 @@ try {
     const figures = servers.map(() => emptyPageFigures());
     // The builds take turns, round by round.
     for (let i = 0; i < rounds; i++) {
-      for (const [k, [, server]] of servers.entries()) await openOnce(server.base, options, phone, figures[k]);
+      for (const [k, [, server]] of servers.entries()) {
+        const record = phone !== null && i === rounds - 1 && k === servers.length - 1;
+        await openOnce(server.base, options, phone, figures[k], record);
+      }
     }
     pages.push([device, servers.map(([label], k) => [label, figures[k]])]);
   }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
-#include <zlib.h>
 
+#include "../support/gunzip.h"
 #include "../support/response_header.h"
 #include "../support/temp_dir.h"
 #include "httpserver/sha256.h"
@@ -23,25 +23,6 @@ const std::string kJpegBase64 = "/9j/4AAQSkZJRgABAQ==";
 const std::string kJpegBytes("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01", 13);
 const std::string kJpeg = "data:image/jpeg;base64," + kJpegBase64;
 const std::string kPan = "https://fotos.example/pan.jpg";
-
-// A whole gzip body, inflated; "<broken>" when it does not inflate to its end.
-std::string gunzip(const std::string& bytes) {
-  z_stream z{};
-  if (inflateInit2(&z, 15 + 16) != Z_OK) return "<broken>";
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  std::string out;
-  char buf[4096];
-  int r = Z_OK;
-  while (r == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    r = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, sizeof buf - z.avail_out);
-  }
-  inflateEnd(&z);
-  return r == Z_STREAM_END ? out : "<broken>";
-}
 
 // The version the catalog gives a picture.
 std::string versionOf(const std::string& image) {

@@ -30,6 +30,46 @@ describe('money', () => {
   });
 });
 
+describe('money and qtyText write what the es-AR number formats of Intl write', () => {
+  const pesos = new Intl.NumberFormat('es-AR', {
+    style: 'currency',
+    currency: 'ARS',
+    minimumFractionDigits: 0,
+    maximumFractionDigits: 0,
+    signDisplay: 'negative',
+  });
+  const quantities = new Intl.NumberFormat('es-AR', { maximumFractionDigits: 3 });
+
+  // Halves and near-halves at both roundings, carries through nines, the sign of
+  // what rounds to zero, grouping at every width, exponent forms, the extremes.
+  const edges = [
+    0, -0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, 0.4999, 999.5, 9999.5, -999.5, 99999.9999,
+    1.0005, 1.0015, 2.0005, 0.0005, -0.0005, 0.0004999, 1.9995, 9.9995, -9.9995, 0.1 + 0.2, 4.1000000000000005,
+    1, 12, 123, 1234, 12345, 123456, 1234567, 12345678, 123456789.1235, -1234567.891, 1000, 100000, 1000000,
+    4503599627370495.5, 2 ** 53, 2 ** 60, 1e16, 1e20, 1e21, 1.5e21, 1e23, -1e23, 1.7976931348623157e308,
+    1e-7, 1.2345e-7, 5e-324, -5e-324, 0.0001, -0.0001,
+  ];
+  // A fixed pseudo-random sweep: whole pesos, cents, thousandths, across every magnitude.
+  let seed = 12345;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31;
+  const sweep = Array.from({ length: 3000 }, (_, i) => {
+    const size = 10 ** Math.floor(next() * 13);
+    const value = next() * size;
+    const shapes = [Math.round(value), Math.round(value * 100) / 100, Math.round(value * 1000) / 1000, value];
+    const shaped = shapes[i % shapes.length] ?? value;
+    return next() < 0.3 ? -shaped : shaped;
+  });
+
+  it.each(edges.map((n) => [n]))('%s', (n) => {
+    expect([money(n), qtyText(n)]).toEqual([pesos.format(n), quantities.format(n)]);
+  });
+
+  it('agrees on a sweep of 3,000 amounts and quantities', () => {
+    const differing = sweep.filter((n) => money(n) !== pesos.format(n) || qtyText(n) !== quantities.format(n));
+    expect(differing).toEqual([]);
+  });
+});
+
 describe('dayText', () => {
   it.each([
     ['2025-03-14', false, '14/03'],

@@ -1,13 +1,8 @@
 // Text forms of amounts and days shared by every screen.
+import { unsignedDecimal } from './decimalText';
 import { localDay, localTime } from './records/clock';
 
-const pesos = new Intl.NumberFormat('es-AR', {
-  style: 'currency',
-  currency: 'ARS',
-  minimumFractionDigits: 0,
-  maximumFractionDigits: 0,
-  signDisplay: 'negative',
-});
+const NBSP = '\u00a0';
 
 /**
  * An amount in Argentine pesos, rounded to a whole peso (halves away from zero),
@@ -20,7 +15,9 @@ const pesos = new Intl.NumberFormat('es-AR', {
  * Not-a-number and infinities count as 0; amounts that round to zero show "$ 0".
  */
 export function money(n: number): string {
-  return pesos.format(Number.isFinite(n) ? n : 0);
+  const amount = Number.isFinite(n) ? n : 0;
+  const { text, zero } = unsignedDecimal(amount, 0);
+  return `${amount < 0 && !zero ? '-' : ''}$${NBSP}${text}`;
 }
 
 const DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
@@ -58,14 +55,15 @@ export function dayTimeText(instant: string | null | undefined): string {
   return `${day}/${month} ${localTime(d)}`;
 }
 
-const quantities = new Intl.NumberFormat('es-AR', { maximumFractionDigits: 3 });
-
 /**
  * A quantity or a stock as people write it here: a decimal comma and at most
  * three decimals ("2,5", "0,125"), so sums of fractions never show binary noise.
+ * A negative one keeps its sign even when it rounds to zero ("-0"), as Intl writes it.
  */
 export function qtyText(n: number): string {
-  return quantities.format(Number.isFinite(n) ? n : 0);
+  const q = Number.isFinite(n) ? n : 0;
+  const negative = q < 0 || Object.is(q, -0);
+  return `${negative ? '-' : ''}${unsignedDecimal(q, 3).text}`;
 }
 
 /** A count with its noun in the singular for exactly one: "1 producto", "3 productos", "2,5 artículos". */

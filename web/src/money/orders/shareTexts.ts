@@ -2,13 +2,13 @@
 // posts for Facebook and Instagram, made from the products in stock.
 import { money } from '../../session/format';
 import type { Product } from '../../session/records/types';
+import { compareNames } from '../../session/nameOrder';
 
 type Listed = Pick<Product, 'name' | 'price' | 'category' | 'stock' | 'minStock' | 'expiry'>;
 
 /** The category a product is listed under when it has none. */
 export const NO_CATEGORY = 'Varios';
 
-const byName = new Intl.Collator('es', { numeric: true });
 
 /** In stock and not expired: an expiry day before today leaves a product out; none keeps it. */
 export function isShown(p: Pick<Product, 'stock' | 'expiry'>, today: string): boolean {
@@ -51,7 +51,7 @@ export function priceListText(shown: readonly Listed[], included: readonly strin
   const name = shop.shopName.trim();
   const lines = [name ? `*${name}* · Lista de precios` : '*Lista de precios*', `Actualizada el ${numericDay(today)}`, ''];
   for (const category of included) {
-    const products = shown.filter((p) => categoryOf(p) === category).sort((a, b) => byName.compare(a.name, b.name));
+    const products = shown.filter((p) => categoryOf(p) === category).sort((a, b) => compareNames(a.name, b.name));
     if (products.length === 0) continue;
     lines.push(`*${category}*`, ...products.map((p) => `• ${p.name}: ${money(p.price)}`), '');
   }

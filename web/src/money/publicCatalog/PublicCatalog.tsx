@@ -3,7 +3,7 @@
 // becomes a WhatsApp message to the shop. It reads only the public catalog
 // route: no name, shift or approval, and nothing else of the shop.
 import { Minus, Plus, ShoppingBag } from 'lucide';
-import { useDeferredValue, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { memo, startTransition, useCallback, useDeferredValue, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { ProductPicture } from '../../catalog/ProductPicture';
 import { money, qtyText } from '../../session/format';
 import { APP_NAME, TAGLINE, windowTitle } from '../../session/shell/appText';
@@ -18,8 +18,17 @@ import { categoryChips, visibleProducts, type PublicProduct, type PublicShop } f
 import { CatalogFeed } from './catalogFeed';
 import { addOne, cartLines, orderLink, orderMessage, removeAll, removeOne, subtotalOf, unitsOf, type Cart, type CartLine } from './cartRules';
 
-// Cards are drawn a page at a time as the list scrolls, so a slow phone shows the first screen at once.
+// Cards are drawn a screenful first and then a page at a time as the list
+// scrolls, so a slow phone draws only what it shows before it can be used.
 const PAGE = 24;
+const CARD_HEIGHT = 72;
+
+/** How many cards fill the window: one column on a phone, two from 640 px (the grid's sm:grid-cols-2). */
+function firstScreenful(): number {
+  if (typeof window === 'undefined') return PAGE;
+  const rows = Math.ceil(window.innerHeight / CARD_HEIGHT);
+  return Math.max(8, rows * (window.innerWidth >= 640 ? 2 : 1));
+}
 
 export function PublicCatalog({ feed: given }: { feed?: CatalogFeed }) {
   const [feed] = useState(() => given ?? new CatalogFeed());
@@ -49,14 +58,22 @@ function CatalogView({ products, shop }: { products: PublicProduct[]; shop: Publ
   const [category, setCategory] = useState<string | null>(null);
   const [cart, setCart] = useState<Cart>(() => new Map());
   const [sheetOpen, setSheetOpen] = useState(false);
-  const [limit, setLimit] = useState(PAGE);
-
   const byId = useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
   const chips = useMemo(() => categoryChips(products), [products]);
   const chosen = category !== null && chips.includes(category) ? category : null;
   const cards = useMemo(() => visibleProducts(products, chosen, search), [products, chosen, search]);
   const lines = useMemo(() => cartLines(cart, byId), [cart, byId]);
-  useEffect(() => setLimit(PAGE), [chosen, search]);
+  const add = useCallback((id: string) => setCart((c) => addOne(c, id)), []);
+  const remove = useCallback((id: string) => setCart((c) => removeOne(c, id)), []);
+
+  const [first] = useState(firstScreenful);
+  // How far the list is drawn, for this search and category; a new search or
+  // category starts again from the first screenful, a live price change does not.
+  const filter = `${chosen ?? ''}\u0000${search}`;
+  const [drawn, setDrawn] = useState({ filter, limit: first });
+  const limit = drawn.filter === filter ? drawn.limit : first;
+  // A page more, drawn where it does not hold up a tap or a letter typed meanwhile.
+  const showMore = useCallback(() => startTransition(() => setDrawn({ filter, limit: limit + PAGE })), [filter, limit]);
 
   return (
     <div className="min-h-dvh bg-bg pb-24 text-fg">
@@ -100,17 +117,11 @@ function CatalogView({ products, shop }: { products: PublicProduct[]; shop: Publ
         ) : (
           <ul aria-label="Productos" className="grid gap-2 sm:grid-cols-2">
             {cards.slice(0, limit).map((p) => (
-              <ProductCard
-                key={p.id}
-                product={p}
-                qty={cart.get(p.id) ?? 0}
-                add={() => setCart((c) => addOne(c, p.id))}
-                remove={() => setCart((c) => removeOne(c, p.id))}
-              />
+              <ProductCard key={p.id} product={p} qty={cart.get(p.id) ?? 0} add={add} remove={remove} />
             ))}
           </ul>
         )}
-        {cards.length > limit && <MoreWhenSeen onSeen={() => setLimit((n) => n + PAGE)} />}
+        {cards.length > limit && <MoreWhenSeen key={limit} onSeen={showMore} />}
         <footer className="py-6 text-center text-sm text-fg-muted">
           <p>Los precios pueden cambiar sin aviso. Consultá disponibilidad al hacer el pedido.</p>
           <p className="mt-2">{`${APP_NAME} · ${TAGLINE}`}</p>
@@ -152,7 +163,15 @@ function Chip({ pressed, onClick, children }: { pressed: boolean; onClick: () =>
   );
 }
 
-function ProductCard({ product: p, qty, add, remove }: { product: PublicProduct; qty: number; add: () => void; remove: () => void }) {
+interface CardProps {
+  product: PublicProduct;
+  qty: number;
+  add: (id: string) => void;
+  remove: (id: string) => void;
+}
+
+// Drawn again only when its own product or quantity changes: a tap redraws one card, not the list.
+const ProductCard = memo(function ProductCard({ product: p, qty, add, remove }: CardProps) {
   return (
     <li aria-label={p.name} className="flex items-center gap-3 rounded-lg border border-border bg-surface p-2">
       <ProductPicture product={p} size={56} />
@@ -161,23 +180,23 @@ function ProductCard({ product: p, qty, add, remove }: { product: PublicProduct;
         <p className="font-bold tabular-nums text-accent-text">{money(p.price)}</p>
       </div>
       {qty === 0 ? (
-        <Button size="small" onClick={add}>
+        <Button size="small" onClick={() => add(p.id)}>
           Agregar
         </Button>
       ) : (
         <div className="flex items-center gap-1">
-          <IconButton icon={Minus} label="Quitar uno" onClick={remove} />
+          <IconButton icon={Minus} label="Quitar uno" onClick={() => remove(p.id)} />
           <span className="min-w-8 text-center font-bold tabular-nums" aria-label={`${qty} en el pedido`}>
             {qty}
           </span>
-          <IconButton icon={Plus} label="Agregar uno" variant="primary" onClick={add} />
+          <IconButton icon={Plus} label="Agregar uno" variant="primary" onClick={() => add(p.id)} />
         </div>
       )}
     </li>
   );
-}
+});
 
-/** Asks for more cards when the end of the drawn ones comes into view. */
+/** Asks for more cards when the end of the drawn ones comes into view (drawn anew, so watched anew, after each page). */
 function MoreWhenSeen({ onSeen }: { onSeen: () => void }) {
   const [el, setEl] = useState<HTMLDivElement | null>(null);
   useEffect(() => {

@@ -97,4 +97,19 @@ describe('the catalog route as the view reads it', () => {
     expect(data.shop).toEqual({ shopName: '', shopPhone: '', deliveryFee: 0, deliveryZone: '', logo: '/api/catalog/logo?v=L1' });
     expect(readCatalog(null)).toEqual({ products: [], shop: { shopName: '', shopPhone: '', deliveryFee: 0, deliveryZone: '', logo: '' } });
   });
+
+  it('orders like the Spanish collator with numbers by value, and searches on folded name, category and brand', () => {
+    const names = [
+      'Agua 10 L', 'agua 2 l', 'Agua 2 L', 'Ágil', 'agil', 'Zapallo', 'zanahoria', 'Ñandú', 'Nuez', 'Ñoqui 500g', 'Ñoqui 1000g',
+      'Café', 'cafe', 'CAFÉ molido', 'café-molido', 'Yerba 1 kg', 'Yerba 0,5 kg', 'Yerba 500 g', '10 huevos', '2 huevos', '  espacio',
+      'x', 'X 2', 'x10', 'x9', 'Ø', 'über', 'Uva', 'Vino 750 ml', 'Vino 1125 ml', 'ölfilter',
+    ];
+    // Shuffled in a fixed way, so the order comes from the names alone.
+    const shuffled = names.map((name, i) => ({ id: `p${(i * 7) % names.length}`, name, price: 1, category: 'Rubro Ñ', brand: 'Marca É' }));
+    const data = readCatalog({ products: [...shuffled].reverse() });
+    const collator = new Intl.Collator('es', { numeric: true });
+    expect(data.products.map((p) => p.name)).toEqual([...names].sort((a, b) => collator.compare(a, b)));
+    const fold = (t: string) => t.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+    for (const p of data.products) expect(p.search).toBe(fold(`${p.name}\n${p.category}\n${p.brand}`));
+  });
 });

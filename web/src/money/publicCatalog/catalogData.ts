@@ -4,6 +4,7 @@
 import { fold } from '../../counter/barcode/fold';
 import { isJsonObject } from '../../data/json';
 import { toNumber, toText } from '../../session/records/num';
+import { compareNames } from '../../session/nameOrder';
 
 export interface PublicProduct {
   id: string;
@@ -15,6 +16,12 @@ export interface PublicProduct {
   image: string;
   /** Folded name, category and brand, for the search. */
   search: string;
+}
+
+/** A product as read, with a rough order key for its name (see readCatalog). */
+interface ReadProduct {
+  product: PublicProduct;
+  key: string;
 }
 
 export interface PublicShop {
@@ -32,10 +39,14 @@ export interface PublicCatalogData {
   shop: PublicShop;
 }
 
-const byName = new Intl.Collator('es', { numeric: true });
 const ROUTE = '/api/catalog';
 
-function productOf(v: unknown): PublicProduct | null {
+// Folded, with every run of digits padded, so that plain string order is
+// nearly the collator's: "agua 00…02 l" before "agua 00…10 l".
+const DIGITS = /\d+/g;
+const roughKey = (folded: string) => folded.replace(DIGITS, (d) => d.padStart(16, '0'));
+
+function productOf(v: unknown): ReadProduct | null {
   if (!isJsonObject(v)) return null;
   const id = toText(v.id);
   if (!id) return null;
@@ -43,15 +54,17 @@ function productOf(v: unknown): PublicProduct | null {
   const category = toText(v.category).trim();
   const brand = toText(v.brand);
   const photo = toText(v.photo);
-  return {
+  const folded = fold(name);
+  const product = {
     id,
     name,
     price: toNumber(v.price),
     category,
     brand,
     image: photo ? `${ROUTE}/photo/${encodeURIComponent(id)}?v=${encodeURIComponent(photo)}` : '',
-    search: fold(`${name}\n${category}\n${brand}`),
+    search: `${folded}\n${fold(category)}\n${fold(brand)}`,
   };
+  return { product, key: roughKey(folded) };
 }
 
 /** The route's body as the view uses it; anything unreadable reads as an empty catalog. */
@@ -59,8 +72,13 @@ export function readCatalog(body: unknown): PublicCatalogData {
   const o = isJsonObject(body) ? body : {};
   const s = isJsonObject(o.shop) ? o.shop : {};
   const logo = toText(s.logo);
-  const products = (Array.isArray(o.products) ? o.products : []).map(productOf).filter((p): p is PublicProduct => p !== null);
-  products.sort((a, b) => byName.compare(a.name, b.name));
+  const read = (Array.isArray(o.products) ? o.products : []).map(productOf).filter((p): p is ReadProduct => p !== null);
+  // The collator decides the order, but a slow phone pays for every comparison:
+  // sorted first by the cheap key, the list is nearly in order already, and the
+  // sort (a merge of runs) then asks the collator about once per product.
+  read.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  const products = read.map((r) => r.product);
+  products.sort((a, b) => compareNames(a.name, b.name));
   return {
     products,
     shop: {
