@@ -32,6 +32,8 @@ function report(label, r) {
   row('venta en otro equipo → gráfico "Ventas por hora"', r.saleToHourly);
   row('pestaña "Reporte mensual" → cálculo y gráficos', r.openMonth);
   row('venta en otro equipo → "Cálculo del mes"', r.saleToMonth);
+  // A checkout older than this figure does not give it.
+  if (!Number.isNaN(r.saleInCopy?.median ?? NaN)) row('  de ellos: hasta la copia del equipo (servidor y red)', r.saleInCopy);
   row('pestaña "Ventas (anular)" → ventas del día', r.openSales);
   row('imagen del día (dibujo y JPEG)', r.dayPicture);
   row('imagen del mes (dibujo y JPEG)', r.monthPicture);
@@ -39,7 +41,7 @@ function report(label, r) {
     ` heap ${r.heapMB.toFixed(0)} MB${r.heapAfterGcMB === undefined ? '' : ` (${r.heapAfterGcMB.toFixed(0)} MB tras GC)`}\n`);
 }
 
-const TIMED = ['openDay', 'saleToHourly', 'openMonth', 'saleToMonth', 'openSales', 'dayPicture', 'monthPicture'];
+const TIMED = ['openDay', 'saleToHourly', 'openMonth', 'saleToMonth', 'saleInCopy', 'openSales', 'dayPicture', 'monthPicture'];
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
@@ -57,7 +59,7 @@ async function interleaved(builds, label, options, slowdown) {
     const order = i % 2 === 0 ? builds.map((_, j) => j) : builds.map((_, j) => builds.length - 1 - j);
     for (const j of order) {
       const r = await screens[j].page.evaluate(run, 1);
-      for (const k of TIMED) samples[j][k].push(r[k].median);
+      for (const k of TIMED) samples[j][k].push(r[k]?.median ?? NaN);
       last[j] = r;
     }
   }

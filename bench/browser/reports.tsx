@@ -12,7 +12,7 @@ import { addDays, dayAndHour, localDay } from '../../web/src/session/records/clo
 import type { Session } from '../../web/src/session/state/session';
 import { startApp } from './appStart';
 import { painted, until as untilShown } from './screenSteps';
-import { figures, now, pause, type Figures } from './timing';
+import { figures, now, pause, took, type Figures } from './timing';
 
 export interface ReportsBenchResult {
   docs: number;
@@ -23,6 +23,8 @@ export interface ReportsBenchResult {
   openSales: Figures;
   saleToHourly: Figures;
   saleToMonth: Figures;
+  /** From the other device's write until the sale is in this device's copy (the server and the network). */
+  saleInCopy: Figures;
   dayPicture: Figures;
   monthPicture: Figures;
   dayPictureBytes: number;
@@ -50,6 +52,8 @@ function until(ready: () => boolean, what = 'la página'): Promise<void> {
 
 let session: Session;
 let layer: DataLayer;
+/** When the copy last changed (its listeners run in order: this one after the session's). */
+let changedAt = 0;
 
 const region = (name: string) => document.querySelector(`section[aria-label="${name}"]`);
 const nbsp = (t: string | null | undefined) => (t ?? '').replace(/\u00a0/g, ' ');
@@ -111,6 +115,7 @@ async function toCounter(): Promise<void> {
 
 window.setupReportsBench = async () => {
   ({ session, layer } = await startApp());
+  layer.listen(() => (changedAt = now()));
   return { sales: session.getSnapshot().data.allSales.length };
 };
 
@@ -120,6 +125,7 @@ window.runReportsBench = async (rounds: number) => {
   const openSales: number[] = [];
   const saleToHourly: number[] = [];
   const saleToMonth: number[] = [];
+  const saleInCopy: number[] = [];
   const dayPicture: number[] = [];
   const monthPicture: number[] = [];
   const today = () => localDay(new Date());
@@ -132,7 +138,7 @@ window.runReportsBench = async (rounds: number) => {
     let t = now();
     location.hash = '#informes';
     await until(() => dayTabShown(sold), 'pestaña del día');
-    openDay.push((await painted()) - t);
+    openDay.push(took('openDay', t, await painted()));
     await pause(300);
 
     // A sale from another device until the hourly chart shows it.
@@ -141,27 +147,29 @@ window.runReportsBench = async (rounds: number) => {
     t = now();
     await postSale(i, 1000 + i);
     await until(() => hourlyShows(hour, before + 1000 + i), 'venta en el gráfico por hora');
-    saleToHourly.push((await painted()) - t);
+    saleInCopy.push(took('saleInCopy', t, changedAt));
+    saleToHourly.push(took('saleToHourly', t, await painted()));
     await pause(300);
 
     t = now();
     tab('Reporte mensual').click();
     await until(monthShown, 'pestaña del mes');
-    openMonth.push((await painted()) - t);
+    openMonth.push(took('openMonth', t, await painted()));
     await pause(300);
 
     const revenue = session.periods.figures(month)?.revenue ?? 0;
     t = now();
     await postSale(i + rounds, 2000 + i);
     await until(() => monthShows(revenue + 2000 + i), 'venta en el cálculo del mes');
-    saleToMonth.push((await painted()) - t);
+    saleInCopy.push(took('saleInCopy', t, changedAt));
+    saleToMonth.push(took('saleToMonth', t, await painted()));
     await pause(300);
 
     const listed = (await session.periods.records(today(), today())).sales.length;
     t = now();
     tab('Ventas (anular)').click();
     await until(() => salesShown(listed), 'lista de ventas');
-    openSales.push((await painted()) - t);
+    openSales.push(took('openSales', t, await painted()));
     await pause(50);
   }
 
@@ -205,6 +213,7 @@ window.runReportsBench = async (rounds: number) => {
     openSales: figures(openSales),
     saleToHourly: figures(saleToHourly),
     saleToMonth: figures(saleToMonth),
+    saleInCopy: figures(saleInCopy),
     dayPicture: figures(dayPicture),
     monthPicture: figures(monthPicture),
     dayPictureBytes: dayBytes,

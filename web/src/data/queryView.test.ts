@@ -16,8 +16,10 @@ function random(seed: number) {
 
 // Equal keys have no defined order: compare the keys in order, and which
 // paths hold each key, except the last group, which the limit may cut.
-function sameResult(view: QueryView, copy: LocalCopy, shape: QueryShape) {
+function sameResult(view: QueryView<Shown>, copy: LocalCopy, shape: QueryShape) {
   const field = shape.orders[0]!.field;
+  // What the rows are handed out as follows them, made once per row.
+  expect(view.shownResult()).toEqual(view.result().map((r) => ({ path: r.path, doc: r.doc })));
   const got = view.result().map((r) => ({ path: r.path, key: sortKey(r.doc, field) }));
   const want = runQuery(copy, shape).map(([path, doc]) => ({ path, key: sortKey(doc, field) }));
   expect(got.map((r) => r.key)).toEqual(want.map((r) => r.key));
@@ -28,6 +30,11 @@ function sameResult(view: QueryView, copy: LocalCopy, shape: QueryShape) {
     return out;
   };
   expect(groups(got)).toEqual(groups(want));
+}
+
+interface Shown {
+  path: string;
+  doc: JsonValue;
 }
 
 describe('QueryView', () => {
@@ -44,7 +51,8 @@ describe('QueryView', () => {
     const rnd = random(7);
     const copy = new LocalCopy();
     const shape: QueryShape = { path: 's', orders, filters, limits };
-    const view = new QueryView(copy, shape);
+    let made = 0;
+    const view = new QueryView<Shown>(copy, shape, (r) => (made++, { path: r.path, doc: r.doc }));
     let n = 0;
     const doc = (): JsonValue => {
       const r = rnd();
@@ -64,8 +72,10 @@ describe('QueryView', () => {
         else copy.set(path, doc());
       }
       if (round === 30) copy.replace({ 's/z': doc(), 's/y': doc() });
+      const before = made;
       view.refresh();
       sameResult(view, copy, shape);
+      if (changes < 6 && round !== 30) expect(made - before).toBeLessThanOrEqual(changes);
     }
   });
 

@@ -2,7 +2,9 @@
 // change log: a change moves one row (a binary search and one splice) instead
 // of sorting the whole collection again. A sale arriving in a store with a
 // year of sales costs the sales window a few microseconds, not a new sort of
-// a hundred thousand documents.
+// a hundred thousand documents. What the listeners are handed for each row
+// (its snapshot) is made once, when the row is, and kept beside it in the
+// same order, so a change does not go through every row of the window again.
 import type { JsonValue } from './json';
 import type { LocalCopy } from './localCopy';
 import { compareKeys, passes, sortKey, type QueryShape, type SortKey } from './query';
@@ -13,16 +15,19 @@ export interface Row {
   readonly key: SortKey;
 }
 
-export class QueryView {
+export class QueryView<S = Row> {
   private version = -1;
   private rows: Row[] = []; // every matching document, sorted (the limit is applied on reading)
+  private shown: S[] = []; // what each row is handed out as, in the same order
   private readonly byPath = new Map<string, Row>();
   private readonly field: string;
   private readonly sign: number;
 
+  /** `show` makes what a row is handed out as (`shown`); by default the row itself. */
   constructor(
     private readonly copy: LocalCopy,
     private readonly shape: QueryShape,
+    private readonly show: (row: Row) => S = (row) => row as unknown as S,
   ) {
     const order = shape.orders[0];
     if (!order) throw new Error('QueryView needs an ordered query');
@@ -46,8 +51,17 @@ export class QueryView {
 
   /** The result rows, limited; a new array after every change. */
   result(): Row[] {
+    return this.limited(this.rows);
+  }
+
+  /** What the result rows are handed out as, limited, in their order; a new array on every call. */
+  shownResult(): S[] {
+    return this.limited(this.shown);
+  }
+
+  private limited<T>(list: T[]): T[] {
     const limit = this.shape.limits[0];
-    return limit === undefined ? this.rows.slice() : this.rows.slice(0, Math.max(0, limit));
+    return limit === undefined ? list.slice() : list.slice(0, Math.max(0, limit));
   }
 
   private compare(a: SortKey, b: SortKey): number {
@@ -69,6 +83,7 @@ export class QueryView {
     }
     rows.sort((a, b) => this.compare(a.key, b.key));
     this.rows = rows;
+    this.shown = rows.map(this.show);
   }
 
   private update(path: string): void {
@@ -77,12 +92,16 @@ export class QueryView {
     const present = this.copy.has(path) && passes(doc as JsonValue, this.shape.filters);
     if (old && present && old.doc === doc) return;
     if (old) {
-      this.rows.splice(this.indexOf(old), 1);
+      const at = this.indexOf(old);
+      this.rows.splice(at, 1);
+      this.shown.splice(at, 1);
       this.byPath.delete(path);
     }
     if (!present) return;
     const row = this.makeRow(path, doc as JsonValue);
-    this.rows.splice(this.upperBound(row.key), 0, row);
+    const at = this.upperBound(row.key);
+    this.rows.splice(at, 0, row);
+    this.shown.splice(at, 0, this.show(row));
     this.byPath.set(path, row);
   }
 

@@ -8,7 +8,9 @@ import { QueryView } from './queryView';
 import {
   documentSnapshot,
   idOf,
+  presentSnapshot,
   querySnapshot,
+  snapshotOfDocs,
   type DocumentSnapshot,
   type QuerySnapshot,
 } from './snapshots';
@@ -126,14 +128,12 @@ export class Query<T = DocumentData> {
     // change this result: the callback then gets the snapshot it had, without
     // a walk of the collection. Ordered queries follow changes row by row.
     const copy = this.backend.copy;
-    const view = this.shape.orders.length > 0 ? new QueryView(copy, this.shape) : undefined;
+    const view = this.shape.orders.length > 0 ? new QueryView(copy, this.shape, (r) => presentSnapshot<T>(r.path, r.doc)) : undefined;
     let version = -1;
     let snap: QuerySnapshot<T> | undefined;
     return this.backend.listen(() => {
       if (view) {
-        if (view.refresh() || !snap) {
-          snap = querySnapshot<T>(view.result().map((r) => [r.path, r.doc] as const));
-        }
+        if (view.refresh() || !snap) snap = snapshotOfDocs(view.shownResult());
       } else {
         const now = copy.versionOf(this.shape.path);
         if (!snap || now !== version) snap = querySnapshot<T>(runQuery(copy, this.shape));

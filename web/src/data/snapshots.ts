@@ -61,7 +61,8 @@ export function storedData(snap: DocumentSnapshot<unknown>): JsonValue | undefin
 // snapshot can serve every result that holds it.
 const cached = new WeakMap<object, DocumentSnapshot<unknown>>();
 
-function presentSnapshot<T>(path: string, doc: JsonValue): DocumentSnapshot<T> {
+/** The snapshot of a document present in the copy: the same object for as long as the document is. */
+export function presentSnapshot<T>(path: string, doc: JsonValue): DocumentSnapshot<T> {
   if (typeof doc !== 'object' || doc === null) return documentSnapshot<T>(path, doc, true);
   let snap = cached.get(doc);
   if (!snap) {
@@ -72,7 +73,12 @@ function presentSnapshot<T>(path: string, doc: JsonValue): DocumentSnapshot<T> {
 }
 
 export function querySnapshot<T>(rows: readonly (readonly [string, JsonValue])[]): QuerySnapshot<T> {
-  const docs = Object.freeze(rows.map(([path, doc]) => presentSnapshot<T>(path, doc)));
+  return snapshotOfDocs(rows.map(([path, doc]) => presentSnapshot<T>(path, doc)));
+}
+
+/** A query's result from its documents' snapshots, in order; the array becomes the result's own. */
+export function snapshotOfDocs<T>(list: DocumentSnapshot<T>[]): QuerySnapshot<T> {
+  const docs = Object.freeze(list);
   return Object.freeze({
     docs,
     size: docs.length,

@@ -1,12 +1,13 @@
 // The day's cash closing: the day's summary, the opening fund, the count
 // (blind when the shop wants it so), the result, the closing and the archive
 // of closings. The reports page shows it on its tab "Cierre de caja".
-import { useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { cashClosingFigures, expectedCash, usePeriodFigures, type PeriodFigures } from '../../reports/figures';
 import { longDayLabel } from '../../reports/dateLabels';
 import { dayText, dayTimeText, money } from '../../session/format';
 import { readAmount } from '../../session/records/amount';
 import { methodLabel } from '../../session/records/lists';
+import type { CashClosing, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
 import { useLocalDay } from '../../session/useLocalDay';
 import { Button } from '../../session/ui/Button';
@@ -181,26 +182,32 @@ export function CashClosingCard({ day: sharedDay, onDay }: CashClosingCardProps 
         </>
       )}
 
-      {archive.length > 0 && (
-        <div>
-          <h3 className="mb-1 font-bold">Cajas cerradas (archivo)</h3>
-          <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Cajas cerradas">
-            {archive.map((c) => (
-              <li key={c.id}>
-                <button type="button" className="flex w-full flex-wrap items-center gap-2 px-3 py-2 text-left text-sm hover:bg-surface-2" onClick={() => setDay(c.id)}>
-                  <span className="font-semibold">{dayText(c.id, true)}</span>
-                  <span className="text-fg-muted">{`· ${c.userName || '—'}`}</span>
-                  <span className="flex-1">{`ventas ${money(Number(c.sales) || 0)}`}</span>
-                  <span className={cn('font-bold tabular-nums', (Number(c.net) || 0) >= 0 ? 'text-ok-text' : 'text-danger-text')}>{money(Number(c.net) || 0)}</span>
-                </button>
-              </li>
-            ))}
-          </ul>
-        </div>
-      )}
+      <ClosingArchive archive={archive} onDay={setDay} />
     </section>
   );
 }
+
+/** The last closings, each opening its day; drawn again only when the closings change. */
+const ClosingArchive = memo(function ClosingArchive({ archive, onDay }: { archive: readonly WithId<CashClosing>[]; onDay: (day: string) => void }) {
+  if (archive.length === 0) return null;
+  return (
+    <div>
+      <h3 className="mb-1 font-bold">Cajas cerradas (archivo)</h3>
+      <ul className="divide-y divide-border rounded-lg border border-border bg-surface" aria-label="Cajas cerradas">
+        {archive.map((c) => (
+          <li key={c.id}>
+            <button type="button" className="flex w-full flex-wrap items-center gap-2 px-3 py-2 text-left text-sm hover:bg-surface-2" onClick={() => onDay(c.id)}>
+              <span className="font-semibold">{dayText(c.id, true)}</span>
+              <span className="text-fg-muted">{`· ${c.userName || '—'}`}</span>
+              <span className="flex-1">{`ventas ${money(Number(c.sales) || 0)}`}</span>
+              <span className={cn('font-bold tabular-nums', (Number(c.net) || 0) >= 0 ? 'text-ok-text' : 'text-danger-text')}>{money(Number(c.net) || 0)}</span>
+            </button>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+});
 
 function Line({ label, value, tone, bold, indent }: { label: string; value: number; tone?: string; bold?: boolean; indent?: boolean }) {
   return (

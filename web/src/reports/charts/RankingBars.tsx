@@ -1,9 +1,11 @@
 // The best-selling products as bars, each as long as its share of the first.
+// A sale of a product outside the ranking leaves it as it was: it is not drawn again.
+import { memo } from 'react';
 import { money, qtyText } from '../../session/format';
 import type { TopProduct } from '../figures';
 import { RANKING_COLORS, rankingWidths } from './geometry';
 
-export function RankingBars({ top }: { top: readonly TopProduct[] }) {
+function Ranking({ top }: { top: readonly TopProduct[] }) {
   if (top.length === 0) return <p className="text-fg-muted">Sin ventas en este período</p>;
   const widths = rankingWidths(top);
   return (
@@ -25,3 +27,8 @@ export function RankingBars({ top }: { top: readonly TopProduct[] }) {
     </ol>
   );
 }
+
+const sameTop = (a: readonly TopProduct[], b: readonly TopProduct[]) =>
+  a.length === b.length && a.every((p, i) => p.name === b[i]?.name && p.qty === b[i]?.qty && p.revenue === b[i]?.revenue);
+
+export const RankingBars = memo(Ranking, (before, now) => sameTop(before.top, now.top));

@@ -420,20 +420,32 @@ describe('periods the device does not hold', () => {
     expect(records.sales.map((s) => s.id)).toEqual(['V-4', 'V-3', 'V-2', 'V-1']); // voided ones too
   });
 
-  it('a change of the copy is told to subscribers once per change', () => {
+  it('a change of the copy is told to subscribers once, after the turn that made it', async () => {
     const copy = copyOf(DAY);
     const runs: (() => void)[] = [];
     const periods = new Periods(copy, { listen: (run) => (runs.push(run), () => {}) });
     let told = 0;
     periods.subscribe(() => told++);
-    const run = () => runs.forEach((r) => r());
-    run();
+    // Each change of the copy runs the listeners; the screens hear of it in a microtask.
+    const run = async () => {
+      runs.forEach((r) => r());
+      await Promise.resolve();
+    };
+    await run();
+    expect(told).toBe(1);
     expect(periods.figures('2025-03-05')?.count).toBe(3);
-    run(); // nothing new
+    await run(); // nothing new
     copy.set('products/p1', { name: 'Yerba' });
-    run(); // not a record of the figures
+    await run(); // not a record of the figures
+    expect(told).toBe(1);
     copy.set('sales/V-9', sale('2025-03-05T20:00:00.000Z', 700, 100, [{ method: 'qr', amount: 700 }]) as JsonValue);
-    run();
+    const version = periods.getVersion();
+    runs.forEach((r) => r());
+    expect(periods.getVersion()).toBeGreaterThan(version); // what screens read is new at once
+    expect(told).toBe(1);
+    copy.set('expenses/late', { date: '2025-03-05', amount: 10, category: 'Varios' });
+    runs.forEach((r) => r()); // a second change in the same turn
+    await Promise.resolve();
     expect(told).toBe(2);
     expect(periods.figures('2025-03-05')?.count).toBe(4);
   });
@@ -480,6 +492,7 @@ describe('a past period fetched from the PC', () => {
 
     const before = told;
     changed?.(); // one of March's records changed on the PC
+    await Promise.resolve();
     expect(told).toBe(before + 1);
     await periods.load('2025-03');
     expect(asked.slice(-2)).toEqual(['stop', '2025-03-01..2025-03-31']);

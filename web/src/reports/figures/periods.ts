@@ -73,6 +73,7 @@ export class Periods {
   private readonly request: PeriodsOptions['request'];
   private readonly subscribers = new Set<() => void>();
   private version = 0;
+  private telling = false;
   private lastSeen = '';
   private used = false;
   private readonly fetched = new Map<string, Fetched>();
@@ -94,7 +95,12 @@ export class Periods {
     };
   };
 
-  /** Changes whenever a figure may have changed. */
+  /**
+   * Changes whenever a figure may have changed. Subscribers are told in a
+   * microtask, once for all the changes of a turn: a change of the copy also
+   * changes the session, which publishes in a microtask of its own, and the
+   * screens then draw once for both.
+   */
   getVersion = (): number => this.version;
 
   /** The figures of a day ("2025-03-05") or a month ("2025-03") the device holds; undefined when it does not. */
@@ -185,6 +191,11 @@ export class Periods {
 
   private tellAll(): void {
     this.version++;
-    for (const s of [...this.subscribers]) s();
+    if (this.telling) return;
+    this.telling = true;
+    queueMicrotask(() => {
+      this.telling = false;
+      for (const s of [...this.subscribers]) s();
+    });
   }
 }

@@ -1,23 +1,29 @@
 // The hooks screens use: the figures of a day or month and the records of a
 // range of days, live, with a loading state for periods the device does not hold.
-import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useSession } from '../../session/SessionContext';
 import type { PeriodView } from './periods';
-import type { PeriodRecords, RecordKind } from './types';
+import type { PeriodFigures, PeriodRecords, RecordKind } from './types';
 
 /** The figures of a day ("2025-03-05") or a month ("2025-03"), following every change. */
 export function usePeriodFigures(prefix: string): PeriodView {
   const { periods } = useSession();
   const version = useSyncExternalStore(periods.subscribe, periods.getVersion);
   const held = periods.figures(prefix);
-  const [loaded, setLoaded] = useState<{ prefix: string; version: number; view: PeriodView } | null>(null);
+  const [loaded, setLoaded] = useState<{ prefix: string; view: PeriodView } | null>(null);
+  const shown = useRef(loaded);
+  shown.current = loaded;
   useEffect(() => {
     if (held) return;
     let live = true;
-    periods.load(prefix).then(
-      (figures) => live && setLoaded({ prefix, version, view: { figures, loading: false } }),
-      () => live && setLoaded({ prefix, version, view: { figures: null, loading: false } }),
-    );
+    // Every change asks again, and a period the change did not touch answers
+    // with the figures it had: nothing is set, so the screen does not draw again.
+    const show = (figures: PeriodFigures | null) => {
+      const before = shown.current;
+      if (!live || (before?.prefix === prefix && before.view.figures === figures)) return;
+      setLoaded({ prefix, view: { figures, loading: false } });
+    };
+    periods.load(prefix).then(show, () => show(null));
     return () => {
       live = false;
     };

@@ -1,9 +1,10 @@
 // The tab "Reporte mensual": the month's statement, its charts, its picture
 // and text for the WhatsApp group, the month closing and the closed months.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { ChevronLeft, ChevronRight } from 'lucide';
 import { dayText, money } from '../../session/format';
 import { daysInMonth, localDay } from '../../session/records/clock';
+import type { Closing, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
 import { Button } from '../../session/ui/Button';
 import { Confirm } from '../../session/ui/Confirm';
@@ -51,7 +52,6 @@ export function MonthTab() {
   );
   const text = f ? monthTextSummary(f, month, shop) : '';
   const preview = <PicturePreview view={picture} alt="Cierre mensual" />;
-  const closings = [...data.closings].sort((a, b) => (a.id < b.id ? 1 : -1));
 
   return (
     <TwoColumns
@@ -106,33 +106,40 @@ export function MonthTab() {
             </>
           )}
 
-          {closings.length > 0 && (
-            <Card title="Meses cerrados">
-              <ul className="flex flex-col divide-y divide-border" aria-label="Meses cerrados">
-                {closings.map((c) => {
-                  const net = Number(c.net) || 0;
-                  return (
-                    <li key={c.id}>
-                      <button
-                        type="button"
-                        className="flex min-h-(--touch) w-full items-center justify-between gap-2 px-1 text-left hover:bg-surface-2"
-                        onClick={() => setMonth(c.id)}
-                      >
-                        <span className="font-semibold">{capitalized(monthLabel(c.id))}</span>
-                        <span className={cn('font-bold tabular-nums', net >= 0 ? 'text-ok-text' : 'text-danger-text')}>{money(net)}</span>
-                      </button>
-                    </li>
-                  );
-                })}
-              </ul>
-            </Card>
-          )}
+          <ClosedMonths closings={data.closings} onMonth={setMonth} />
         </>
       }
       side={preview}
     />
   );
 }
+
+/** The months closed, newest first, each opening its month; drawn again only when the closings change. */
+const ClosedMonths = memo(function ClosedMonths({ closings, onMonth }: { closings: readonly WithId<Closing>[]; onMonth: (month: string) => void }) {
+  if (closings.length === 0) return null;
+  const newestFirst = [...closings].sort((a, b) => (a.id < b.id ? 1 : -1));
+  return (
+    <Card title="Meses cerrados">
+      <ul className="flex flex-col divide-y divide-border" aria-label="Meses cerrados">
+        {newestFirst.map((c) => {
+          const net = Number(c.net) || 0;
+          return (
+            <li key={c.id}>
+              <button
+                type="button"
+                className="flex min-h-(--touch) w-full items-center justify-between gap-2 px-1 text-left hover:bg-surface-2"
+                onClick={() => onMonth(c.id)}
+              >
+                <span className="font-semibold">{capitalized(monthLabel(c.id))}</span>
+                <span className={cn('font-bold tabular-nums', net >= 0 ? 'text-ok-text' : 'text-danger-text')}>{money(net)}</span>
+              </button>
+            </li>
+          );
+        })}
+      </ul>
+    </Card>
+  );
+});
 
 function DailyChart({ f, month }: { f: PeriodFigures; month: string }) {
   const days = daysInMonth(month);

@@ -1,8 +1,9 @@
 // The report picture across its card, dimmed with "Generando imagen…" over it
 // while the picture asked for is being made.
+import { memo } from 'react';
 import type { PictureView } from './usePicture';
 
-export function PicturePreview({ view, alt }: { view: PictureView; alt: string }) {
+export const PicturePreview = memo(function PicturePreview({ view, alt }: { view: PictureView; alt: string }) {
   const { picture, busy, failed } = view;
   return (
     <div className="relative min-h-40 overflow-hidden rounded-lg border border-border bg-surface-2" aria-busy={busy}>
@@ -15,4 +16,4 @@ export function PicturePreview({ view, alt }: { view: PictureView; alt: string }
       {failed && !picture && <p className="p-4 text-sm text-danger-text">No se pudo dibujar la imagen. El resumen en texto se puede copiar igual.</p>}
     </div>
   );
-}
+});

@@ -1,6 +1,6 @@
 // A report picture kept current for a screen: drawn again whenever its key
 // or its inputs change (see pictureMaker.ts and settle.ts).
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { PictureMaker, type Picture } from './pictureMaker';
 
 export interface PictureView {
@@ -28,5 +28,7 @@ export function usePicture(key: string, fileName: string, inputs: readonly unkno
   useEffect(() => () => maker.stop(), [maker]);
   const failed = snapshot.failed === key;
   const picture = snapshot.picture;
-  return { picture, busy: !failed && picture?.key !== key, failed };
+  const busy = !failed && picture?.key !== key;
+  // The same view while the picture is the same: the previews are not drawn again for a change of the figures alone.
+  return useMemo(() => ({ picture, busy, failed }), [picture, busy, failed]);
 }

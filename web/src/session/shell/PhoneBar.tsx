@@ -1,6 +1,6 @@
 // The bottom bar of narrow screens: up to four pages and "Más", which opens a
-// sheet with the rest.
-import { useEffect, useId, useRef, useState } from 'react';
+// sheet with the rest. Drawn again only when the pages or the current one change.
+import { memo, useEffect, useId, useRef, useState } from 'react';
 import { Ellipsis } from 'lucide';
 import { cn } from '../ui/cn';
 import { Icon } from '../ui/Icon';
@@ -15,7 +15,7 @@ interface PhoneBarProps {
 
 const barButton = 'flex min-h-14 flex-1 flex-col items-center justify-center gap-0.5 text-[0.7rem] font-semibold';
 
-export function PhoneBar({ pages, current, go }: PhoneBarProps) {
+export const PhoneBar = memo(function PhoneBar({ pages, current, go }: PhoneBarProps) {
   const [open, setOpen] = useState(false);
   const { bar, more, moreActive } = phoneBar(pages, current);
   return (
@@ -62,7 +62,7 @@ export function PhoneBar({ pages, current, go }: PhoneBarProps) {
       )}
     </>
   );
-}
+});
 
 interface MoreSheetProps {
   pages: readonly PageId[];

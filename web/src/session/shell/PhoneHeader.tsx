@@ -1,20 +1,31 @@
 // The header of narrow screens: the shop, then the save dot, the person, the
-// theme switch, help and "Cerrar turno".
-import type { ReactNode } from 'react';
+// theme switch, help and "Cerrar turno". Like the side bar, it takes what it
+// shows of the session from the shell and is drawn only when that changes.
+import { memo, type ReactNode } from 'react';
 import { CircleHelp, Power } from 'lucide';
-import { useSession } from '../SessionContext';
+import type { Settings } from '../records/types';
+import type { Me } from '../state/person';
+import type { SyncStatus } from '../state/writeQueue';
 import { IconButton } from '../ui/Button';
 import { ShopLogo } from '../ui/ShopLogo';
 import { APP_NAME } from './appText';
 import { SaveDot } from './SaveStatus';
 import { ThemeToggle } from './ThemeToggle';
 
-export function PhoneHeader({ openTour, endShift, notice }: { openTour: () => void; endShift: () => void; notice?: ReactNode }) {
-  const { me, sync, data } = useSession();
-  const shopName = data.settings.shopName.trim();
+interface PhoneHeaderProps {
+  openTour: () => void;
+  endShift: () => void;
+  notice?: ReactNode;
+  me: Me | null;
+  sync: SyncStatus;
+  settings: Settings;
+}
+
+export const PhoneHeader = memo(function PhoneHeader({ openTour, endShift, notice, me, sync, settings }: PhoneHeaderProps) {
+  const shopName = settings.shopName.trim();
   return (
     <header className="sticky top-0 z-30 flex items-center gap-2 border-b border-border bg-surface px-3 py-1 lg:hidden">
-      <ShopLogo name={shopName} logo={data.settings.logo} size={26} />
+      <ShopLogo name={shopName} logo={settings.logo} size={26} />
       <p className="min-w-0 flex-1 truncate font-bold">{shopName || APP_NAME}</p>
       {notice}
       <SaveDot sync={sync} />
@@ -24,4 +35,4 @@ export function PhoneHeader({ openTour, endShift, notice }: { openTour: () => vo
       <IconButton icon={Power} label="Cerrar turno" onClick={endShift} className="border-transparent" />
     </header>
   );
-}
+});

@@ -1,7 +1,7 @@
 // The frame of the client: the start-shift screen or the
 // application with its side bar (wide screens) or header and bottom bar
 // (phones), the current page and the overlays above it.
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useSession } from '../SessionContext';
 import { dayTimeText } from '../format';
 import { firstName } from '../state/person';
@@ -37,13 +37,26 @@ export function Shell({ parts }: { parts: ShellParts }) {
     document.title = windowTitle(shopName);
   }, [shopName]);
 
+  // The bars take the same props while nothing they show changes, so a new
+  // record draws the page alone.
+  const pages = useMemo(() => allowedPages(isAdmin), [isAdmin]);
+  const askEnd = useCallback(() => setAskingEnd(true), []);
+  const { DeviceNotice } = parts;
+  const Screen = parts.screens[page];
+  // The same element while the page is the same: only what reads the session inside it draws again.
+  const screen = useMemo(
+    () => <Screen key={page} go={go} openTour={overlays.openTour} openGreeting={overlays.openGreeting} />,
+    [Screen, page, go, overlays.openTour, overlays.openGreeting],
+  );
+  const notices = useMemo(() => {
+    const open = () => go('equipo');
+    return { wide: <DeviceNotice open={open} />, compact: <DeviceNotice open={open} compact /> };
+  }, [DeviceNotice, go]);
+
   if (phase !== 'on') return <StartShift />;
 
-  const pages = allowedPages(isAdmin);
   const shift = session.data.shifts.find((s) => s.id === session.session.shiftId);
-  const Screen = parts.screens[page];
   const overlayOpen = overlays.greetingOpen || overlays.tourOpen;
-  const openTeam = () => go('equipo');
   return (
     <div className="flex h-dvh flex-col bg-bg text-fg lg:flex-row">
       <SideBar
@@ -52,16 +65,24 @@ export function Shell({ parts }: { parts: ShellParts }) {
         shiftStart={dayTimeText(shift?.start)}
         go={go}
         openTour={overlays.openTour}
-        endShift={() => setAskingEnd(true)}
-        notice={<parts.DeviceNotice open={openTeam} />}
+        endShift={askEnd}
+        notice={notices.wide}
+        me={me}
+        isAdmin={isAdmin}
+        sync={session.sync}
+        settings={session.data.settings}
+        dismissError={session.act.dismissError}
       />
       <PhoneHeader
         openTour={overlays.openTour}
-        endShift={() => setAskingEnd(true)}
-        notice={<parts.DeviceNotice open={openTeam} compact />}
+        endShift={askEnd}
+        notice={notices.compact}
+        me={me}
+        sync={session.sync}
+        settings={session.data.settings}
       />
       <main className="min-h-0 flex-1 overflow-y-auto p-4 pb-24 lg:p-6 lg:pb-6">
-        <Screen key={page} go={go} openTour={overlays.openTour} openGreeting={overlays.openGreeting} />
+        {screen}
       </main>
       <PhoneBar pages={pages} current={page} go={go} />
       {overlays.greetingOpen && <parts.Greeting onClose={overlays.closeGreeting} />}

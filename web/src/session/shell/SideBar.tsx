@@ -1,8 +1,12 @@
 // The dark side bar of wide screens: brand, the pages, and the person's corner.
-import type { ReactNode } from 'react';
+// It takes what it shows of the session from the shell, so a new sale or any
+// other change of the records does not draw it again.
+import { memo, type ReactNode } from 'react';
 import { CircleHelp, LogOut } from 'lucide';
 import { shortRoleLabel } from '../records/lists';
-import { useSession } from '../SessionContext';
+import type { Settings } from '../records/types';
+import type { Me } from '../state/person';
+import type { SyncStatus } from '../state/writeQueue';
 import { BrandBlock } from '../ui/BrandBlock';
 import { cn } from '../ui/cn';
 import { Icon } from '../ui/Icon';
@@ -22,16 +26,21 @@ interface SideBarProps {
   endShift: () => void;
   /** Shown above the pages: requests the owner should answer. */
   notice?: ReactNode;
+  me: Me | null;
+  isAdmin: boolean;
+  sync: SyncStatus;
+  settings: Settings;
+  dismissError: () => void;
 }
 
 const railButton =
   'flex w-full items-center gap-3 rounded-md px-3 text-left text-sm font-semibold transition-colors duration-(--dur-fast)';
 
-export function SideBar({ pages, current, shiftStart, go, openTour, endShift, notice }: SideBarProps) {
-  const { me, isAdmin, sync, data, act } = useSession();
+export const SideBar = memo(function SideBar(props: SideBarProps) {
+  const { pages, current, shiftStart, go, openTour, endShift, notice, me, isAdmin, sync, settings, dismissError } = props;
   return (
     <aside className="hidden w-64 shrink-0 flex-col overflow-y-auto bg-rail text-rail-fg lg:flex">
-      <BrandBlock name={data.settings.shopName} logo={data.settings.logo} subtitle={APP_NAME} className="border-b border-rail-border p-4" />
+      <BrandBlock name={settings.shopName} logo={settings.logo} subtitle={APP_NAME} className="border-b border-rail-border p-4" />
       {notice}
       <nav aria-label="Secciones" className="flex flex-col gap-1 p-3">
         {pages.map((id) => (
@@ -57,7 +66,7 @@ export function SideBar({ pages, current, shiftStart, go, openTour, endShift, no
           <Icon icon={CircleHelp} size={18} />
           Ver tutorial de ayuda
         </button>
-        <SaveLine sync={sync} onDismiss={act.dismissError} />
+        <SaveLine sync={sync} onDismiss={dismissError} />
         <button
           type="button"
           onClick={endShift}
@@ -75,4 +84,4 @@ export function SideBar({ pages, current, shiftStart, go, openTour, endShift, no
       </div>
     </aside>
   );
-}
+});

@@ -1,7 +1,7 @@
 // The day greeting and the guided tour: open by themselves when the phase
 // becomes "on" (the tour first moves to the catalog counter), remembered in
 // the browser once closed, and closed when the shift ends.
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { browserStorage } from '../state/storage';
 import type { Phase } from '../state/person';
 import { markGreeted, markTourDone, overlaysAtStart, readOverlayKeys } from './overlays';
@@ -30,19 +30,22 @@ export function useShellOverlays(phase: Phase, uid: string, known: boolean, go: 
     wasOn.current = on;
   }, [phase, uid, known, tourReady]);
 
-  return {
-    greetingOpen: greeting,
-    tourOpen: tour,
-    openGreeting: () => setGreeting(true),
-    closeGreeting: () => {
-      markGreeted(browserStorage('session'), new Date());
-      setGreeting(false);
-    },
-    openTour: () => setTour(true),
-    closeTour: () => {
-      markTourDone(browserStorage('local'), uid);
-      setTour(false);
-      goRef.current('caja');
-    },
-  };
+  // The same functions from one render to the next: the bars they are handed to are not drawn again.
+  const actions = useMemo(
+    () => ({
+      openGreeting: () => setGreeting(true),
+      closeGreeting: () => {
+        markGreeted(browserStorage('session'), new Date());
+        setGreeting(false);
+      },
+      openTour: () => setTour(true),
+      closeTour: () => {
+        markTourDone(browserStorage('local'), uid);
+        setTour(false);
+        goRef.current('caja');
+      },
+    }),
+    [uid],
+  );
+  return { greetingOpen: greeting, tourOpen: tour, ...actions };
 }

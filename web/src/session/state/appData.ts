@@ -26,6 +26,7 @@ import type {
 } from '../records/types';
 import { storedData, type DocumentSnapshot } from '../../data/snapshots';
 import { deriveCustomers, deriveUsers, totalDebt } from './derive';
+import { filterAlong, mapAlong } from './along';
 import type { SourceName, SourceValue } from './sources';
 
 export interface AppData {
@@ -105,6 +106,9 @@ export class AppDataBuilder {
   // A stored document is one object for as long as it is unchanged, and so is
   // its snapshot: its record is read once, not on every change of the collection.
   private readonly cache = new WeakMap<DocumentSnapshot<unknown>, unknown>();
+  // The last documents read of each collection and their records, in order:
+  // a window that changed by a sale is read along the one before (along.ts).
+  private readonly lastRead = new Map<SourceName, { docs: readonly DocumentSnapshot<unknown>[]; records: unknown[] }>();
   private readonly customersKept = new WeakMap<object, CustomerRecord>();
   private current: AppData = EMPTY_DATA;
 
@@ -144,8 +148,9 @@ export class AppDataBuilder {
       if (changed.has(name)) (next as unknown as Record<string, unknown>)[name] = rec(name, []);
     }
     if (has('sales')) {
+      const before = this.current;
       next.allSales = rec<WithId<Sale>[]>('sales', []);
-      next.sales = next.allSales.filter((s) => !s.voided);
+      next.sales = filterAlong(before.allSales, before.sales, next.allSales, (s) => !s.voided);
     }
     if (has('movements')) next.storedMovements = rec('movements', []);
     if (has('customers', 'accountMoves')) {
@@ -167,13 +172,18 @@ export class AppDataBuilder {
     }
     const reader = readers[name] ?? withId;
     // Records are new objects over the stored documents, which never change in place.
-    return value.snap.docs.map((d) => {
+    const recordOf = (d: DocumentSnapshot<unknown>) => {
       let record = this.cache.get(d);
       if (record === undefined) {
         record = reader(d.id, storedData(d));
         this.cache.set(d, record);
       }
       return record;
-    });
+    };
+    const docs = value.snap.docs;
+    const last = this.lastRead.get(name);
+    const records = last ? mapAlong(last.docs, last.records, docs, recordOf) : docs.map(recordOf);
+    this.lastRead.set(name, { docs, records });
+    return records;
   }
 }

@@ -1,6 +1,8 @@
 // Draws one icon from its lucide path data. Icons are decoration: the text
 // beside them, or the button's label, is what assistive technology reads.
-import { createElement } from 'react';
+// An icon's props are constants, so it is drawn once, not on every change of
+// the page around it.
+import { createElement, memo } from 'react';
 import type { IconNode } from 'lucide';
 
 export type { IconNode };
@@ -12,7 +14,7 @@ interface IconProps {
   strokeWidth?: number;
 }
 
-export function Icon({ icon, size = 20, className, strokeWidth = 2 }: IconProps) {
+export const Icon = memo(function Icon({ icon, size = 20, className, strokeWidth = 2 }: IconProps) {
   const children = icon[2] ?? [];
   return (
     <svg
@@ -32,4 +34,4 @@ export function Icon({ icon, size = 20, className, strokeWidth = 2 }: IconProps)
       {children.map(([tag, attrs], i) => createElement(tag, { key: i, ...attrs }))}
     </svg>
   );
-}
+});
