@@ -3,16 +3,7 @@ import type { JsonValue } from './json';
 import { LocalCopy } from './localCopy';
 import { runQuery, sortKey, type QueryShape } from './query';
 import { QueryView } from './queryView';
-
-// mulberry32, for repeatable random cases.
-function random(seed: number) {
-  return () => {
-    seed = (seed + 0x6d2b79f5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom } from './seededRandom';
 
 // Equal keys have no defined order: compare the keys in order, and which
 // paths hold each key, except the last group, which the limit may cut.
@@ -48,7 +39,7 @@ describe('QueryView', () => {
       limits: [5, 100],
     },
   ])('follows every change like a full evaluation: $name', ({ orders, filters, limits }) => {
-    const rnd = random(7);
+    const rnd = seededRandom(7);
     const copy = new LocalCopy();
     const shape: QueryShape = { path: 's', orders, filters, limits };
     let made = 0;

@@ -5,6 +5,7 @@
 import { toBuffer } from 'bwip-js/node';
 import { PNG } from 'pngjs';
 import type { Pixels } from './decodeImage';
+import { seededRandom } from '../../data/seededRandom';
 
 export type Symbology = 'ean13' | 'ean8' | 'upca' | 'code128';
 
@@ -112,14 +113,3 @@ function boxBlur(grey: Float64Array, width: number, height: number, radius: numb
   return out;
 }
 
-/** Mulberry32: small, fast and the same on every machine. */
-function seededRandom(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}

@@ -1,15 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { filterAlong, mapAlong } from './along';
-
-// mulberry32, for repeatable random cases.
-function random(seed: number) {
-  return () => {
-    seed = (seed + 0x6d2b79f5) | 0;
-    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom } from '../../data/seededRandom';
 
 interface Item {
   n: number;
@@ -47,7 +38,7 @@ const CHANGES: [string, (list: Item[], rnd: () => number) => Item[]][] = [
 
 describe('worked out along the list of before', () => {
   it.each(CHANGES)('gives what a whole new pass gives: %s', (_, change) => {
-    const rnd = random(11);
+    const rnd = seededRandom(11);
     // As a reader of records does, `make` gives the same result for the same item.
     const results = new Map<Item, { of: Item }>();
     const make = (x: Item) => results.get(x) ?? results.set(x, { of: x }).get(x)!;
