@@ -136,23 +136,26 @@ export async function openScreen(browser, base, script, { label, options, slowdo
  * at full speed), then `run` with the CPU slowed down. BENCH_PROFILE=FILE
  * saves a CPU profile of the slowed rounds (.cpuprofile); BENCH_TRACE=FILE a
  * Chromium trace of them (style, layout and paint included; the steps are
- * user timings: bench/browser/traceSteps.mjs sums each).
+ * user timings: bench/browser/traceSteps.mjs sums each). A FILE with %d in its
+ * name records every device, %d standing for its slowdown (1: the PC).
  */
 export async function measureScreen(browser, base, script, { label, options, slowdown, setup, run, rounds }) {
   const { context, page, cdp } = await openScreen(browser, base, script, { label, options, slowdown, setup });
-  const profiling = process.env.BENCH_PROFILE && slowdown > 1;
+  const recorded = (file) => file && (file.includes('%d') || slowdown > 1);
+  const suffix = (file) => file.replace('%d', String(slowdown));
+  const profiling = recorded(process.env.BENCH_PROFILE);
   if (profiling) {
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.start');
   }
-  const tracing = process.env.BENCH_TRACE && slowdown > 1;
-  if (tracing) await browser.startTracing(page, { path: process.env.BENCH_TRACE, categories: TRACE_CATEGORIES });
+  const tracing = recorded(process.env.BENCH_TRACE);
+  if (tracing) await browser.startTracing(page, { path: suffix(process.env.BENCH_TRACE), categories: TRACE_CATEGORIES });
   const result = await page.evaluate(run, rounds);
   if (tracing) await browser.stopTracing();
   if (profiling) {
     const { profile } = await cdp.send('Profiler.stop');
     const { writeFileSync } = await import('node:fs');
-    writeFileSync(process.env.BENCH_PROFILE, JSON.stringify(profile));
+    writeFileSync(suffix(process.env.BENCH_PROFILE), JSON.stringify(profile));
   }
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await cdp.send('HeapProfiler.collectGarbage');

@@ -10,7 +10,9 @@
 // BENCH_BASE names another checkout (built): its page and its server are timed
 // too, a round of each in turn, each on its own copy of the history, so that
 // both builds meet the same load of a shared machine.
-// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile);
+// BENCH_PROFILE=FILE saves a CPU profile of the phone's timed rounds (.cpuprofile),
+// BENCH_TRACE=FILE a Chromium trace of them (bench/browser/traceSteps.mjs); a
+// FILE with %d in its name records the PC's rounds too (%d: 1 the PC, 4 the phone);
 // BENCH_VERBOSE=1 shows the page's console.
 import { existsSync, rmSync } from 'node:fs';
 import { join } from 'node:path';

@@ -3,8 +3,8 @@
 // picture of a fixed day drawn on a canvas, as PNG, on window.norviPictures.
 import { periodFigures } from '../src/reports/figures/index.ts';
 import { dayPictureHeight, drawDayPicture } from '../src/reports/pictures/dayPicture.ts';
-import { pictureBlob } from '../src/reports/pictures/pictureBlob.ts';
-import { drawnCanvas } from '../src/reports/pictures/render.ts';
+import { makePicture, pictureBlob } from '../src/reports/pictures/pictureBlob.ts';
+import { drawnCanvas, pictureJpeg } from '../src/reports/pictures/render.ts';
 import { normSale } from '../src/session/records/normalize.ts';
 
 declare global {
@@ -13,6 +13,8 @@ declare global {
       day: () => Promise<string>;
       /** The same picture as the page makes it, in the picture worker; `onPage`: it was encoded on the page instead. */
       dayInWorker: () => Promise<{ png: string; onPage: boolean }>;
+      /** The preview's JPEG, half the picture's width, as PNG, as the worker and the page make it. */
+      dayPreviews: () => Promise<{ worker: string; page: string; onPage: boolean }>;
     };
   }
 }
@@ -57,13 +59,38 @@ const input = () => ({
 
 /** Half size: drawing mistakes still show, the reference stays small. */
 function halfPng(source: CanvasImageSource, width: number, height: number): string {
-  const half = document.createElement('canvas');
-  half.width = width / 2;
-  half.height = height / 2;
-  const ctx = half.getContext('2d') as CanvasRenderingContext2D;
+  return scaledPng(source, width / 2, height / 2);
+}
+
+function scaledPng(source: CanvasImageSource, width: number, height: number): string {
+  const out = document.createElement('canvas');
+  out.width = width;
+  out.height = height;
+  const ctx = out.getContext('2d') as CanvasRenderingContext2D;
   ctx.imageSmoothingQuality = 'high';
-  ctx.drawImage(source, 0, 0, half.width, half.height);
-  return half.toDataURL('image/png');
+  ctx.drawImage(source, 0, 0, width, height);
+  return out.toDataURL('image/png');
+}
+
+/** Counts calls of the page's JPEG encoder while `run` runs. */
+async function encodedOnPage<T>(run: () => Promise<T>): Promise<{ result: T; onPage: boolean }> {
+  const encode = HTMLCanvasElement.prototype.toBlob;
+  let onPage = false;
+  HTMLCanvasElement.prototype.toBlob = function (...args: Parameters<typeof encode>) {
+    onPage = true;
+    encode.apply(this, args);
+  };
+  try {
+    return { result: await run(), onPage };
+  } finally {
+    HTMLCanvasElement.prototype.toBlob = encode;
+  }
+}
+
+async function previewOf(made: { preview: Blob | null }): Promise<string> {
+  if (!made.preview) throw new Error('no preview was made');
+  const bitmap = await createImageBitmap(made.preview);
+  return scaledPng(bitmap, bitmap.width, bitmap.height);
 }
 
 window.norviPictures = {
@@ -72,17 +99,13 @@ window.norviPictures = {
     return halfPng(canvas, canvas.width, canvas.height);
   },
   dayInWorker: async () => {
-    const encode = HTMLCanvasElement.prototype.toBlob;
-    let onPage = false;
-    HTMLCanvasElement.prototype.toBlob = function (...args: Parameters<typeof encode>) {
-      onPage = true;
-      encode.apply(this, args);
-    };
-    try {
-      const jpeg = await createImageBitmap(await pictureBlob({ kind: 'day', input: input() }));
-      return { png: halfPng(jpeg, jpeg.width, jpeg.height), onPage };
-    } finally {
-      HTMLCanvasElement.prototype.toBlob = encode;
-    }
+    const { result: jpeg, onPage } = await encodedOnPage(async () => createImageBitmap(await pictureBlob({ kind: 'day', input: input() })));
+    return { png: halfPng(jpeg, jpeg.width, jpeg.height), onPage };
+  },
+  dayPreviews: async () => {
+    const half = 1080 / 2;
+    const { result: worker, onPage } = await encodedOnPage(async () => previewOf(await makePicture({ kind: 'day', input: input() }, half)));
+    const page = await previewOf(await pictureJpeg(dayPictureHeight(true), (ctx) => drawDayPicture(ctx, input()), half));
+    return { worker, page, onPage };
   },
 };

@@ -2,7 +2,8 @@
 // (e2e/pictures/informe-dia.png), pixel by pixel under a small tolerance, so
 // a drawing mistake (a piece moved, a colour, a text or the typeface) shows;
 // both as drawn on the page and as the page makes it, in the picture worker
-// (which must be given the typeface and the shop's zone).
+// (which must be given the typeface and the shop's zone); and the smaller JPEG
+// a PC's preview shows, made in either place.
 // UPDATE_PICTURES=1 writes the reference again from the current drawing.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { PNG } from 'pngjs';
@@ -53,4 +54,11 @@ test('the day picture matches its reference rendering, on the page and in the pi
   expect(made.onPage, 'the picture was encoded on the page, not in the worker').toBe(false);
   // The JPEG's own loss comes on top of the drawing's; another typeface or a moved piece still shows.
   expectLikeReference(pngOf(made.png), info, 'informe-dia-trabajador', { off: 0.001, mean: 1.5 });
+
+  // A preview half the picture's width is the reference itself, JPEG-encoded.
+  const previews = await page.evaluate(() => window.norviPictures.dayPreviews());
+  expect(previews.onPage, 'the preview was encoded on the page, not in the worker').toBe(false);
+  for (const [where, preview] of [['trabajador', previews.worker], ['pagina', previews.page]] as const) {
+    expectLikeReference(pngOf(preview), info, `vista-previa-${where}`, { off: 0.001, mean: 1.5 });
+  }
 });

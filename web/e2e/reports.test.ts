@@ -84,9 +84,13 @@ test('the day tab: the cash closing card, the sales by hour and the report for t
   const hourly = pc.getByRole('region', { name: 'Ventas por hora' });
   await expect(hourly.getByRole('img', { name: 'Ventas por hora' })).toBeVisible();
   await expect(hourly).toContainText(nbsp('La hora más fuerte fue entre las 10:00 y las 11:00 ($ 6.500).'));
-  // The preview sits in the side column on a PC and shows the day asked for.
-  await expect(pc.getByRole('complementary', { name: 'Vista previa' }).getByRole('img', { name: 'Informe del día' })).toBeVisible();
+  // The preview sits in the side column on a PC, alone, and shows the day
+  // asked for from a JPEG of its own width (the download is the whole picture).
+  const preview = pc.getByRole('complementary', { name: 'Vista previa' }).getByRole('img', { name: 'Informe del día' });
+  await expect(preview).toBeVisible();
+  await expect(pc.getByRole('img', { name: 'Informe del día' })).toHaveCount(1);
   await expect(pc.getByText('Generando imagen…')).toHaveCount(0);
+  await expect.poll(() => preview.evaluate((img: HTMLImageElement) => [img.naturalWidth, img.complete])).toEqual([420, true]);
 
   // A day in the future or an emptied picker keeps the day shown.
   const picker = card.getByLabel('Día');

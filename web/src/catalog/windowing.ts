@@ -1,6 +1,7 @@
 // Long lists draw only the rows in view (plus a margin), so thousands of
 // products and a year of movements stay fast on a phone.
 import { useEffect, useState, type RefObject } from 'react';
+import { useMediaQuery } from '../session/useMediaQuery';
 
 export interface RowWindow {
   start: number;
@@ -68,13 +69,5 @@ export function useRowWindow(
 
 /** Whether the screen is at least this many pixels wide, following changes. */
 export function useWideScreen(min = 768): boolean {
-  const query = `(min-width: ${min}px)`;
-  const [wide, setWide] = useState(() => typeof matchMedia === 'function' && matchMedia(query).matches);
-  useEffect(() => {
-    const mq = matchMedia(query);
-    const on = () => setWide(mq.matches);
-    mq.addEventListener('change', on);
-    return () => mq.removeEventListener('change', on);
-  }, [query]);
-  return wide;
+  return useMediaQuery(`(min-width: ${min}px)`);
 }

@@ -8,7 +8,7 @@ import { useLocalDay } from '../../session/useLocalDay';
 import { HourlyCard } from '../charts/HourlyCard';
 import { usePeriodFigures } from '../figures';
 import { PicturePreview } from '../pictures/PicturePreview';
-import { pictureBlob } from '../pictures/pictureBlob';
+import { pictureWithPreview } from '../pictures/pictureBlob';
 import { usePicture } from '../pictures/usePicture';
 import { ShareBlock } from '../share/ShareBlock';
 import { dayTextSummary } from '../summaries';
@@ -28,11 +28,11 @@ export function DayTab() {
     `informe-${day}.jpg`,
     [figures, alerts, shop, person],
     figures
-      ? () => pictureBlob({ kind: 'day', input: { figures, day, shop, person, showProfit, alerts, now: new Date() } })
+      ? () => pictureWithPreview({ kind: 'day', input: { figures, day, shop, person, showProfit, alerts, now: new Date() } })
       : null,
   );
   const text = figures ? dayTextSummary(figures, day, shop, showProfit) : '';
-  const preview = <PicturePreview view={picture} alt="Informe del día" />;
+  const preview = <PicturePreview source={picture} alt="Informe del día" />;
 
   return (
     <TwoColumns
@@ -53,7 +53,7 @@ export function DayTab() {
               </span>
             </label>
             <NarrowOnly>{preview}</NarrowOnly>
-            <ShareBlock picture={picture.picture} busy={picture.busy} text={text} />
+            <ShareBlock source={picture} text={text} />
             <p className="text-sm text-fg-muted">
               En el celular se abre el menú de compartir y elegís el grupo. En la PC se descarga la imagen y la adjuntás en WhatsApp. WhatsApp no permite
               que un programa publique solo en un grupo: el último toque lo das vos.

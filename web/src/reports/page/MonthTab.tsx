@@ -16,7 +16,7 @@ import { RingChart } from '../charts/RingChart';
 import { capitalized, currentMonth, monthLabel, neighbourMonth } from '../dateLabels';
 import { monthClosingFigures, usePeriodFigures, type PeriodFigures } from '../figures';
 import { PicturePreview } from '../pictures/PicturePreview';
-import { pictureBlob } from '../pictures/pictureBlob';
+import { pictureWithPreview } from '../pictures/pictureBlob';
 import { usePicture } from '../pictures/usePicture';
 import { ShareBlock } from '../share/ShareBlock';
 import { monthTextSummary } from '../summaries';
@@ -48,10 +48,10 @@ export function MonthTab() {
     month,
     `cierre-${month}.jpg`,
     [f, p, shop, person],
-    f && p ? () => pictureBlob({ kind: 'month', input: { figures: f, previous: p, month, previousMonth, shop, person, now: new Date() } }) : null,
+    f && p ? () => pictureWithPreview({ kind: 'month', input: { figures: f, previous: p, month, previousMonth, shop, person, now: new Date() } }) : null,
   );
   const text = f ? monthTextSummary(f, month, shop) : '';
-  const preview = <PicturePreview view={picture} alt="Cierre mensual" />;
+  const preview = <PicturePreview source={picture} alt="Cierre mensual" />;
 
   return (
     <TwoColumns
@@ -88,7 +88,7 @@ export function MonthTab() {
               </Card>
               <Card title="Compartir el cierre">
                 <NarrowOnly>{preview}</NarrowOnly>
-                <ShareBlock picture={picture.picture} busy={picture.busy} text={text} />
+                <ShareBlock source={picture} text={text} />
                 <div>
                   <Button onClick={() => setAsking(true)}>{closing ? 'Volver a cerrar el mes' : 'Cerrar el mes'}</Button>
                 </div>

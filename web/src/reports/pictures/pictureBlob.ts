@@ -6,10 +6,11 @@ import { shopZone } from '../../session/records/zone';
 import { drawJob, jobHeight, slimJob, type PictureJob } from './pictureJob';
 import type { FontSource, FromWorker, ToWorker } from './pictureWorker';
 import PictureWorker from './pictureWorker?worker&inline';
+import { previewWidth, type MadePicture } from './previewJpeg';
 import { pictureJpeg } from './render';
 
 interface Waiting {
-  resolve: (blob: Blob) => void;
+  resolve: (made: MadePicture) => void;
   reject: (err: unknown) => void;
 }
 
@@ -74,7 +75,7 @@ function started(): Worker | null {
     const w = waiting.get(data.id);
     if (!w) return;
     waiting.delete(data.id);
-    if ('blob' in data) w.resolve(data.blob);
+    if ('blob' in data) w.resolve({ blob: data.blob, preview: data.preview });
     else w.reject(new Error(data.error));
   };
   w.onerror = (event) => {
@@ -86,36 +87,46 @@ function started(): Worker | null {
   return w;
 }
 
-function onPage(job: PictureJob): Promise<Blob> {
-  return pictureJpeg(jobHeight(job), (ctx) => drawJob(ctx, job));
+function onPage(job: PictureJob, width: number): Promise<MadePicture> {
+  return pictureJpeg(jobHeight(job), (ctx) => drawJob(ctx, job), width);
 }
 
 /** A worker that does not answer within this is taken as stuck: "Generando imagen…" must end. */
 const WORKER_ANSWER_MS = 15_000;
 
-function inWorker(w: Worker, job: PictureJob): Promise<Blob> {
+function inWorker(w: Worker, job: PictureJob, width: number): Promise<MadePicture> {
   const id = nextId++;
-  return new Promise<Blob>((resolve, reject) => {
+  return new Promise<MadePicture>((resolve, reject) => {
     const stuck = setTimeout(() => giveUp(new Error('el trabajador de imágenes no respondió')), WORKER_ANSWER_MS);
     const settled = (run: () => void) => {
       clearTimeout(stuck);
       run();
     };
-    waiting.set(id, { resolve: (blob) => settled(() => resolve(blob)), reject: (err) => settled(() => reject(err)) });
-    const message: ToWorker = { kind: 'draw', id, job: slimJob(job) };
+    waiting.set(id, { resolve: (made) => settled(() => resolve(made)), reject: (err) => settled(() => reject(err)) });
+    const message: ToWorker = { kind: 'draw', id, job: slimJob(job), previewWidth: width };
     w.postMessage(message);
   });
 }
 
-/** The picture as JPEG bytes. */
-export async function pictureBlob(job: PictureJob): Promise<Blob> {
+/** The picture as JPEG bytes, and a JPEG of its preview `width` device pixels wide when that is narrower (0: none). */
+export async function makePicture(job: PictureJob, width: number): Promise<MadePicture> {
   const w = started();
-  if (!w) return onPage(job);
+  if (!w) return onPage(job, width);
   try {
-    return await inWorker(w, job);
+    return await inWorker(w, job, width);
   } catch (err) {
     // A worker that cannot draw (an OffscreenCanvas without text, say) would fail every time.
     if (!broken) giveUp(err);
-    return onPage(job);
+    return onPage(job, width);
   }
+}
+
+/** The picture as JPEG bytes. */
+export async function pictureBlob(job: PictureJob): Promise<Blob> {
+  return (await makePicture(job, 0)).blob;
+}
+
+/** The picture, with the JPEG of its preview on this screen when that is narrower. */
+export function pictureWithPreview(job: PictureJob): Promise<MadePicture> {
+  return makePicture(job, previewWidth());
 }

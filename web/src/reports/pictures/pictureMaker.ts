@@ -2,11 +2,13 @@
 // new drawing (settle.ts decides when); one drawing runs at a time, and the
 // newest finished picture replaces the one shown, its in-memory address
 // released. Only the shown tab has a maker, so hidden pictures cost nothing.
+import type { MadePicture } from './previewJpeg';
 import { Settle } from './settle';
 
 export interface Picture {
-  /** In-memory address of the JPEG, for the preview. */
+  /** In-memory address of the preview's JPEG (the picture's own where no smaller one was made). */
   url: string;
+  /** The picture to share and download. */
   blob: Blob;
   fileName: string;
   /** What the picture shows (its period and options): a picture of another key is not the one asked for. */
@@ -16,7 +18,7 @@ export interface Picture {
 export interface PictureRequest {
   key: string;
   fileName: string;
-  make: () => Promise<Blob>;
+  make: () => Promise<MadePicture>;
 }
 
 export interface PictureSnapshot {
@@ -75,8 +77,8 @@ export class PictureMaker {
     }
     this.running = true;
     try {
-      const blob = await request.make();
-      if (!this.stopped) this.show({ url: this.urls.createObjectURL(blob), blob, fileName: request.fileName, key: request.key }, null);
+      const { blob, preview } = await request.make();
+      if (!this.stopped) this.show({ url: this.urls.createObjectURL(preview ?? blob), blob, fileName: request.fileName, key: request.key }, null);
     } catch {
       if (!this.stopped) this.show(null, request.key);
     } finally {

@@ -2,10 +2,12 @@
 // them, so that neither the drawing nor the JPEG encoding (tens of
 // milliseconds for a 1080 × 1900 picture) holds up the page while sales come in.
 // The page sends first the typeface and the shop's zone (fonts and module
-// state are per thread), then one job at a time.
+// state are per thread), then one job at a time; it gets back the JPEG and,
+// when the preview is narrower than the picture, the preview's (previewJpeg.ts).
 import { setShopZone, type ZoneRules } from '../../session/records/zone';
 import { PICTURE } from './canvasPieces';
 import { drawJob, jobHeight, type PictureJob } from './pictureJob';
+import { drawScaledDown, previewSize, type MadePicture } from './previewJpeg';
 
 export interface FontSource {
   /** The @font-face src descriptor, as the stylesheet gives it. */
@@ -13,8 +15,11 @@ export interface FontSource {
   weight: string;
 }
 
-export type ToWorker = { kind: 'start'; fonts: FontSource[]; zone: ZoneRules | null } | { kind: 'draw'; id: number; job: PictureJob };
-export type FromWorker = { id: number; blob: Blob } | { id: number; error: string };
+export type ToWorker =
+  | { kind: 'start'; fonts: FontSource[]; zone: ZoneRules | null }
+  /** `previewWidth` in device pixels; 0 for the picture's JPEG alone. */
+  | { kind: 'draw'; id: number; job: PictureJob; previewWidth: number };
+export type FromWorker = ({ id: number } & MadePicture) | { id: number; error: string };
 
 interface WorkerScope {
   fonts?: { add(face: FontFace): void };
@@ -28,7 +33,7 @@ let fontsReady: Promise<unknown> = Promise.resolve();
 // the page: it fails here, and the page draws the pictures itself.
 const takesFonts = scope.fonts !== undefined && typeof FontFace !== 'undefined';
 
-async function draw(job: PictureJob): Promise<Blob> {
+async function draw(job: PictureJob, previewWidth: number): Promise<MadePicture> {
   if (!takesFonts) throw new Error('el trabajador no carga tipografías');
   await fontsReady;
   const height = jobHeight(job);
@@ -38,7 +43,12 @@ async function draw(job: PictureJob): Promise<Blob> {
   ctx.fillStyle = '#ffffff';
   ctx.fillRect(0, 0, PICTURE.width, height);
   drawJob(ctx, job);
-  return canvas.convertToBlob({ type: 'image/jpeg', quality: PICTURE.quality });
+  const jpeg = (c: OffscreenCanvas) => c.convertToBlob({ type: 'image/jpeg', quality: PICTURE.quality });
+  const size = previewSize(height, previewWidth);
+  const small = size ? new OffscreenCanvas(size.width, size.height) : null;
+  if (small) drawScaledDown(small, canvas);
+  const [blob, preview] = await Promise.all([jpeg(canvas), small ? jpeg(small) : null]);
+  return { blob, preview };
 }
 
 scope.onmessage = ({ data }) => {
@@ -51,9 +61,9 @@ scope.onmessage = ({ data }) => {
     fontsReady = Promise.all(faces.map((f) => f.load())).catch(() => undefined);
     return;
   }
-  const { id, job } = data;
-  draw(job).then(
-    (blob) => scope.postMessage({ id, blob }),
+  const { id, job, previewWidth } = data;
+  draw(job, previewWidth).then(
+    ({ blob, preview }) => scope.postMessage({ id, blob, preview }),
     (err: unknown) => scope.postMessage({ id, error: err instanceof Error ? err.message : String(err) }),
   );
 };

@@ -1,6 +1,7 @@
 // A report picture as JPEG bytes: a white canvas of the picture's size, drawn
 // once the typeface is ready, then encoded.
 import { PICTURE, type Ctx } from './canvasPieces';
+import { drawScaledDown, previewSize, type MadePicture } from './previewJpeg';
 
 let fontsLoading: Promise<unknown> | undefined;
 
@@ -34,16 +35,32 @@ export async function drawnCanvas(height: number, draw: (ctx: Ctx) => void): Pro
   return canvas;
 }
 
-// One canvas for every JPEG: a picture is some megabytes of pixels, and the
-// encoder takes its copy when asked, so the next drawing may reuse it.
+// One canvas for every JPEG, and one for every preview: a picture is some
+// megabytes of pixels, and the encoder takes its copy when asked, so the next
+// drawing may reuse them.
 let shared: HTMLCanvasElement | undefined;
+let sharedPreview: HTMLCanvasElement | undefined;
 
-export async function pictureJpeg(height: number, draw: (ctx: Ctx) => void): Promise<Blob> {
+function jpeg(canvas: HTMLCanvasElement): Promise<Blob> {
+  return new Promise((resolve, reject) =>
+    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no se pudo codificar la imagen'))), 'image/jpeg', PICTURE.quality),
+  );
+}
+
+/** The JPEG, and the preview's when `previewWidth` (device pixels) is narrower than the picture. */
+export async function pictureJpeg(height: number, draw: (ctx: Ctx) => void, previewWidth = 0): Promise<MadePicture> {
   await fontsReady();
   shared ??= document.createElement('canvas');
   const canvas = shared;
   paint(canvas, height, draw);
-  return new Promise((resolve, reject) =>
-    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no se pudo codificar la imagen'))), 'image/jpeg', PICTURE.quality),
-  );
+  const size = previewSize(height, previewWidth);
+  let small: HTMLCanvasElement | null = null;
+  if (size) {
+    small = sharedPreview ??= document.createElement('canvas');
+    small.width = size.width;
+    small.height = size.height;
+    drawScaledDown(small, canvas);
+  }
+  const [blob, preview] = await Promise.all([jpeg(canvas), small ? jpeg(small) : null]);
+  return { blob, preview };
 }

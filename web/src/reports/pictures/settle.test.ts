@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { PictureMaker, type PictureRequest } from './pictureMaker';
+import type { MadePicture } from './previewJpeg';
 import { Settle, type Timers } from './settle';
 
 /** Timers on a clock the test moves. */
@@ -73,7 +74,7 @@ describe('the picture maker', () => {
   };
   const settleNow = (run: () => void) => new Settle(run, { now: () => 0, set: (r) => (queueMicrotask(r), 1), clear: () => undefined });
   const flush = () => new Promise((r) => setTimeout(r, 0));
-  const request = (key: string, make: () => Promise<Blob>): PictureRequest => ({ key, fileName: `${key}.jpg`, make });
+  const request = (key: string, make: () => Promise<Blob>): PictureRequest => ({ key, fileName: `${key}.jpg`, make: async () => ({ blob: await make(), preview: null }) });
 
   it('shows the newest picture, keeps one address alive and releases it when the page goes', async () => {
     const u = urls();
@@ -87,6 +88,17 @@ describe('the picture maker', () => {
     maker.stop();
     expect(u.live.size).toBe(0);
     expect(maker.getSnapshot().picture).toBeNull();
+  });
+
+  it("shows the preview's own JPEG and shares the picture", async () => {
+    const u = urls();
+    const seen: Blob[] = [];
+    const maker = new PictureMaker(settleNow, { ...u.api, createObjectURL: (b: Blob | MediaSource) => (seen.push(b as Blob), u.api.createObjectURL()) });
+    const made: MadePicture = { blob: new Blob(['picture']), preview: new Blob(['preview']) };
+    maker.ask({ key: 'a', fileName: 'a.jpg', make: async () => made }, true);
+    await flush();
+    expect(seen).toEqual([made.preview]);
+    expect(maker.getSnapshot().picture?.blob).toBe(made.blob);
   });
 
   it('a change during a drawing draws once more after it; a failure leaves no picture', async () => {

@@ -3,13 +3,12 @@
 import { useEffect, useState } from 'react';
 import { Button, buttonClass } from '../../session/ui/Button';
 import { cn } from '../../session/ui/cn';
-import type { Picture } from '../pictures/pictureMaker';
+import { usePictureView, type PictureSource } from '../pictures/usePicture';
 import { copyText, downloadBlob, sharePicture, whatsappTextLink } from './sharing';
 
 interface ShareBlockProps {
-  picture: Picture | null;
-  /** The picture asked for is still being made: the one shown is of another period. */
-  busy: boolean;
+  /** The report's picture; sharing and downloading wait while the one asked for is being made. */
+  source: PictureSource;
   text: string;
 }
 
@@ -17,7 +16,8 @@ type Status = { tone: 'ok' | 'warn'; message: string } | null;
 
 const SHOWN_MS = 9000;
 
-export function ShareBlock({ picture, busy, text }: ShareBlockProps) {
+export function ShareBlock({ source, text }: ShareBlockProps) {
+  const { picture, busy } = usePictureView(source);
   const [status, setStatus] = useState<Status>(null);
   const [manualCopy, setManualCopy] = useState(false);
   useEffect(() => {
