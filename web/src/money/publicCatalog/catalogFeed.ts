@@ -3,7 +3,8 @@
 // costs a few hundred bytes; a page in the background stops asking and asks
 // again as soon as it is seen. Nothing here needs a session or the change
 // stream, which a customer's phone may not open.
-import { readCatalog, type PublicCatalogData } from './catalogData';
+import { readCatalogRoughly, settleOrder, type PublicCatalogData } from './catalogData';
+import { whenIdle } from './whenIdle';
 
 export const POLL_MS = 3000;
 const ROUTE = '/api/catalog';
@@ -13,6 +14,8 @@ export interface FeedDeps {
   everyMs?: number;
   /** Whether the page is seen (document.visibilityState); asked before each poll. */
   visible?: () => boolean;
+  /** Runs work that may wait until the first answer is drawn (whenIdle). */
+  later?: (work: () => void) => void;
 }
 
 declare global {
@@ -40,11 +43,15 @@ export class CatalogFeed {
   private readonly fetchFn: typeof fetch;
   private readonly everyMs: number;
   private readonly visible: () => boolean;
+  private readonly later: (work: () => void) => void;
+  /** Whether the collator has ordered a list yet (see settle). */
+  private settled = false;
 
   constructor(deps: FeedDeps = {}) {
     this.fetchFn = deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
     this.everyMs = deps.everyMs ?? POLL_MS;
     this.visible = deps.visible ?? (() => typeof document === 'undefined' || document.visibilityState !== 'hidden');
+    this.later = deps.later ?? whenIdle;
   }
 
   subscribe = (listener: () => void): (() => void) => {
@@ -84,7 +91,14 @@ export class CatalogFeed {
       if (res.ok) {
         const etag = res.headers.get('ETag') ?? '';
         if (this.data === null || etag === '' || etag !== this.etag) {
-          const data = readCatalog(await res.json());
+          const body: unknown = await res.json();
+          // A list whose order the keys cannot vouch for is shown nearly in
+          // order at once the first time; the collator's order, which costs a
+          // slow phone its creation, follows (settle).
+          const read = readCatalogRoughly(body);
+          const settled = read.exact || !this.settled ? null : settleOrder(read.data.products);
+          const data = settled ? { ...read.data, products: settled } : read.data;
+          if (!read.exact && !this.settled) this.later(() => this.settle());
           this.etag = etag;
           this.data = data;
           this.listeners.forEach((l) => l());
@@ -98,6 +112,15 @@ export class CatalogFeed {
       const wait = this.data === null ? Math.min(this.everyMs, 1000) : this.everyMs;
       if (this.running) this.timer = setTimeout(() => this.next(), wait);
     }
+  }
+
+  /** Puts the shown list in the collator's order; listeners hear of it only when that moved something. */
+  private settle(): void {
+    this.settled = true;
+    const products = this.data && settleOrder(this.data.products);
+    if (!this.data || !products) return;
+    this.data = { ...this.data, products };
+    this.listeners.forEach((l) => l());
   }
 
   private next(): void {

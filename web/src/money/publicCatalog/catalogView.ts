@@ -19,6 +19,7 @@ import { categoryChips, visibleProducts, type PublicCatalogData, type PublicProd
 import type { CatalogFeed } from './catalogFeed';
 import { addOne, cartLines, orderLink, orderMessage, removeAll, removeOne, subtotalOf, unitsOf, type Cart, type CartLine } from './cartRules';
 import { h, icon, iconButton, productPicture, shopMark } from './dom';
+import { whenIdle } from './whenIdle';
 
 // Cards are drawn a screenful first and then a page at a time as the list
 // scrolls, so a slow phone draws only what it shows before it can be used.
@@ -93,6 +94,7 @@ class CatalogView {
   private readonly barButton = h('button', { type: 'button', class: buttonClass('success', 'large', 'mx-auto flex w-full max-w-3xl justify-between') }, this.barCount, this.barTotal);
   private readonly bar = h('div', { class: 'fixed inset-x-0 bottom-0 z-10 border-t border-border bg-surface p-3' }, this.barButton);
   private readonly seen: IntersectionObserver;
+  private morePending = false;
 
   constructor(root: HTMLElement, data: PublicCatalogData) {
     this.data = data;
@@ -119,7 +121,7 @@ class CatalogView {
       if (focused && !button.isConnected) this.cards.get(id)?.controls.querySelector<HTMLButtonElement>(act === 'remove' ? 'button' : 'button[data-act="add"]:last-of-type')?.focus();
     });
     this.barButton.addEventListener('click', () => this.openSheet());
-    this.seen = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && this.showMore(), { rootMargin: '600px' });
+    this.seen = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && this.askMore(), { rootMargin: '600px' });
 
     const header = h(
       'header',
@@ -210,9 +212,16 @@ class CatalogView {
     this.sheet?.draw(lines, this.data);
   }
 
-  private showMore(): void {
-    this.drawn = { ...this.drawn, limit: this.drawn.limit + PAGE };
-    this.draw();
+  /** A page more, drawn where it does not hold up the first drawing, a tap or a letter typed meanwhile. */
+  private askMore(): void {
+    if (this.morePending) return;
+    this.morePending = true;
+    whenIdle(() => {
+      this.morePending = false;
+      if (this.more.hidden) return;
+      this.drawn = { ...this.drawn, limit: this.drawn.limit + PAGE };
+      this.draw();
+    });
   }
 
   private drawChips(): void {
