@@ -12,8 +12,8 @@ import { pageRoot } from './pageRoot';
 import { followTheme, parseThemePref, THEME_KEY } from './session/theme';
 import { browserStorage, readKey } from './session/state/storage';
 
-// The answer index.html asked for is read now, while the page's root is found:
-// when it is here by then, the first drawing has the cards.
+// The catalog index.html asked for is taken now; when the page has read it
+// already, the first drawing has the cards, else it says it is loading.
 const feed = new CatalogFeed();
 feed.start();
 // The theme goes on the root element before the first drawing.

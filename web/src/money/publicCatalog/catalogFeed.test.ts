@@ -67,4 +67,25 @@ describe('following the public catalog', () => {
     expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual([...names].sort(collator.compare));
     expect(waiting).toHaveLength(1);
   });
+
+  it('takes the answer the page read before the script ran at once, and asks nothing more until the next round', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('window', { __catalogAnswer: { etag: '"a"', body: body(100) }, __catalogFirst: new Promise(() => {}) });
+    const asked: string[] = [];
+    const feed = new CatalogFeed({
+      everyMs: 1000,
+      fetch: (async (url: string) => {
+        asked.push(url);
+        return new Response(null, { status: 304, headers: { ETag: '"a"' } });
+      }) as unknown as typeof fetch,
+    });
+    feed.start();
+    expect(feed.getSnapshot()?.products[0]?.price).toBe(100);
+    expect(window.__catalogAnswer).toBeUndefined();
+    expect(window.__catalogFirst).toBeUndefined();
+    expect(asked).toEqual([]);
+    feed.stop();
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
 });

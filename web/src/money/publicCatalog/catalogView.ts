@@ -21,9 +21,10 @@ import { addOne, cartLines, orderLink, orderMessage, removeAll, removeOne, subto
 import { h, icon, iconButton, productPicture, shopMark } from './dom';
 import { whenIdle } from './whenIdle';
 
-// Cards are drawn a screenful first and then a page at a time as the list
-// scrolls, so a slow phone draws only what it shows before it can be used.
-const PAGE = 24;
+// Cards are drawn a screenful first and then, while the end of the list is
+// near, a few more each time the page is idle: a slow phone draws only what it
+// shows before it can be used, and a tap never waits long behind more cards.
+const PAGE = 8;
 const CARD_HEIGHT = 72;
 
 /** How many cards fill the window: one column on a phone, two from 640 px (the grid's sm:grid-cols-2). */
@@ -44,7 +45,6 @@ interface Card {
 
 /** Draws the public catalog into `root`, following `feed` until the page closes. */
 export function mountPublicCatalog(root: HTMLElement, feed: CatalogFeed): void {
-  root.replaceChildren(h('p', { class: 'p-8 text-center text-fg-muted' }, 'Cargando el catálogo…'));
   let view: CatalogView | null = null;
   const show = () => {
     const data = feed.getSnapshot();
@@ -54,8 +54,10 @@ export function mountPublicCatalog(root: HTMLElement, feed: CatalogFeed): void {
     else view = new CatalogView(root, data);
   };
   feed.subscribe(show);
-  show();
   feed.start();
+  show();
+  // Drawn only while the catalog is not here yet: when the page read it before this script ran, the first drawing has the cards.
+  if (!view) root.replaceChildren(h('p', { class: 'p-8 text-center text-fg-muted' }, 'Cargando el catálogo…'));
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') feed.refresh();
   });

@@ -22,19 +22,8 @@ export function h<K extends keyof HTMLElementTagNameMap>(tag: K, attrs: Attrs = 
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-// Each icon is built once per size and copied after that.
-const drawnIcons = new Map<IconNode, Map<number, SVGSVGElement>>();
-
 /** One icon from its lucide path data; decoration only, the text or label beside it is what is read. */
 export function icon(node: IconNode, size: number): SVGSVGElement {
-  let sizes = drawnIcons.get(node);
-  if (!sizes) drawnIcons.set(node, (sizes = new Map()));
-  let svg = sizes.get(size);
-  if (!svg) sizes.set(size, (svg = drawIcon(node, size)));
-  return svg.cloneNode(true) as SVGSVGElement;
-}
-
-function drawIcon(node: IconNode, size: number): SVGSVGElement {
   const svg = document.createElementNS(SVG, 'svg');
   const attrs: Record<string, string> = {
     width: String(size),
