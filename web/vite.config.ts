@@ -15,7 +15,7 @@ import { interFont } from './tools/interFont.ts';
 
 const ENTRIES = {
   app: { input: 'src/main.tsx', files: 'app.css, app.js, xlsx.js' },
-  catalogo: { input: 'src/catalogo.tsx', files: 'catalogo.css, catalogo.js' },
+  catalogo: { input: 'src/catalogo.ts', files: 'catalogo.css, catalogo.js' },
 };
 
 // Fails the build when anything but the embedded files would be written.

@@ -14,7 +14,7 @@ import { startTheme } from './session/themeStore';
 startTheme();
 
 // A customer's phone at "#catalogo" never gets here: the page loads the price
-// list's own script instead (index.html, catalogo.tsx).
+// list's own script instead (index.html, catalogo.ts).
 // The page always works against the shop's PC that served it.
 const session = new Session({ layer: new DataLayer() });
 void session.start();

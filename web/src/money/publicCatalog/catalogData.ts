@@ -5,6 +5,7 @@ import { fold } from '../../counter/barcode/fold';
 import { isJsonObject } from '../../data/json';
 import { toNumber, toText } from '../../session/records/num';
 import { compareNames } from '../../session/nameOrder';
+import { nameKey, surelyInOrder, type NameKey } from './nameKey';
 
 export interface PublicProduct {
   id: string;
@@ -18,10 +19,10 @@ export interface PublicProduct {
   search: string;
 }
 
-/** A product as read, with a rough order key for its name (see readCatalog). */
+/** A product as read, with the order key of its name. */
 interface ReadProduct {
   product: PublicProduct;
-  key: string;
+  order: NameKey;
 }
 
 export interface PublicShop {
@@ -34,19 +35,19 @@ export interface PublicShop {
 }
 
 export interface PublicCatalogData {
-  /** By name, locale-aware. */
+  /** By name, locale-aware (nearly, as readCatalogRoughly leaves them). */
   products: PublicProduct[];
   shop: PublicShop;
 }
 
 const ROUTE = '/api/catalog';
 
-// Folded, with every run of digits padded, so that plain string order is
-// nearly the collator's: "agua 00…02 l" before "agua 00…10 l".
-const DIGITS = /\d+/g;
-const roughKey = (folded: string) => folded.replace(DIGITS, (d) => d.padStart(16, '0'));
+// Plain ASCII needs no decomposition, and categories and brands repeat: both
+// spare a slow phone most of the folding of a long catalog.
+const PLAIN = /^[\x20-\x7e]*$/;
+const foldFast = (text: string) => (PLAIN.test(text) ? text.toLowerCase() : fold(text));
 
-function productOf(v: unknown): ReadProduct | null {
+function productOf(v: unknown, foldedOf: (text: string) => string): ReadProduct | null {
   if (!isJsonObject(v)) return null;
   const id = toText(v.id);
   if (!id) return null;
@@ -54,7 +55,7 @@ function productOf(v: unknown): ReadProduct | null {
   const category = toText(v.category).trim();
   const brand = toText(v.brand);
   const photo = toText(v.photo);
-  const folded = fold(name);
+  const folded = foldFast(name);
   const product = {
     id,
     name,
@@ -62,25 +63,30 @@ function productOf(v: unknown): ReadProduct | null {
     category,
     brand,
     image: photo ? `${ROUTE}/photo/${encodeURIComponent(id)}?v=${encodeURIComponent(photo)}` : '',
-    search: `${folded}\n${fold(category)}\n${fold(brand)}`,
+    search: `${folded}\n${foldedOf(category)}\n${foldedOf(brand)}`,
   };
-  return { product, key: roughKey(folded) };
+  return { product, order: nameKey(name, folded) };
 }
 
-/** The route's body as the view uses it; anything unreadable reads as an empty catalog. */
-export function readCatalog(body: unknown): PublicCatalogData {
+/**
+ * The route's body as the view uses it, with the products in name order by
+ * their keys (nameKey): `exact` when that is surely the collator's order,
+ * else nearly (see settleOrder). Anything unreadable reads as an empty catalog.
+ */
+export function readCatalogRoughly(body: unknown): { data: PublicCatalogData; exact: boolean } {
   const o = isJsonObject(body) ? body : {};
   const s = isJsonObject(o.shop) ? o.shop : {};
   const logo = toText(s.logo);
-  const read = (Array.isArray(o.products) ? o.products : []).map(productOf).filter((p): p is ReadProduct => p !== null);
-  // The collator decides the order, but a slow phone pays for every comparison:
-  // sorted first by the cheap key, the list is nearly in order already, and the
-  // sort (a merge of runs) then asks the collator about once per product.
-  read.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
-  const products = read.map((r) => r.product);
-  products.sort((a, b) => compareNames(a.name, b.name));
-  return {
-    products,
+  const folds = new Map<string, string>();
+  const foldedOf = (text: string) => {
+    let f = folds.get(text);
+    if (f === undefined) folds.set(text, (f = foldFast(text)));
+    return f;
+  };
+  const read = (Array.isArray(o.products) ? o.products : []).map((v) => productOf(v, foldedOf)).filter((p): p is ReadProduct => p !== null);
+  read.sort((a, b) => (a.order.key < b.order.key ? -1 : a.order.key > b.order.key ? 1 : 0));
+  const data = {
+    products: read.map((r) => r.product),
     shop: {
       shopName: toText(s.shopName),
       shopPhone: toText(s.shopPhone),
@@ -89,6 +95,25 @@ export function readCatalog(body: unknown): PublicCatalogData {
       logo: logo ? `${ROUTE}/logo?v=${encodeURIComponent(logo)}` : '',
     },
   };
+  return { data, exact: surelyInOrder(data.products.map((p) => p.name), read.map((r) => r.order)) };
+}
+
+/**
+ * The products by name as the collator orders them, or null when they are in
+ * that order already. After readCatalogRoughly the list is nearly in order, so
+ * the sort (a merge of runs) asks the collator about once per product; what a
+ * slow phone pays is the collator's creation, which is why a first drawing
+ * may come before this.
+ */
+export function settleOrder(products: readonly PublicProduct[]): PublicProduct[] | null {
+  const sorted = [...products].sort((a, b) => compareNames(a.name, b.name));
+  return sorted.every((p, i) => p === products[i]) ? null : sorted;
+}
+
+/** The route's body as the view uses it, by name (locale-aware); anything unreadable reads as an empty catalog. */
+export function readCatalog(body: unknown): PublicCatalogData {
+  const { data, exact } = readCatalogRoughly(body);
+  return exact ? data : { ...data, products: settleOrder(data.products) ?? data.products };
 }
 
 /** The chips: the non-empty categories in plain character order, when the products have more than one category. */

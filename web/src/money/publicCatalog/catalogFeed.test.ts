@@ -43,4 +43,49 @@ describe('following the public catalog', () => {
     expect(new Set(asked)).toEqual(new Set(['/api/catalog']));
     vi.useRealTimers();
   });
+
+  it('shows a list the name keys cannot vouch for at once, then in the collator’s order', async () => {
+    const waiting: (() => void)[] = [];
+    const names = ['Agua', 'agua', 'Yerba'];
+    const feed = new CatalogFeed({
+      later: (work) => waiting.push(work),
+      fetch: (async () => Response.json({ products: names.map((name, i) => ({ id: `p${i}`, name, price: 1 })) })) as unknown as typeof fetch,
+    });
+    const changes = vi.fn();
+    feed.subscribe(changes);
+    await feed.poll();
+    feed.stop();
+    expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(['Agua', 'agua', 'Yerba']);
+    expect(waiting).toHaveLength(1);
+    waiting[0]!();
+    const collator = new Intl.Collator('es', { numeric: true });
+    expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual([...names].sort(collator.compare));
+    expect(changes).toHaveBeenCalledTimes(2);
+    // Later answers come in that order straight away.
+    await feed.poll();
+    feed.stop();
+    expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual([...names].sort(collator.compare));
+    expect(waiting).toHaveLength(1);
+  });
+
+  it('takes the answer the page read before the script ran at once, and asks nothing more until the next round', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('window', { __catalogAnswer: { etag: '"a"', body: body(100) }, __catalogFirst: new Promise(() => {}) });
+    const asked: string[] = [];
+    const feed = new CatalogFeed({
+      everyMs: 1000,
+      fetch: (async (url: string) => {
+        asked.push(url);
+        return new Response(null, { status: 304, headers: { ETag: '"a"' } });
+      }) as unknown as typeof fetch,
+    });
+    feed.start();
+    expect(feed.getSnapshot()?.products[0]?.price).toBe(100);
+    expect(window.__catalogAnswer).toBeUndefined();
+    expect(window.__catalogFirst).toBeUndefined();
+    expect(asked).toEqual([]);
+    feed.stop();
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
 });

@@ -3,7 +3,8 @@
 // costs a few hundred bytes; a page in the background stops asking and asks
 // again as soon as it is seen. Nothing here needs a session or the change
 // stream, which a customer's phone may not open.
-import { readCatalog, type PublicCatalogData } from './catalogData';
+import { readCatalogRoughly, settleOrder, type PublicCatalogData } from './catalogData';
+import { whenIdle } from './whenIdle';
 
 export const POLL_MS = 3000;
 const ROUTE = '/api/catalog';
@@ -13,21 +14,41 @@ export interface FeedDeps {
   everyMs?: number;
   /** Whether the page is seen (document.visibilityState); asked before each poll. */
   visible?: () => boolean;
+  /** Runs work that may wait until the first answer is drawn (whenIdle). */
+  later?: (work: () => void) => void;
+}
+
+/** An answer of the route, read: its ETag and its body. */
+export interface CatalogAnswer {
+  etag: string;
+  body: unknown;
 }
 
 declare global {
   interface Window {
-    /** The first answer, asked for by the page before the application loaded (index.html). */
-    __catalogFirst?: Promise<Response | null>;
+    /** The first answer, asked for and read by the page before this script loaded (index.html); null when it failed. */
+    __catalogFirst?: Promise<CatalogAnswer | null>;
+    /** The same answer, once it is read. */
+    __catalogAnswer?: CatalogAnswer;
   }
 }
 
-/** The answer the page asked for early, once; null when there is none (or it failed). */
-async function takeEarlyAnswer(): Promise<Response | null> {
+/** The answer the page asked for early, once, as soon as it is here; null when there is none (or it failed). */
+async function takeEarlyAnswer(): Promise<CatalogAnswer | null> {
   if (typeof window === 'undefined' || !window.__catalogFirst) return null;
   const early = window.__catalogFirst;
   window.__catalogFirst = undefined;
+  window.__catalogAnswer = undefined;
   return early;
+}
+
+/** The early answer, once, when it is read already; else undefined. */
+function takeReadAnswer(): CatalogAnswer | undefined {
+  if (typeof window === 'undefined' || !window.__catalogAnswer) return undefined;
+  const answer = window.__catalogAnswer;
+  window.__catalogFirst = undefined;
+  window.__catalogAnswer = undefined;
+  return answer;
 }
 
 export class CatalogFeed {
@@ -40,11 +61,15 @@ export class CatalogFeed {
   private readonly fetchFn: typeof fetch;
   private readonly everyMs: number;
   private readonly visible: () => boolean;
+  private readonly later: (work: () => void) => void;
+  /** Whether the collator has ordered a list yet (see settle). */
+  private settled = false;
 
   constructor(deps: FeedDeps = {}) {
     this.fetchFn = deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
     this.everyMs = deps.everyMs ?? POLL_MS;
     this.visible = deps.visible ?? (() => typeof document === 'undefined' || document.visibilityState !== 'hidden');
+    this.later = deps.later ?? whenIdle;
   }
 
   subscribe = (listener: () => void): (() => void) => {
@@ -57,10 +82,15 @@ export class CatalogFeed {
   /** The catalog as last read; null until the route first answers. */
   getSnapshot = (): PublicCatalogData | null => this.data;
 
+  /** Starts following; with the early answer read already, the catalog is there when this returns. */
   start(): void {
     if (this.running) return;
     this.running = true;
-    void this.poll();
+    const answer = takeReadAnswer();
+    if (answer) {
+      this.accept(answer);
+      this.timer = setTimeout(() => this.next(), this.everyMs);
+    } else void this.poll();
   }
 
   stop(): void {
@@ -79,16 +109,13 @@ export class CatalogFeed {
   async poll(): Promise<void> {
     this.inFlight = true;
     try {
-      // "no-cache" revalidates with the stored ETag: an unchanged catalog comes back as 304, read from the cache.
-      const res = (await takeEarlyAnswer()) ?? (await this.fetchFn(ROUTE, { cache: 'no-cache', headers: { Accept: 'application/json' } }));
-      if (res.ok) {
+      const early = await takeEarlyAnswer();
+      if (early) this.accept(early);
+      else {
+        // "no-cache" revalidates with the stored ETag: an unchanged catalog comes back as 304, read from the cache.
+        const res = await this.fetchFn(ROUTE, { cache: 'no-cache', headers: { Accept: 'application/json' } });
         const etag = res.headers.get('ETag') ?? '';
-        if (this.data === null || etag === '' || etag !== this.etag) {
-          const data = readCatalog(await res.json());
-          this.etag = etag;
-          this.data = data;
-          this.listeners.forEach((l) => l());
-        }
+        if (res.ok && (this.data === null || etag === '' || etag !== this.etag)) this.accept({ etag, body: await res.json() });
       }
     } catch {
       // No connection for now: the next round asks again.
@@ -98,6 +125,27 @@ export class CatalogFeed {
       const wait = this.data === null ? Math.min(this.everyMs, 1000) : this.everyMs;
       if (this.running) this.timer = setTimeout(() => this.next(), wait);
     }
+  }
+
+  private accept({ etag, body }: CatalogAnswer): void {
+    // A list whose order the keys cannot vouch for is shown nearly in order
+    // at once the first time; the collator's order, which costs a slow phone
+    // its creation, follows (settle).
+    const read = readCatalogRoughly(body);
+    const settled = read.exact || !this.settled ? null : settleOrder(read.data.products);
+    if (!read.exact && !this.settled) this.later(() => this.settle());
+    this.etag = etag;
+    this.data = settled ? { ...read.data, products: settled } : read.data;
+    this.listeners.forEach((l) => l());
+  }
+
+  /** Puts the shown list in the collator's order; listeners hear of it only when that moved something. */
+  private settle(): void {
+    this.settled = true;
+    const products = this.data && settleOrder(this.data.products);
+    if (!this.data || !products) return;
+    this.data = { ...this.data, products };
+    this.listeners.forEach((l) => l());
   }
 
   private next(): void {

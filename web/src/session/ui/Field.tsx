@@ -43,7 +43,4 @@ export function Field({ label, error, hint, children }: FieldProps) {
   );
 }
 
-/** The look of text inputs. */
-export const inputClass =
-  'w-full rounded-md border border-border-strong bg-surface px-3 text-base text-fg placeholder:text-fg-muted ' +
-  'focus-visible:border-accent';
+export { inputClass } from './inputClass';

@@ -3,6 +3,7 @@
 // as in "Lo de Marta's"); without a name, the application's four-pointed star.
 import { cn } from './cn';
 import { isImageData } from './imageData';
+import { monogram, shopLogoLabel } from './shopMark';
 
 interface ShopLogoProps {
   name: string;
@@ -11,13 +12,7 @@ interface ShopLogoProps {
   className?: string;
 }
 
-export function shopLogoLabel(name: string): string {
-  return name.trim() ? `Logo de ${name.trim()}` : 'Logo del comercio';
-}
-
-export function monogram(name: string): string {
-  return (name.trim()[0] ?? '').toUpperCase();
-}
+export { monogram, shopLogoLabel } from './shopMark';
 
 export function ShopLogo({ name, logo, size, className }: ShopLogoProps) {
   const label = shopLogoLabel(name);

@@ -1,0 +1,22 @@
+// The public price list's own script (catalogo.js), loaded instead of the
+// application when the page opens at "#catalogo" (index.html decides): a
+// customer's phone downloads and runs only this view, drawn without React so
+// that nothing but the view and the catalog stands between the page and its
+// first cards. No session starts, so nothing asks who this is or opens the
+// change stream, which only approved devices may read.
+import 'virtual:inter.css';
+import './catalogo.css';
+import { CatalogFeed } from './money/publicCatalog/catalogFeed';
+import { mountPublicCatalog } from './money/publicCatalog/catalogView';
+import { pageRoot } from './pageRoot';
+import { followTheme, parseThemePref, THEME_KEY } from './session/theme';
+import { browserStorage, readKey } from './session/state/storage';
+
+// The catalog index.html asked for is taken now; when the page has read it
+// already, the first drawing has the cards, else it says it is loading.
+const feed = new CatalogFeed();
+feed.start();
+// The theme goes on the root element before the first drawing.
+followTheme(parseThemePref(readKey(browserStorage('local'), THEME_KEY)));
+
+mountPublicCatalog(await pageRoot(), feed);
