@@ -83,20 +83,42 @@ async function measureRoute(base) {
   };
 }
 
-// Inside the page: when the first card is drawn, and when the first tap on "Agregar" shows the cart's bar.
+// Inside the page: when the first card is drawn, and the first tap on
+// "Agregar" as soon as it is, timed to the cart's bar drawn. The probe taps
+// by itself and says when it is done on the console, so nothing of the
+// bench's own runs in the page while it opens: polling from outside
+// (Playwright's waitForFunction) evaluates Playwright's injected script in
+// the page, a few hundred ms of a slowed phone's main thread that a real
+// customer's phone never spends, and adds the poll's interval to the tap.
 function probe() {
   window.__bench = {};
   const cards = () => document.querySelectorAll('ul[aria-label="Productos"] > li').length;
+  const bar = () => [...document.querySelectorAll('button')].find((b) => /producto\(s\)/.test(b.textContent ?? ''));
+  const painted = (then) => requestAnimationFrame(() => setTimeout(() => then(performance.now()), 0));
+  const tap = () => {
+    const t = performance.now();
+    const add = [...document.querySelectorAll('ul[aria-label="Productos"] button')].find((b) => b.textContent === 'Agregar');
+    const answered = new MutationObserver(() => {
+      if (bar() === undefined) return;
+      answered.disconnect();
+      painted((at) => {
+        window.__bench.tap = { at, ms: at - t };
+        performance.measure('toque en "Agregar" → barra', { start: t, end: at });
+        console.debug('bench:listo');
+      });
+    });
+    answered.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
+    add.click();
+  };
   const seen = new MutationObserver(() => {
     if (window.__bench.cards === undefined && cards() > 0) {
       window.__bench.cardsSeen = performance.now();
-      requestAnimationFrame(() =>
-        setTimeout(() => {
-          window.__bench.cards = performance.now();
-          performance.measure('navegación → primeras tarjetas', { start: 0, end: window.__bench.cards });
-        }, 0),
-      );
       seen.disconnect();
+      painted((at) => {
+        window.__bench.cards = at;
+        performance.measure('navegación → primeras tarjetas', { start: 0, end: at });
+        tap();
+      });
     }
   });
   seen.observe(document, { childList: true, subtree: true });
@@ -118,16 +140,6 @@ async function inPage(page, what) {
         });
         o.observe(document.body, { childList: true, subtree: true, characterData: true, attributes: true });
       });
-    const bar = () => [...document.querySelectorAll('button')].find((b) => /producto\(s\)/.test(b.textContent ?? ''));
-    if (step === 'tap') {
-      const t = performance.now();
-      const add = [...document.querySelectorAll('ul[aria-label="Productos"] button')].find((b) => b.textContent === 'Agregar');
-      add.click();
-      await until(() => bar() !== undefined);
-      const at = await painted();
-      performance.measure('toque en "Agregar" → barra', { start: t, end: at });
-      return { at, ms: at - t };
-    }
     const box = document.querySelector('input[aria-label="Buscar un producto"]');
     const before = document.querySelector('ul[aria-label="Productos"] > li')?.getAttribute('aria-label');
     const t = performance.now();
@@ -170,10 +182,20 @@ async function openOnce(base, options, phone, f, record = false) {
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.start');
   }
+  const ready = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('el catálogo no llegó a usarse en 30 s')), 30_000);
+    page.on('console', (m) => {
+      if (m.text() === 'bench:listo') {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
   await page.goto(`${base}/#catalogo`, { waitUntil: 'commit' });
-  await page.waitForFunction(() => window.__bench.cards !== undefined, null, { timeout: 30_000, polling: 50 });
+  await ready;
   const at = await page.evaluate(() => ({
     cards: window.__bench.cards,
+    tap: window.__bench.tap,
     script: performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd ?? NaN,
     catalog: performance.getEntriesByType('resource').find((e) => new URL(e.name).pathname === '/api/catalog')?.responseEnd ?? NaN,
   }));
@@ -181,9 +203,8 @@ async function openOnce(base, options, phone, f, record = false) {
   f.firstCards.push(at.cards);
   f.scriptDone.push(at.script);
   f.catalogAt.push(at.catalog);
-  const t = await inPage(page, 'tap');
-  f.tap.push(t.ms);
-  f.usable.push(t.at);
+  f.tap.push(at.tap.ms);
+  f.usable.push(at.tap.at);
   f.letter.push((await inPage(page, 'letter')).ms);
   if (tracing) await browser.stopTracing();
   if (profiling) writeFileSync(process.env.BENCH_PROFILE, JSON.stringify((await cdp.send('Profiler.stop')).profile));
