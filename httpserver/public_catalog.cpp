@@ -224,6 +224,12 @@ void PublicCatalog::refreshLocked(const store::DB& db) {
   if (!built_ || seq != builtSeq_ || today != builtDay_) rebuildLocked(db, seq, today);
 }
 
+void PublicCatalog::prepare(const store::DB& db) {
+  std::lock_guard lock(mu_);
+  refreshLocked(db);
+  gzipBodyLocked();
+}
+
 Response PublicCatalog::shop(const store::DB& db) {
   std::lock_guard lock(mu_);
   refreshLocked(db);

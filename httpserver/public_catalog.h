@@ -52,6 +52,9 @@ class PublicCatalog {
 
   // Every route under "/api/catalog" (`rest` is what follows it).
   Response handle(const store::DB& db, std::string_view rest, const Request& req);
+  // Builds the list and its gzip form now, as the first request would, so
+  // that request finds them made (the server calls it right after start).
+  void prepare(const store::DB& db);
 
  private:
   // What the list needs of one stored product, kept while its document stays

@@ -387,6 +387,11 @@ Status runServer(const std::string& dataDir, int port) {
   Services services{deps, deadlines, background.context().get_executor()};
   asio::co_spawn(ioc, acceptLoop(acceptor, services), asio::detached);
   asio::co_spawn(ioc, deadlines.run(), asio::detached);
+  // The public catalog is built once now, on an io thread while the other
+  // one answers: a customer's phone may ask for it as soon as the server
+  // answers, and a build on a background thread, starved beside the start's
+  // own work, would keep that request waiting on the catalog's lock.
+  asio::post(ioc, [&catalog, d = db.get()] { catalog.prepare(*d); });
   exporter->exportSoon();
   std::thread second([&ioc] { ioc.run(); });
   ioc.run();

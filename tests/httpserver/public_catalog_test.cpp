@@ -145,6 +145,38 @@ TEST_F(PublicCatalogTest, TravelsInGzipToABrowserThatAcceptsIt) {
   EXPECT_NE(gunzip(again.body).find("Yerba nueva"), std::string::npos);
 }
 
+// Prepared at start, before any phone asks: the same answers, ETags
+// included, as a catalog that builds on the first request, and a change
+// after it is seen.
+TEST_F(PublicCatalogTest, PreparedAheadAnswersAsBuiltOnDemand) {
+  for (int i = 0; i < 40; ++i)
+    set("products/p" + std::to_string(i),
+        R"({"name":"Producto )" + std::to_string(i) + R"(","price":1500,"stock":3,"brand":"Sol"})");
+  set("shop/settings", R"({"shopName":"Kiosco Sol","deliveryFee":2500})");
+  catalog.prepare(*db);
+  PublicCatalog onDemand{[this] { return now; }};
+  auto fromScratch = [&](const std::string& acceptEncoding) {
+    Request req;
+    req.method = "GET";
+    req.target = "/api/catalog";
+    req.acceptEncoding = acceptEncoding;
+    return onDemand.handle(*db, "", req);
+  };
+  for (const char* encoding : {"", "gzip"}) {
+    const Response prepared = get("", "", encoding), built = fromScratch(encoding);
+    EXPECT_EQ(prepared.status, 200) << encoding;
+    EXPECT_EQ(prepared.body, built.body) << encoding;
+    EXPECT_EQ(header(prepared, "ETag"), header(built, "ETag")) << encoding;
+    EXPECT_EQ(header(prepared, "Content-Encoding"), header(built, "Content-Encoding")) << encoding;
+  }
+  const std::string etag = header(get(""), "ETag");
+  set("products/p3", R"({"name":"Producto 3","price":1500,"stock":0})");
+  const Response after = get("", etag);
+  EXPECT_EQ(after.status, 200);
+  EXPECT_EQ(after.body, fromScratch("").body);
+  EXPECT_EQ(after.body.find("\"p3\""), std::string::npos);
+}
+
 TEST_F(PublicCatalogTest, PicturesOfShownProductsOnly) {
   set("products/p1",
       R"({"name":"Yerba","stock":3,"image":"data:image/jpeg;base64,)" + kJpegBase64 + R"("})");
