@@ -4,7 +4,11 @@
 // that nothing but the view and the catalog stands between the page and its
 // first cards. No session starts, so nothing asks who this is or opens the
 // change stream, which only approved devices may read.
-import 'virtual:inter.css';
+//
+// It writes in the phone's own typeface (the theme's fallback after Inter),
+// not the application's embedded Inter: decoding Inter's weights on a slow
+// phone and laying the page out again when they are ready cost more than
+// drawing the first cards did.
 import './catalogo.css';
 import { CatalogFeed } from './money/publicCatalog/catalogFeed';
 import { mountPublicCatalog } from './money/publicCatalog/catalogView';
