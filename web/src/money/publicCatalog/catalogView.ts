@@ -147,6 +147,8 @@ class CatalogView {
     root.replaceChildren(h('div', { class: 'min-h-dvh bg-bg pb-24 text-fg' }, header, main, this.bar));
     this.drawShop();
     this.draw();
+    // Ready before the first tap on "Agregar", without holding up the first cards.
+    whenIdle(modelStepper);
   }
 
   /** A new answer of the route: prices, products and the shop may all have changed. */
@@ -236,6 +238,8 @@ class CatalogView {
     this.chipGroup.hidden = wanted.length === 0;
     for (const b of this.chipGroup.children as HTMLCollectionOf<HTMLButtonElement>) {
       const pressed = (b.dataset.chip === '' ? null : b.dataset.chip) === chosen;
+      // Only a chip that changed is touched: a tap on a card restyles no chip.
+      if (b.getAttribute('aria-pressed') === String(pressed)) continue;
       b.setAttribute('aria-pressed', String(pressed));
       b.className = cn(
         'min-h-(--touch) shrink-0 rounded-full border px-3 text-sm font-semibold whitespace-nowrap',
@@ -292,17 +296,33 @@ class CatalogView {
   }
 }
 
+const addModel = h('button', { type: 'button', 'data-act': 'add', class: buttonClass('primary', 'small') }, 'Agregar');
+
 function addButton(): HTMLButtonElement {
-  return h('button', { type: 'button', 'data-act': 'add', class: buttonClass('primary', 'small') }, 'Agregar');
+  return addModel.cloneNode(true) as HTMLButtonElement;
+}
+
+let stepperModel: HTMLElement | null = null;
+
+/** The stepper once, to copy: a copy costs a tap on a slow phone far less than making its buttons and icons anew. */
+function modelStepper(): HTMLElement {
+  if (!stepperModel) {
+    const less = iconButton(Minus, 'Quitar uno');
+    less.dataset.act = 'remove';
+    const more = iconButton(Plus, 'Agregar uno', 'primary');
+    more.dataset.act = 'add';
+    const count = h('span', { class: 'min-w-8 text-center font-bold tabular-nums', 'data-qty': true });
+    stepperModel = h('div', { class: 'flex items-center gap-1' }, less, count, more);
+  }
+  return stepperModel;
 }
 
 function stepper(qty: number): HTMLElement {
-  const less = iconButton(Minus, 'Quitar uno');
-  less.dataset.act = 'remove';
-  const more = iconButton(Plus, 'Agregar uno', 'primary');
-  more.dataset.act = 'add';
-  const count = h('span', { class: 'min-w-8 text-center font-bold tabular-nums', 'aria-label': `${qty} en el pedido`, 'data-qty': true }, String(qty));
-  return h('div', { class: 'flex items-center gap-1' }, less, count, more);
+  const box = modelStepper().cloneNode(true) as HTMLElement;
+  const count = box.querySelector('[data-qty]')!;
+  count.setAttribute('aria-label', `${qty} en el pedido`);
+  count.textContent = String(qty);
+  return box;
 }
 
 const FOCUSABLE = 'button:not([disabled]),[href],input:not([disabled])';
