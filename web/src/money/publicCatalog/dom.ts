@@ -3,7 +3,7 @@
 // classes and accessible names as the application's components.
 import type { IconNode } from 'lucide';
 import { iconButtonClass, type ButtonVariant } from '../../session/ui/buttonClass';
-import { monogram, shopLogoLabel } from '../../session/ui/shopMark';
+import { monogram, shopLogoLabel, STAR_PATH } from '../../session/ui/shopMark';
 import { productIcon } from '../../catalog/productIcon';
 
 type Child = Node | string | null | undefined | false;
@@ -104,7 +104,7 @@ export function shopMark(name: string, logo: string, size: number): HTMLElement 
       star.setAttribute(k, v);
     const path = document.createElementNS(SVG, 'path');
     path.setAttribute('fill', 'currentColor');
-    path.setAttribute('d', 'M12 1.5l2.6 7.9 7.9 2.6-7.9 2.6-2.6 7.9-2.6-7.9L1.5 12l7.9-2.6z');
+    path.setAttribute('d', STAR_PATH);
     star.append(path);
     mark.append(star);
   }

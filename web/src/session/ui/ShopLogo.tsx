@@ -3,7 +3,7 @@
 // as in "Lo de Marta's"); without a name, the application's four-pointed star.
 import { cn } from './cn';
 import { isImageData } from './imageData';
-import { monogram, shopLogoLabel } from './shopMark';
+import { monogram, shopLogoLabel, STAR_PATH } from './shopMark';
 
 interface ShopLogoProps {
   name: string;
@@ -40,7 +40,7 @@ export function ShopLogo({ name, logo, size, className }: ShopLogoProps) {
         </>
       ) : (
         <svg viewBox="0 0 24 24" width={size * 0.62} height={size * 0.62} aria-hidden="true" focusable="false">
-          <path fill="currentColor" d="M12 1.5l2.6 7.9 7.9 2.6-7.9 2.6-2.6 7.9-2.6-7.9L1.5 12l7.9-2.6z" />
+          <path fill="currentColor" d={STAR_PATH} />
         </svg>
       )}
     </span>
