@@ -88,4 +88,25 @@ describe('following the public catalog', () => {
     vi.unstubAllGlobals();
     vi.useRealTimers();
   });
+
+  it('of a long first answer reads the first screenful, then the rest when idle or as soon as asked', async () => {
+    const names = ['Yerba', 'Arroz', 'Té', 'Pan', 'Café', 'Agua', 'Leche'];
+    const body = { products: names.map((name, i) => ({ id: `p${i}`, name, price: 1, category: i % 2 ? 'A' : 'B' })) };
+    const sorted = ['Agua', 'Arroz', 'Café', 'Leche', 'Pan', 'Té', 'Yerba'];
+    for (const how of ['idle', 'asked'] as const) {
+      const waiting: (() => void)[] = [];
+      const feed = new CatalogFeed({ first: 2, later: (work) => waiting.push(work), fetch: (async () => Response.json(body)) as unknown as typeof fetch });
+      const changes = vi.fn();
+      feed.subscribe(changes);
+      await feed.poll();
+      feed.stop();
+      expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(sorted.slice(0, 2));
+      expect(feed.getSnapshot()?.partial).toEqual({ total: 7, chips: ['A', 'B'] });
+      if (how === 'asked') feed.readAll();
+      waiting.splice(0).forEach((work) => work());
+      expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(sorted);
+      expect(feed.getSnapshot()?.partial).toBeUndefined();
+      expect(changes).toHaveBeenCalledTimes(2);
+    }
+  });
 });

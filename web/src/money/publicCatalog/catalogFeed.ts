@@ -3,7 +3,7 @@
 // costs a few hundred bytes; a page in the background stops asking and asks
 // again as soon as it is seen. Nothing here needs a session or the change
 // stream, which a customer's phone may not open.
-import { readCatalogRoughly, settleOrder, type PublicCatalogData } from './catalogData';
+import { readCatalogRoughly, readCatalogStart, settleOrder, type PublicCatalogData } from './catalogData';
 import { whenIdle } from './whenIdle';
 
 export const POLL_MS = 3000;
@@ -16,6 +16,8 @@ export interface FeedDeps {
   visible?: () => boolean;
   /** Runs work that may wait until the first answer is drawn (whenIdle). */
   later?: (work: () => void) => void;
+  /** How many products the first drawing shows: of a long first answer, only those are read before it (readCatalogStart). */
+  first?: number;
 }
 
 /** An answer of the route, read: its ETag and its body. */
@@ -64,12 +66,16 @@ export class CatalogFeed {
   private readonly later: (work: () => void) => void;
   /** Whether the collator has ordered a list yet (see settle). */
   private settled = false;
+  private readonly first: number | undefined;
+  /** The answer whose products are read only in part, until readAll. */
+  private unread: unknown = undefined;
 
   constructor(deps: FeedDeps = {}) {
     this.fetchFn = deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
     this.everyMs = deps.everyMs ?? POLL_MS;
     this.visible = deps.visible ?? (() => typeof document === 'undefined' || document.visibilityState !== 'hidden');
     this.later = deps.later ?? whenIdle;
+    this.first = deps.first;
   }
 
   subscribe = (listener: () => void): (() => void) => {
@@ -127,14 +133,32 @@ export class CatalogFeed {
     }
   }
 
+  /** Reads the rest of a first answer read in part, now: a search or a category needs every product. */
+  readAll(): void {
+    const body = this.unread;
+    this.unread = undefined;
+    if (body !== undefined) this.read(body);
+  }
+
   private accept({ etag, body }: CatalogAnswer): void {
+    this.etag = etag;
+    this.unread = undefined;
+    const start = this.data === null && this.first !== undefined ? readCatalogStart(body, this.first) : null;
+    if (!start) return this.read(body);
+    // The first screenful now, the rest once it is drawn.
+    this.data = start;
+    this.unread = body;
+    this.later(() => this.readAll());
+    this.listeners.forEach((l) => l());
+  }
+
+  private read(body: unknown): void {
     // A list whose order the keys cannot vouch for is shown nearly in order
     // at once the first time; the collator's order, which costs a slow phone
     // its creation, follows (settle).
     const read = readCatalogRoughly(body);
     const settled = read.exact || !this.settled ? null : settleOrder(read.data.products);
     if (!read.exact && !this.settled) this.later(() => this.settle());
-    this.etag = etag;
     this.data = settled ? { ...read.data, products: settled } : read.data;
     this.listeners.forEach((l) => l());
   }
