@@ -20,4 +20,15 @@ feed.start();
 // The theme goes on the root element before the first drawing.
 followTheme(parseThemePref(readKey(browserStorage('local'), THEME_KEY)));
 
-mountPublicCatalog(await pageRoot(), feed);
+declare global {
+  interface Window {
+    /** Settled once the list's typeface is loaded (or cannot be): index.html starts it with the stylesheet. */
+    __catalogFonts?: Promise<unknown>;
+  }
+}
+
+const root = await pageRoot();
+// Drawn in Inter from the start: a slow phone lays the first cards out once,
+// rather than in a stand-in typeface first and again when Inter is in.
+await window.__catalogFonts;
+mountPublicCatalog(root, feed);
