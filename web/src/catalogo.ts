@@ -10,7 +10,7 @@ import { CatalogFeed } from './money/publicCatalog/catalogFeed';
 import { firstScreenful, mountPublicCatalog } from './money/publicCatalog/catalogView';
 import { pageRoot } from './pageRoot';
 import { followTheme, parseThemePref, THEME_KEY } from './session/theme';
-import { browserStorage, readKey } from './session/state/storage';
+import { readBrowserKey } from './session/state/storage';
 
 // The catalog index.html asked for is taken now; when the page has read it
 // already, the first drawing has the cards, else it says it is loading. Of a
@@ -18,7 +18,7 @@ import { browserStorage, readKey } from './session/state/storage';
 const feed = new CatalogFeed({ first: firstScreenful() });
 feed.start();
 // The theme goes on the root element before the first drawing.
-followTheme(parseThemePref(readKey(browserStorage('local'), THEME_KEY)));
+followTheme(parseThemePref(readBrowserKey('local', THEME_KEY)));
 
 declare global {
   interface Window {

@@ -88,13 +88,45 @@ function productOf(v: unknown, foldedOf: (text: string) => string): ReadProduct 
  * their keys (nameKey): `exact` when that is surely the collator's order,
  * else nearly (see settleOrder). Anything unreadable reads as an empty catalog.
  */
-export function readCatalogRoughly(body: unknown): { data: PublicCatalogData; exact: boolean } {
+export function readCatalogRoughly(body: unknown): RoughCatalog {
+  const reader = catalogReader(body);
+  reader.step(Infinity);
+  return reader.result();
+}
+
+export interface RoughCatalog {
+  data: PublicCatalogData;
+  exact: boolean;
+}
+
+/** readCatalogRoughly a slice at a time, so that reading a long list never holds up a tap for long. */
+export interface CatalogReader {
+  /** Reads up to `count` more products; true once all are read. */
+  step(count: number): boolean;
+  /** What readCatalogRoughly answers, once every product is read. */
+  result(): RoughCatalog;
+}
+
+export function catalogReader(body: unknown): CatalogReader {
   const o = isJsonObject(body) ? body : {};
+  const all = Array.isArray(o.products) ? o.products : [];
   const foldedOf = foldsOnce();
-  const read = (Array.isArray(o.products) ? o.products : []).map((v) => productOf(v, foldedOf)).filter((p): p is ReadProduct => p !== null);
-  read.sort(byKey);
-  const data = { products: read.map((r) => r.product), shop: shopOf(o.shop) };
-  return { data, exact: surelyInOrder(data.products.map((p) => p.name), read.map((r) => r.order)) };
+  const read: ReadProduct[] = [];
+  let next = 0;
+  return {
+    step(count) {
+      for (const end = Math.min(all.length, next + count); next < end; next++) {
+        const p = productOf(all[next], foldedOf);
+        if (p) read.push(p);
+      }
+      return next === all.length;
+    },
+    result() {
+      read.sort(byKey);
+      const data = { products: read.map((r) => r.product), shop: shopOf(o.shop) };
+      return { data, exact: surelyInOrder(data.products.map((p) => p.name), read.map((r) => r.order)) };
+    },
+  };
 }
 
 function shopOf(v: unknown): PublicShop {

@@ -89,10 +89,11 @@ describe('following the public catalog', () => {
     vi.useRealTimers();
   });
 
-  it('of a long first answer reads the first screenful, then the rest when idle or as soon as asked', async () => {
-    const names = ['Yerba', 'Arroz', 'Té', 'Pan', 'Café', 'Agua', 'Leche'];
+  it('of a long first answer reads the first screenful, then the rest a slice at a time when idle, or all as soon as asked', async () => {
+    const kinds = ['Yerba', 'Arroz', 'Té', 'Pan', 'Café', 'Agua', 'Leche'];
+    const names = Array.from({ length: 500 }, (_, i) => `${kinds[i % kinds.length]} ${i}`);
     const body = { products: names.map((name, i) => ({ id: `p${i}`, name, price: 1, category: i % 2 ? 'A' : 'B' })) };
-    const sorted = ['Agua', 'Arroz', 'Café', 'Leche', 'Pan', 'Té', 'Yerba'];
+    const sorted = [...names].sort(new Intl.Collator('es', { numeric: true }).compare);
     for (const how of ['idle', 'asked'] as const) {
       const waiting: (() => void)[] = [];
       const feed = new CatalogFeed({ first: 2, later: (work) => waiting.push(work), fetch: (async () => Response.json(body)) as unknown as typeof fetch });
@@ -101,9 +102,14 @@ describe('following the public catalog', () => {
       await feed.poll();
       feed.stop();
       expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(sorted.slice(0, 2));
-      expect(feed.getSnapshot()?.partial).toEqual({ total: 7, chips: ['A', 'B'] });
+      expect(feed.getSnapshot()?.partial).toEqual({ total: 500, chips: ['A', 'B'] });
+      waiting.shift()!();
+      expect(feed.getSnapshot()?.partial).toBeDefined();
       if (how === 'asked') feed.readAll();
-      waiting.splice(0).forEach((work) => work());
+      for (let slices = 1; waiting.length > 0; slices++) {
+        expect(slices).toBeLessThan(5);
+        waiting.shift()!();
+      }
       expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(sorted);
       expect(feed.getSnapshot()?.partial).toBeUndefined();
       expect(changes).toHaveBeenCalledTimes(2);

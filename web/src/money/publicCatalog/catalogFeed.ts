@@ -3,10 +3,12 @@
 // costs a few hundred bytes; a page in the background stops asking and asks
 // again as soon as it is seen. Nothing here needs a session or the change
 // stream, which a customer's phone may not open.
-import { readCatalogRoughly, readCatalogStart, settleOrder, type PublicCatalogData } from './catalogData';
+import { catalogReader, readCatalogRoughly, readCatalogStart, settleOrder, type CatalogReader, type PublicCatalogData, type RoughCatalog } from './catalogData';
 import { whenIdle } from './whenIdle';
 
 export const POLL_MS = 3000;
+/** Products read in one idle moment after a first answer read in part: a slow phone's tap waits for no more. */
+const SLICE = 200;
 const ROUTE = '/api/catalog';
 
 export interface FeedDeps {
@@ -67,8 +69,8 @@ export class CatalogFeed {
   /** Whether the collator has ordered a list yet (see settle). */
   private settled = false;
   private readonly first: number | undefined;
-  /** The answer whose products are read only in part, until readAll. */
-  private unread: unknown = undefined;
+  /** The rest of a first answer read in part, being read. */
+  private rest: CatalogReader | null = null;
 
   constructor(deps: FeedDeps = {}) {
     this.fetchFn = deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
@@ -135,28 +137,33 @@ export class CatalogFeed {
 
   /** Reads the rest of a first answer read in part, now: a search or a category needs every product. */
   readAll(): void {
-    const body = this.unread;
-    this.unread = undefined;
-    if (body !== undefined) this.read(body);
+    const rest = this.rest;
+    this.rest = null;
+    if (rest && rest.step(Infinity)) this.take(rest.result());
+  }
+
+  private readSome(): void {
+    if (!this.rest) return;
+    if (this.rest.step(SLICE)) this.readAll();
+    else this.later(() => this.readSome());
   }
 
   private accept({ etag, body }: CatalogAnswer): void {
     this.etag = etag;
-    this.unread = undefined;
+    this.rest = null;
     const start = this.data === null && this.first !== undefined ? readCatalogStart(body, this.first) : null;
-    if (!start) return this.read(body);
-    // The first screenful now, the rest once it is drawn.
+    if (!start) return this.take(readCatalogRoughly(body));
+    // The first screenful now, the rest in slices once it is drawn.
     this.data = start;
-    this.unread = body;
-    this.later(() => this.readAll());
+    this.rest = catalogReader(body);
+    this.later(() => this.readSome());
     this.listeners.forEach((l) => l());
   }
 
-  private read(body: unknown): void {
+  private take(read: RoughCatalog): void {
     // A list whose order the keys cannot vouch for is shown nearly in order
     // at once the first time; the collator's order, which costs a slow phone
     // its creation, follows (settle).
-    const read = readCatalogRoughly(body);
     const settled = read.exact || !this.settled ? null : settleOrder(read.data.products);
     if (!read.exact && !this.settled) this.later(() => this.settle());
     this.data = settled ? { ...read.data, products: settled } : read.data;
