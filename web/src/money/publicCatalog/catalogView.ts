@@ -25,11 +25,14 @@ import { whenIdle } from './whenIdle';
 // near, a few more each time the page is idle: a slow phone draws only what it
 // shows before it can be used, and a tap never waits long behind more cards.
 const PAGE = 8;
-const CARD_HEIGHT = 72;
+/** A card's row: the 56 px picture, the card's padding and border, and the gap to the next. */
+const ROW_HEIGHT = 82;
+/** The header and the space above the first card are at least this tall (name, search and chips). */
+const ABOVE_CARDS = 150;
 
-/** How many cards fill the window: one column on a phone, two from 640 px (the grid's sm:grid-cols-2). */
+/** How many cards fill the window below the header: one column on a phone, two from 640 px (the grid's sm:grid-cols-2). */
 export function firstScreenful(): number {
-  const rows = Math.ceil(window.innerHeight / CARD_HEIGHT);
+  const rows = Math.ceil((window.innerHeight - ABOVE_CARDS) / ROW_HEIGHT);
   return Math.max(8, rows * (window.innerWidth >= 640 ? 2 : 1));
 }
 
