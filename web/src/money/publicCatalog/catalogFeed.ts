@@ -4,11 +4,14 @@
 // again as soon as it is seen. Nothing here needs a session or the change
 // stream, which a customer's phone may not open.
 import { catalogReader, readCatalogRoughly, readCatalogStart, settleOrder, type CatalogReader, type PublicCatalogData, type RoughCatalog } from './catalogData';
-import { whenIdle } from './whenIdle';
+import { whenIdle, type IdleWork } from './whenIdle';
 
 export const POLL_MS = 3000;
-/** Products read in one idle moment after a first answer read in part: a slow phone's tap waits for no more. */
-const SLICE = 200;
+/**
+ * Products read at a time after a first answer read in part, again while the
+ * idle moment lasts: a slow phone's tap waits for no more than a slice.
+ */
+const SLICE = 100;
 const ROUTE = '/api/catalog';
 
 export interface FeedDeps {
@@ -17,7 +20,7 @@ export interface FeedDeps {
   /** Whether the page is seen (document.visibilityState); asked before each poll. */
   visible?: () => boolean;
   /** Runs work that may wait until the first answer is drawn (whenIdle). */
-  later?: (work: () => void) => void;
+  later?: (work: IdleWork) => void;
   /** How many products the first drawing shows: of a long first answer, only those are read before it (readCatalogStart). */
   first?: number;
 }
@@ -65,7 +68,7 @@ export class CatalogFeed {
   private readonly fetchFn: typeof fetch;
   private readonly everyMs: number;
   private readonly visible: () => boolean;
-  private readonly later: (work: () => void) => void;
+  private readonly later: (work: IdleWork) => void;
   /** Whether the collator has ordered a list yet (see settle). */
   private settled = false;
   private readonly first: number | undefined;
@@ -142,10 +145,13 @@ export class CatalogFeed {
     if (rest && rest.step(Infinity)) this.take(rest.result());
   }
 
-  private readSome(): void {
-    if (!this.rest) return;
-    if (this.rest.step(SLICE)) this.readAll();
-    else this.later(() => this.readSome());
+  private readSome(msLeft: () => number = () => 0): void {
+    const rest = this.rest;
+    if (!rest) return;
+    let done = rest.step(SLICE);
+    while (!done && msLeft() > 10) done = rest.step(SLICE);
+    if (done) this.readAll();
+    else this.later((left) => this.readSome(left));
   }
 
   private accept({ etag, body }: CatalogAnswer): void {
@@ -156,7 +162,7 @@ export class CatalogFeed {
     // The first screenful now, the rest in slices once it is drawn.
     this.data = start;
     this.rest = catalogReader(body);
-    this.later(() => this.readSome());
+    this.later((left) => this.readSome(left));
     this.listeners.forEach((l) => l());
   }
 

@@ -161,7 +161,7 @@ class CatalogView {
     this.drawShop();
     this.draw();
     // Ready before the first tap on "Agregar", without holding up the first cards.
-    whenIdle(modelStepper);
+    whenIdle(() => modelStepper());
   }
 
   /** A new answer of the route: prices, products and the shop may all have changed. */
