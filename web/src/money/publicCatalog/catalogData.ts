@@ -141,15 +141,15 @@ function shopOf(v: unknown): PublicShop {
   };
 }
 
+// How many first characters of the keys tell the first products apart: most names start with a word of three letters or more.
+const HEAD = 3;
+
 /**
  * Only the first `count` products of readCatalogRoughly's order, with how many
  * there are and the chips of all: what a slow phone needs for its first
  * screenful, sparing it the keys of every name (readCatalogRoughly reads the
  * rest after). Null when the catalog is small enough to read whole.
  */
-// How many first characters of the keys tell the first products apart: most names start with a word of three letters or more.
-const HEAD = 3;
-
 export function readCatalogStart(body: unknown, count: number): PublicCatalogData | null {
   const o = isJsonObject(body) ? body : {};
   const all = Array.isArray(o.products) ? o.products : [];
