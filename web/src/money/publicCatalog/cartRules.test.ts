@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { readCatalog } from './catalogData';
+import { readCatalog, readCatalogRoughly, readCatalogStart } from './catalogData';
 import { addOne, cartLines, orderLink, orderMessage, removeAll, removeOne, subtotalOf, unitsOf, type Cart } from './cartRules';
 
 const nb = '\u00a0';
@@ -111,5 +111,23 @@ describe('the catalog route as the view reads it', () => {
     expect(data.products.map((p) => p.name)).toEqual([...names].sort((a, b) => collator.compare(a, b)));
     const fold = (t: string) => t.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
     for (const p of data.products) expect(p.search).toBe(fold(`${p.name}\n${p.category}\n${p.brand}`));
+  });
+
+  it('reads of a long list only its first products, in the same order, with the count and chips of all', () => {
+    const names = ['Zapallo', 'yerba', 'Ñandú', '10 huevos', 'Agua 2 L', 'Ácido', 'agua', 'Arroz', 'Café', 'Banana', '(oferta) Pan', 'Té'];
+    const products = [
+      ...names.map((name, i) => ({ id: `p${i}`, name, price: i, category: i % 3 ? 'Almacén' : 'Frutas' })),
+      { name: 'sin id' },
+      { id: 'x', category: 'Bebidas' },
+    ];
+    const body = { products, shop: { shopName: 'Sol' } };
+    const whole = readCatalogRoughly(body).data;
+    for (const count of [1, 2, 3, 4, 6]) {
+      const start = readCatalogStart(body, count)!;
+      expect(start.products).toEqual(whole.products.slice(0, count));
+      expect(start.shop).toEqual(whole.shop);
+      expect(start.partial).toEqual({ total: 13, chips: ['Almacén', 'Bebidas', 'Frutas'] });
+    }
+    expect(readCatalogStart(body, 7)).toBeNull();
   });
 });

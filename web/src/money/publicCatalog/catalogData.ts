@@ -5,7 +5,7 @@ import { fold } from '../../counter/barcode/fold';
 import { isJsonObject } from '../../data/json';
 import { toNumber, toText } from '../../session/records/num';
 import { compareNames } from '../../session/nameOrder';
-import { nameKey, surelyInOrder, type NameKey } from './nameKey';
+import { keyStart, nameKey, surelyInOrder, type NameKey } from './nameKey';
 
 export interface PublicProduct {
   id: string;
@@ -38,6 +38,8 @@ export interface PublicCatalogData {
   /** By name, locale-aware (nearly, as readCatalogRoughly leaves them). */
   products: PublicProduct[];
   shop: PublicShop;
+  /** Set when `products` are only the first ones (readCatalogStart): how many there are, and the chips of them all. */
+  partial?: { total: number; chips: string[] };
 }
 
 const ROUTE = '/api/catalog';
@@ -47,11 +49,24 @@ const ROUTE = '/api/catalog';
 const PLAIN = /^[\x20-\x7e]*$/;
 const foldFast = (text: string) => (PLAIN.test(text) ? text.toLowerCase() : fold(text));
 
+/** foldFast, once per text: categories and brands repeat. */
+function foldsOnce(): (text: string) => string {
+  const folds = new Map<string, string>();
+  return (text) => {
+    let f = folds.get(text);
+    if (f === undefined) folds.set(text, (f = foldFast(text)));
+    return f;
+  };
+}
+
+const NO_NAME = 'Sin nombre';
+const byKey = (a: ReadProduct, b: ReadProduct) => (a.order.key < b.order.key ? -1 : a.order.key > b.order.key ? 1 : 0);
+
 function productOf(v: unknown, foldedOf: (text: string) => string): ReadProduct | null {
   if (!isJsonObject(v)) return null;
   const id = toText(v.id);
   if (!id) return null;
-  const name = toText(v.name) || 'Sin nombre';
+  const name = toText(v.name) || NO_NAME;
   const category = toText(v.category).trim();
   const brand = toText(v.brand);
   const photo = toText(v.photo);
@@ -73,29 +88,100 @@ function productOf(v: unknown, foldedOf: (text: string) => string): ReadProduct 
  * their keys (nameKey): `exact` when that is surely the collator's order,
  * else nearly (see settleOrder). Anything unreadable reads as an empty catalog.
  */
-export function readCatalogRoughly(body: unknown): { data: PublicCatalogData; exact: boolean } {
+export function readCatalogRoughly(body: unknown): RoughCatalog {
+  const reader = catalogReader(body);
+  reader.step(Infinity);
+  return reader.result();
+}
+
+export interface RoughCatalog {
+  data: PublicCatalogData;
+  exact: boolean;
+}
+
+/** readCatalogRoughly a slice at a time, so that reading a long list never holds up a tap for long. */
+export interface CatalogReader {
+  /** Reads up to `count` more products; true once all are read. */
+  step(count: number): boolean;
+  /** What readCatalogRoughly answers, once every product is read. */
+  result(): RoughCatalog;
+}
+
+export function catalogReader(body: unknown): CatalogReader {
   const o = isJsonObject(body) ? body : {};
-  const s = isJsonObject(o.shop) ? o.shop : {};
-  const logo = toText(s.logo);
-  const folds = new Map<string, string>();
-  const foldedOf = (text: string) => {
-    let f = folds.get(text);
-    if (f === undefined) folds.set(text, (f = foldFast(text)));
-    return f;
-  };
-  const read = (Array.isArray(o.products) ? o.products : []).map((v) => productOf(v, foldedOf)).filter((p): p is ReadProduct => p !== null);
-  read.sort((a, b) => (a.order.key < b.order.key ? -1 : a.order.key > b.order.key ? 1 : 0));
-  const data = {
-    products: read.map((r) => r.product),
-    shop: {
-      shopName: toText(s.shopName),
-      shopPhone: toText(s.shopPhone),
-      deliveryFee: toNumber(s.deliveryFee),
-      deliveryZone: toText(s.deliveryZone),
-      logo: logo ? `${ROUTE}/logo?v=${encodeURIComponent(logo)}` : '',
+  const all = Array.isArray(o.products) ? o.products : [];
+  const foldedOf = foldsOnce();
+  const read: ReadProduct[] = [];
+  let next = 0;
+  return {
+    step(count) {
+      for (const end = Math.min(all.length, next + count); next < end; next++) {
+        const p = productOf(all[next], foldedOf);
+        if (p) read.push(p);
+      }
+      return next === all.length;
+    },
+    result() {
+      read.sort(byKey);
+      const data = { products: read.map((r) => r.product), shop: shopOf(o.shop) };
+      return { data, exact: surelyInOrder(data.products.map((p) => p.name), read.map((r) => r.order)) };
     },
   };
-  return { data, exact: surelyInOrder(data.products.map((p) => p.name), read.map((r) => r.order)) };
+}
+
+function shopOf(v: unknown): PublicShop {
+  const s = isJsonObject(v) ? v : {};
+  const logo = toText(s.logo);
+  return {
+    shopName: toText(s.shopName),
+    shopPhone: toText(s.shopPhone),
+    deliveryFee: toNumber(s.deliveryFee),
+    deliveryZone: toText(s.deliveryZone),
+    logo: logo ? `${ROUTE}/logo?v=${encodeURIComponent(logo)}` : '',
+  };
+}
+
+// How many first characters of the keys tell the first products apart: most names start with a word of three letters or more.
+const HEAD = 3;
+
+/**
+ * Only the first `count` products of readCatalogRoughly's order, with how many
+ * there are and the chips of all: what a slow phone needs for its first
+ * screenful, sparing it the keys of every name (readCatalogRoughly reads the
+ * rest after). Null when the catalog is small enough to read whole.
+ */
+export function readCatalogStart(body: unknown, count: number): PublicCatalogData | null {
+  const o = isJsonObject(body) ? body : {};
+  const all = Array.isArray(o.products) ? o.products : [];
+  if (all.length <= 2 * count) return null;
+  // A name comes after another whose key starts with smaller characters, so
+  // only names whose key starts no later than the count-th name's can be among
+  // the first: only those are read, and names whose start cannot be told cheaply.
+  const products: { v: Record<string, unknown>; head: string | null }[] = [];
+  const heads = new Map<string, number>();
+  const categories = new Set<string>();
+  for (const v of all) {
+    if (!isJsonObject(v) || !toText(v.id)) continue;
+    const start = keyStart(toText(v.name) || NO_NAME, HEAD);
+    const head = start.length === HEAD ? start : null;
+    products.push({ v, head });
+    categories.add(toText(v.category).trim());
+    if (head !== null) heads.set(head, (heads.get(head) ?? 0) + 1);
+  }
+  let last = '';
+  let reached = 0;
+  for (const [head, n] of [...heads].sort((a, b) => (a[0] < b[0] ? -1 : 1))) {
+    last = head;
+    if ((reached += n) >= count) break;
+  }
+  const foldedOf = foldsOnce();
+  const read = products.filter((p) => p.head === null || p.head <= last).map((p) => productOf(p.v, foldedOf)!);
+  read.sort(byKey);
+  return {
+    products: read.slice(0, count).map((r) => r.product),
+    shop: shopOf(o.shop),
+    partial: { total: products.length, chips: chipsOf(categories) },
+  };
 }
 
 /**
@@ -118,7 +204,11 @@ export function readCatalog(body: unknown): PublicCatalogData {
 
 /** The chips: the non-empty categories in plain character order, when the products have more than one category. */
 export function categoryChips(products: readonly PublicProduct[]): string[] {
-  const all = new Set(products.map((p) => p.category));
+  return chipsOf(new Set(products.map((p) => p.category)));
+}
+
+function chipsOf(categories: ReadonlySet<string>): string[] {
+  const all = new Set(categories);
   if (all.size < 2) return [];
   all.delete('');
   return [...all].sort();

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { CatalogFeed } from './catalogFeed';
+import type { IdleWork } from './whenIdle';
 
 const body = (price: number) => ({ products: [{ id: 'p1', name: 'Yerba', price }], shop: { shopName: 'Sol' } });
 
@@ -48,7 +49,7 @@ describe('following the public catalog', () => {
     const waiting: (() => void)[] = [];
     const names = ['Agua', 'agua', 'Yerba'];
     const feed = new CatalogFeed({
-      later: (work) => waiting.push(work),
+      later: (work) => waiting.push(() => work(() => 0)),
       fetch: (async () => Response.json({ products: names.map((name, i) => ({ id: `p${i}`, name, price: 1 })) })) as unknown as typeof fetch,
     });
     const changes = vi.fn();
@@ -87,5 +88,33 @@ describe('following the public catalog', () => {
     feed.stop();
     vi.unstubAllGlobals();
     vi.useRealTimers();
+  });
+
+  it('of a long first answer reads the first screenful, then the rest a slice at a time when idle, or all as soon as asked', async () => {
+    const kinds = ['Yerba', 'Arroz', 'Té', 'Pan', 'Café', 'Agua', 'Leche'];
+    const names = Array.from({ length: 500 }, (_, i) => `${kinds[i % kinds.length]} ${i}`);
+    const body = { products: names.map((name, i) => ({ id: `p${i}`, name, price: 1, category: i % 2 ? 'A' : 'B' })) };
+    const sorted = [...names].sort(new Intl.Collator('es', { numeric: true }).compare);
+    // [how, idle milliseconds left, idle moments it takes]
+    for (const [how, msLeft, moments] of [['idle', 0, 5], ['idle', 50, 1], ['asked', 0, 1]] as const) {
+      const waiting: IdleWork[] = [];
+      const feed = new CatalogFeed({ first: 2, later: (work) => waiting.push(work), fetch: (async () => Response.json(body)) as unknown as typeof fetch });
+      const changes = vi.fn();
+      feed.subscribe(changes);
+      await feed.poll();
+      feed.stop();
+      expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(sorted.slice(0, 2));
+      expect(feed.getSnapshot()?.partial).toEqual({ total: 500, chips: ['A', 'B'] });
+      if (how === 'asked') feed.readAll();
+      let ran = 0;
+      for (; waiting.length > 0 && ran < 10; ran++) {
+        if (ran < moments - 1) expect(feed.getSnapshot()?.partial).toBeDefined();
+        waiting.shift()!(() => msLeft);
+      }
+      expect(ran).toBe(moments);
+      expect(feed.getSnapshot()?.products.map((p) => p.name)).toEqual(sorted);
+      expect(feed.getSnapshot()?.partial).toBeUndefined();
+      expect(changes).toHaveBeenCalledTimes(2);
+    }
   });
 });

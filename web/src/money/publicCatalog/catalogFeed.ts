@@ -3,10 +3,15 @@
 // costs a few hundred bytes; a page in the background stops asking and asks
 // again as soon as it is seen. Nothing here needs a session or the change
 // stream, which a customer's phone may not open.
-import { readCatalogRoughly, settleOrder, type PublicCatalogData } from './catalogData';
-import { whenIdle } from './whenIdle';
+import { catalogReader, readCatalogRoughly, readCatalogStart, settleOrder, type CatalogReader, type PublicCatalogData, type RoughCatalog } from './catalogData';
+import { whenIdle, type IdleWork } from './whenIdle';
 
 export const POLL_MS = 3000;
+/**
+ * Products read at a time after a first answer read in part, again while the
+ * idle moment lasts: a slow phone's tap waits for no more than a slice.
+ */
+const SLICE = 100;
 const ROUTE = '/api/catalog';
 
 export interface FeedDeps {
@@ -15,7 +20,9 @@ export interface FeedDeps {
   /** Whether the page is seen (document.visibilityState); asked before each poll. */
   visible?: () => boolean;
   /** Runs work that may wait until the first answer is drawn (whenIdle). */
-  later?: (work: () => void) => void;
+  later?: (work: IdleWork) => void;
+  /** How many products the first drawing shows: of a long first answer, only those are read before it (readCatalogStart). */
+  first?: number;
 }
 
 /** An answer of the route, read: its ETag and its body. */
@@ -61,15 +68,19 @@ export class CatalogFeed {
   private readonly fetchFn: typeof fetch;
   private readonly everyMs: number;
   private readonly visible: () => boolean;
-  private readonly later: (work: () => void) => void;
+  private readonly later: (work: IdleWork) => void;
   /** Whether the collator has ordered a list yet (see settle). */
   private settled = false;
+  private readonly first: number | undefined;
+  /** The rest of a first answer read in part, being read. */
+  private rest: CatalogReader | null = null;
 
   constructor(deps: FeedDeps = {}) {
     this.fetchFn = deps.fetch ?? ((input, init) => globalThis.fetch(input, init));
     this.everyMs = deps.everyMs ?? POLL_MS;
     this.visible = deps.visible ?? (() => typeof document === 'undefined' || document.visibilityState !== 'hidden');
     this.later = deps.later ?? whenIdle;
+    this.first = deps.first;
   }
 
   subscribe = (listener: () => void): (() => void) => {
@@ -127,14 +138,40 @@ export class CatalogFeed {
     }
   }
 
+  /** Reads the rest of a first answer read in part, now: a search or a category needs every product. */
+  readAll(): void {
+    const rest = this.rest;
+    this.rest = null;
+    if (rest && rest.step(Infinity)) this.take(rest.result());
+  }
+
+  private readSome(msLeft: () => number = () => 0): void {
+    const rest = this.rest;
+    if (!rest) return;
+    let done = rest.step(SLICE);
+    while (!done && msLeft() > 10) done = rest.step(SLICE);
+    if (done) this.readAll();
+    else this.later((left) => this.readSome(left));
+  }
+
   private accept({ etag, body }: CatalogAnswer): void {
+    this.etag = etag;
+    this.rest = null;
+    const start = this.data === null && this.first !== undefined ? readCatalogStart(body, this.first) : null;
+    if (!start) return this.take(readCatalogRoughly(body));
+    // The first screenful now, the rest in slices once it is drawn.
+    this.data = start;
+    this.rest = catalogReader(body);
+    this.later((left) => this.readSome(left));
+    this.listeners.forEach((l) => l());
+  }
+
+  private take(read: RoughCatalog): void {
     // A list whose order the keys cannot vouch for is shown nearly in order
     // at once the first time; the collator's order, which costs a slow phone
     // its creation, follows (settle).
-    const read = readCatalogRoughly(body);
     const settled = read.exact || !this.settled ? null : settleOrder(read.data.products);
     if (!read.exact && !this.settled) this.later(() => this.settle());
-    this.etag = etag;
     this.data = settled ? { ...read.data, products: settled } : read.data;
     this.listeners.forEach((l) => l());
   }

@@ -25,11 +25,14 @@ import { whenIdle } from './whenIdle';
 // near, a few more each time the page is idle: a slow phone draws only what it
 // shows before it can be used, and a tap never waits long behind more cards.
 const PAGE = 8;
-const CARD_HEIGHT = 72;
+/** A card's row: the 56 px picture, the card's padding and border, and the gap to the next. */
+const ROW_HEIGHT = 82;
+/** The header and the space above the first card are at least this tall (name, search and chips). */
+const ABOVE_CARDS = 150;
 
-/** How many cards fill the window: one column on a phone, two from 640 px (the grid's sm:grid-cols-2). */
-function firstScreenful(): number {
-  const rows = Math.ceil(window.innerHeight / CARD_HEIGHT);
+/** How many cards fill the window below the header: one column on a phone, two from 640 px (the grid's sm:grid-cols-2). */
+export function firstScreenful(): number {
+  const rows = Math.ceil((window.innerHeight - ABOVE_CARDS) / ROW_HEIGHT);
   return Math.max(8, rows * (window.innerWidth >= 640 ? 2 : 1));
 }
 
@@ -51,7 +54,7 @@ export function mountPublicCatalog(root: HTMLElement, feed: CatalogFeed): void {
     if (!data) return;
     document.title = windowTitle(data.shop.shopName);
     if (view) view.setData(data);
-    else view = new CatalogView(root, data);
+    else view = new CatalogView(root, data, () => feed.readAll());
   };
   feed.subscribe(show);
   feed.start();
@@ -98,10 +101,19 @@ class CatalogView {
   private readonly seen: IntersectionObserver;
   private morePending = false;
 
-  constructor(root: HTMLElement, data: PublicCatalogData) {
+  /**
+   * `readAll` brings every product when the first data holds only the first
+   * ones (a search or a category needs them all); it comes back through setData.
+   */
+  constructor(
+    root: HTMLElement,
+    data: PublicCatalogData,
+    private readonly readAll: () => void,
+  ) {
     this.data = data;
     this.index();
     this.search.addEventListener('input', () => {
+      this.readAll();
       this.query = this.search.value;
       this.draw();
     });
@@ -109,6 +121,7 @@ class CatalogView {
       const chip = (e.target as Element).closest<HTMLButtonElement>('button[data-chip]');
       if (!chip) return;
       const c = chip.dataset.chip ?? '';
+      this.readAll();
       this.category = c === '' || this.chosen() === c ? null : c;
       this.draw();
     });
@@ -148,7 +161,7 @@ class CatalogView {
     this.drawShop();
     this.draw();
     // Ready before the first tap on "Agregar", without holding up the first cards.
-    whenIdle(modelStepper);
+    whenIdle(() => modelStepper());
   }
 
   /** A new answer of the route: prices, products and the shop may all have changed. */
@@ -163,7 +176,7 @@ class CatalogView {
 
   private index(): void {
     this.byId = new Map(this.data.products.map((p) => [p.id, p]));
-    this.chips = categoryChips(this.data.products);
+    this.chips = this.data.partial?.chips ?? categoryChips(this.data.products);
   }
 
   private chosen(): string | null {
@@ -186,7 +199,7 @@ class CatalogView {
   /** Everything that follows the state: count, chips, cards, the bar and the open sheet. */
   private draw(): void {
     const { products } = this.data;
-    this.count.textContent = `Lista de precios · ${products.length} productos`;
+    this.count.textContent = `Lista de precios · ${this.data.partial?.total ?? products.length} productos`;
     this.drawChips();
     const chosen = this.chosen();
     const cards = visibleProducts(products, chosen, this.query);
@@ -253,13 +266,13 @@ class CatalogView {
     const qty = this.cart.get(p.id) ?? 0;
     let card = this.cards.get(p.id);
     if (!card) {
-      const name = h('p', { class: 'font-semibold wrap-anywhere' });
-      const price = h('p', { class: 'font-bold tabular-nums text-accent-text' });
+      const li = cardModel().cloneNode(true) as HTMLLIElement;
+      const text = li.firstChild!;
       const picture = productPicture(p, 56);
-      const controls = h('div', { class: 'contents' });
-      const li = h('li', { class: 'flex items-center gap-3 rounded-lg border border-border bg-surface p-2' }, picture, h('div', { class: 'min-w-0 flex-1' }, name, price), controls);
+      li.prepend(picture);
       li.dataset.id = p.id;
-      card = { li, picture, name, price, controls, shown: { name: '', price: NaN, image: p.image, category: p.category, qty: -1 } };
+      const [name, price] = [text.firstChild as HTMLParagraphElement, text.lastChild as HTMLParagraphElement];
+      card = { li, picture, name, price, controls: li.lastChild as HTMLElement, shown: { name: '', price: NaN, image: p.image, category: p.category, qty: 0 } };
       this.cards.set(p.id, card);
     }
     const was = card.shown;
@@ -273,7 +286,7 @@ class CatalogView {
       card.picture.replaceWith(picture);
       card.picture = picture;
     }
-    if ((was.qty === 0) !== (qty === 0) || was.qty === -1) card.controls.replaceChildren(qty === 0 ? addButton() : stepper(qty));
+    if ((was.qty === 0) !== (qty === 0)) card.controls.replaceChildren(qty === 0 ? addButton() : stepper(qty));
     else if (qty !== was.qty) {
       const count = card.controls.querySelector('[data-qty]')!;
       count.textContent = String(qty);
@@ -297,6 +310,19 @@ class CatalogView {
 }
 
 const addModel = h('button', { type: 'button', 'data-act': 'add', class: buttonClass('primary', 'small') }, 'Agregar');
+
+let cardModelNode: HTMLLIElement | null = null;
+
+/** A card without its picture, with "Agregar": each card is a copy, which costs a slow phone less than making its elements one by one. */
+function cardModel(): HTMLLIElement {
+  cardModelNode ??= h(
+    'li',
+    { class: 'flex items-center gap-3 rounded-lg border border-border bg-surface p-2' },
+    h('div', { class: 'min-w-0 flex-1' }, h('p', { class: 'font-semibold wrap-anywhere' }), h('p', { class: 'font-bold tabular-nums text-accent-text' })),
+    h('div', { class: 'contents' }, addButton()),
+  );
+  return cardModelNode;
+}
 
 function addButton(): HTMLButtonElement {
   return addModel.cloneNode(true) as HTMLButtonElement;

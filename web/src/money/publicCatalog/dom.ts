@@ -22,8 +22,18 @@ export function h<K extends keyof HTMLElementTagNameMap>(tag: K, attrs: Attrs = 
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-/** One icon from its lucide path data; decoration only, the text or label beside it is what is read. */
+const drawnIcons = new Map<IconNode, Map<number, SVGSVGElement>>();
+
+/** One icon from its lucide path data; decoration only, the text or label beside it is what is read. Each icon and size is made once and copied after. */
 export function icon(node: IconNode, size: number): SVGSVGElement {
+  let sizes = drawnIcons.get(node);
+  if (!sizes) drawnIcons.set(node, (sizes = new Map()));
+  let model = sizes.get(size);
+  if (!model) sizes.set(size, (model = newIcon(node, size)));
+  return model.cloneNode(true) as SVGSVGElement;
+}
+
+function newIcon(node: IconNode, size: number): SVGSVGElement {
   const svg = document.createElementNS(SVG, 'svg');
   const attrs: Record<string, string> = {
     width: String(size),
@@ -51,16 +61,22 @@ export function iconButton(node: IconNode, label: string, variant: ButtonVariant
   return h('button', { type: 'button', 'aria-label': label, title: label, class: iconButtonClass(variant, className) }, icon(node, 20));
 }
 
-/** The icon of a product without a picture, on a grey square. */
+const standIns = new Map<string, HTMLElement>();
+
+/** The icon of a product without a picture, on a grey square (copied, as icon). */
 function pictureStandIn(product: { category?: string; name?: string }, size: number): HTMLElement {
   const { name, icon: node } = productIcon(product);
-  const box = h('span', {
-    'data-icon': name,
-    class: 'inline-flex shrink-0 items-center justify-center rounded-md bg-surface-3 text-fg-muted',
-    style: `width:${size}px;height:${size}px`,
-  });
-  box.append(icon(node, Math.round(size / 2)));
-  return box;
+  let model = standIns.get(`${name}/${size}`);
+  if (!model) {
+    model = h('span', {
+      'data-icon': name,
+      class: 'inline-flex shrink-0 items-center justify-center rounded-md bg-surface-3 text-fg-muted',
+      style: `width:${size}px;height:${size}px`,
+    });
+    model.append(icon(node, Math.round(size / 2)));
+    standIns.set(`${name}/${size}`, model);
+  }
+  return model.cloneNode(true) as HTMLElement;
 }
 
 /** A product's picture at a size, or its icon when it has none or the picture fails to load. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { seededRandom } from '../../data/seededRandom';
-import { nameKey, surelyInOrder } from './nameKey';
+import { keyStart, nameKey, surelyInOrder } from './nameKey';
 
 const collator = new Intl.Collator('es', { numeric: true });
 
@@ -58,5 +58,30 @@ describe('order keys of product names', () => {
     const sorted = names.map((name) => ({ name, order: nameKey(name) })).sort((x, y) => (x.order.key < y.order.key ? -1 : x.order.key > y.order.key ? 1 : 0));
     // Among 3,000 short names some differ only in case or accents.
     expect(surelyInOrder(sorted.map((x) => x.name), sorted.map((x) => x.order))).toBe(false);
+  });
+
+  it.each([
+    ['Agua', 'agu'],
+    ['ZAPALLO', 'zap'],
+    ['Té', 't'],
+    ['Pan 10', 'pan'],
+    ['Ajo', 'ajo'],
+    ['Yo', 'yo'],
+    ['(x) y', nameKey('(x) y').key.slice(0, 3)],
+    ['$ 1', nameKey('$ 1').key.slice(0, 2)],
+    ['10 huevos', ''],
+    ['Ñandú', ''],
+  ])('tells the start of the key of %s without folding it', (name, start) => {
+    expect(keyStart(name, 3)).toBe(start);
+  });
+
+  it('tells only a start the key has', () => {
+    const random = seededRandom(7);
+    const alphabet = [...'aAzZñÑáÍü09  _-,.(@/&$~\t'];
+    for (let i = 0; i < 2000; i++) {
+      const name = Array.from({ length: 1 + Math.floor(random() * 5) }, () => alphabet[Math.floor(random() * alphabet.length)]).join('');
+      const start = keyStart(name, 3);
+      expect([name, nameKey(name).key.startsWith(start)]).toEqual([name, true]);
+    }
   });
 });

@@ -38,6 +38,24 @@ export function nameKey(name: string, folded = fold(name)): NameKey {
 }
 
 /**
+ * The first characters of a name's key, up to `length`, told without folding
+ * the name: as far as it starts with ASCII letters, spaces and punctuation
+ * (a digit's key depends on its whole run, other letters on folding). Enough
+ * to know which names come before others without the cost of their keys.
+ */
+export function keyStart(name: string, length: number): string {
+  let start = '';
+  for (let i = 0; i < length && i < name.length; i++) {
+    const c = name.charCodeAt(i);
+    if (c >= 0x61 && c <= 0x7a) start += name[i];
+    else if (c >= 0x41 && c <= 0x5a) start += String.fromCharCode(c + 0x20);
+    else if (c >= 0x20 && c <= 0x7e && (c < 0x30 || c > 0x39)) start += RANK.get(name[i]!) ?? name[i];
+    else break;
+  }
+  return start;
+}
+
+/**
  * Whether names sorted by their keys in plain string order are surely in the
  * collator's order (a stable sort by it would leave them as they are: the
  * same name twice stays where it is).

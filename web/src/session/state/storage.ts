@@ -41,6 +41,18 @@ export function browserStorage(kind: 'local' | 'session'): ListedKeyValue | null
   }
 }
 
+/**
+ * One key of the browser's storage, for a page that only reads: without the
+ * trial write of browserStorage, which a slow phone pays for before drawing.
+ */
+export function readBrowserKey(kind: 'local' | 'session', key: string): string | null {
+  try {
+    return (kind === 'local' ? globalThis.localStorage : globalThis.sessionStorage)?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
 export function readKey(store: KeyValue | null, key: string): string | null {
   try {
     return store?.getItem(key) ?? null;
