@@ -120,9 +120,11 @@ class Server {
 struct Load {
   std::vector<double> latencies;  // microseconds
   double seconds = 0;
+  double serverCpu = 0;  // the server's processor seconds meanwhile (0: not taken)
   void add(const Load& other) {
     latencies.insert(latencies.end(), other.latencies.begin(), other.latencies.end());
     seconds += other.seconds;
+    serverCpu += other.serverCpu;
   }
   double opsPerSecond() const { return seconds > 0 ? static_cast<double>(latencies.size()) / seconds : 0; }
   Summary latency() const { return summarize(latencies); }
@@ -149,7 +151,7 @@ double rawOnce(platform::AppendFile& f, const std::string& line) {
 
 // `clients` connections, each sending one operation after another as a
 // browser's write queue does, for `seconds` (after a short warm-up).
-Load runClients(int port, int clients, double seconds) {
+Load runClients(int port, int clients, double seconds, const std::function<void()>& onMeasuring = {}) {
   std::vector<std::vector<double>> times(static_cast<std::size_t>(clients));
   std::atomic<bool> measuring{false}, stop{false};
   std::vector<std::thread> threads;
@@ -179,6 +181,7 @@ Load runClients(int port, int clients, double seconds) {
     });
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (onMeasuring) onMeasuring();
   measuring = true;
   auto t0 = BenchClock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -189,6 +192,15 @@ Load runClients(int port, int clients, double seconds) {
   Load load;
   for (auto& v : times) load.latencies.insert(load.latencies.end(), v.begin(), v.end());
   load.seconds = elapsed;
+  return load;
+}
+
+// runClients, with the server's processor time over the same seconds (the
+// warm-up's operations are left out of both).
+Load runClientsOn(const Server& server, int clients, double seconds) {
+  double cpu0 = 0;
+  Load load = runClients(server.port(), clients, seconds, [&] { cpu0 = cpuSeconds(server.pid()); });
+  load.serverCpu = cpuSeconds(server.pid()) - cpu0;
   return load;
 }
 
@@ -207,9 +219,14 @@ Load rawAppendSync(const fs::path& dir, double seconds) {
 
 void printLoad(const std::string& label, const Load& l, const Load& raw) {
   Summary lat = l.latency(), rawLat = raw.latency();
-  std::printf("  %-24s %6.0f ops/s (%5.2fx raw %5.0f)  median %6.0f us (%5.2fx raw %5.0f)  p99 %6.0f us (raw %5.0f)\n",
+  std::printf("  %-24s %6.0f ops/s (%5.2fx raw %5.0f)  median %6.0f us (%5.2fx raw %5.0f)  p99 %6.0f us (raw %5.0f)",
               label.c_str(), l.opsPerSecond(), l.opsPerSecond() / raw.opsPerSecond(), raw.opsPerSecond(),
               lat.median, lat.median / rawLat.median, rawLat.median, lat.p99, rawLat.p99);
+  // The server's processor time per operation: steadier than latency on a
+  // shared machine, and what the clients compete with for the processors.
+  if (l.serverCpu > 0 && !l.latencies.empty())
+    std::printf("  cpu %4.0f us/op", l.serverCpu * 1e6 / static_cast<double>(l.latencies.size()));
+  std::printf("\n");
 }
 
 // The load, with the raw figures taken right before and right after it.
@@ -331,7 +348,7 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
       for (int round = 0; round < kRounds; ++round)
         for (std::size_t i = 0; i < exes.size(); ++i) {
           std::size_t e = round % 2 ? exes.size() - 1 - i : i;
-          measureSlice(work, [&] { return runClients(servers[e]->port(), clients, seconds / kRounds); }, raw[e],
+          measureSlice(work, [&] { return runClientsOn(*servers[e], clients, seconds / kRounds); }, raw[e],
                        measured[e]);
           std::this_thread::sleep_for(std::chrono::milliseconds(5500));
         }
@@ -364,7 +381,7 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
             if (!stop) httpRequest(server.port(), "POST", "/api/backup?motivo=bench", "");
           }
         });
-        measureSlice(work, [&] { return runClients(server.port(), clients, yearSeconds); }, raw[e], measured[e]);
+        measureSlice(work, [&] { return runClientsOn(server, clients, yearSeconds); }, raw[e], measured[e]);
         stop = true;
         saver.join();
         reader.join();

@@ -1,6 +1,7 @@
 #include "httpserver/routes.h"
 
 #include <algorithm>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/value.hpp>
 
 #include "common/build_info.h"
@@ -134,23 +135,29 @@ bool readOp(const json::object& obj, store::OpIn& out) {
 
 Response operation(const Request& req, const RouteDeps& deps, const Caller& caller) {
   if (!caller.mayUseData(deps)) return opReply(403, errorObject("not_approved", kNotApproved));
-  const Response bad = opReply(400, errorObject("invalid_argument", "Pedido inválido"));
-  if (req.bodyTooLarge) return bad;
-  json::value body;
+  auto bad = [] { return opReply(400, errorObject("invalid_argument", "Pedido inválido")); };
+  if (req.bodyTooLarge) return bad();
+  // The parsed body lives only while the operation is checked and queued
+  // (submit keeps its own text of it): a sale's fits in this buffer, so it
+  // costs no allocation of its own.
+  unsigned char arena[8192];
+  json::monotonic_resource memory(arena, sizeof arena);
+  json::storage_ptr storage(&memory);
+  json::value body(storage);
   // The document sits two levels below the body in a batch.
-  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 3).ok()) return bad;
-  if (!body.is_object()) return bad;
+  if (!store::parseFirstJson(req.body, body, store::kMaxDocumentDepth + 3, storage).ok()) return bad();
+  if (!body.is_object()) return bad();
   const json::object& obj = body.get_object();
   store::OpIn single;
-  if (!readOp(obj, single)) return bad;
+  if (!readOp(obj, single)) return bad();
   std::vector<store::OpIn> ops;
   const bool batch = single.op == "batch";
   if (batch) {
     const json::value* list = obj.if_contains("ops");
-    if (!list || !list->is_array()) return bad;
+    if (!list || !list->is_array()) return bad();
     ops.reserve(list->get_array().size());
     for (const auto& member : list->get_array()) {
-      if (!member.is_object() || !readOp(member.get_object(), ops.emplace_back())) return bad;
+      if (!member.is_object() || !readOp(member.get_object(), ops.emplace_back())) return bad();
     }
   } else {
     ops.push_back(single);

@@ -1,5 +1,6 @@
 #include "httpserver/server.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -19,6 +20,7 @@
 #include "httpserver/first_copy.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/page_settings.h"
+#include "httpserver/reply_head.h"
 #include "httpserver/routes.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_cache.h"
@@ -37,15 +39,6 @@ using asio::use_awaitable;
 namespace {
 constexpr auto kHeaderTimeout = std::chrono::seconds(10);
 constexpr auto tuple = asio::as_tuple(use_awaitable);
-
-http::response<http::string_body> toBeast(Response&& r, unsigned version, bool keepAlive) {
-  http::response<http::string_body> res{static_cast<http::status>(r.status), version};
-  for (auto& [name, value] : r.headers) res.insert(name, value);
-  res.body() = std::move(r.body);
-  res.keep_alive(keepAlive);
-  res.prepare_payload();
-  return res;
-}
 
 // After refusing an oversize body, read and drop what the client still sends
 // for a while, so closing does not reset the connection before it has read
@@ -157,6 +150,10 @@ awaitable<Response> awaitReply(std::shared_ptr<PendingReply> pending) {
 awaitable<void> session(beast::tcp_stream stream, Services services) {
   const RouteDeps& deps = services.deps;
   HeaderDeadlines::Watch watch(services.deadlines, stream);
+  // Requests are read and replies written on the socket itself: the stream's
+  // own timeouts are not used (HeaderDeadlines keeps those), and its wrapping
+  // of every read and write costs a sale's answer time.
+  tcp::socket& socket = stream.socket();
   beast::flat_buffer buffer;
   std::string remote;
   {
@@ -168,13 +165,13 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     http::request_parser<http::string_body> parser;
     parser.body_limit(kMaxBodyBytes);
     watch.waitingForHeader();
-    auto [hec, hn] = co_await http::async_read_header(stream, buffer, parser, tuple);
+    auto [hec, hn] = co_await http::async_read_header(socket, buffer, parser, tuple);
     watch.headerRead();
     // A declared length over the limit is refused as soon as the header is read.
     bool tooLarge = hec == http::error::body_limit;
     if (hec && !tooLarge) break;
     if (!tooLarge && !parser.is_done()) {
-      auto [bec, bn] = co_await http::async_read(stream, buffer, parser, tuple);
+      auto [bec, bn] = co_await http::async_read(socket, buffer, parser, tuple);
       if (bec == http::error::body_limit) {
         tooLarge = true;
       } else if (bec) {
@@ -220,17 +217,14 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     }
     // After an unread body the connection cannot be reused.
     bool keepAlive = msg.keep_alive() && !tooLarge;
-    bool head = msg.method() == http::verb::head;
+    const bool isHead = msg.method() == http::verb::head;
     auto afterSend = std::move(res.afterSend);
-    auto out = toBeast(std::move(res), msg.version(), keepAlive);
-    if (head) {
-      http::response_serializer<http::string_body> sr{out};
-      auto [wec, wn] = co_await http::async_write_header(stream, sr, tuple);
-      if (wec) break;
-    } else {
-      auto [wec, wn] = co_await http::async_write(stream, out, tuple);
-      if (wec) break;
-    }
+    // The head and the body in one send.
+    const std::string head = replyHead(res, msg.version(), keepAlive);
+    const std::array<asio::const_buffer, 2> reply{asio::buffer(head),
+                                                  asio::buffer(isHead ? std::string_view() : res.body)};
+    auto [wec, wn] = co_await asio::async_write(socket, reply, tuple);
+    if (wec) break;
     if (afterSend) afterSend();
     if (tooLarge) {
       co_await discardRest(stream);

@@ -55,8 +55,14 @@ struct Prepared {
   std::string_view op;
   std::string_view path;
   const json::value* data;
-  std::string dataText;  // canonical text of the data; empty when absent or null
-  DocPtr setDoc;         // a set's new document
+  std::string ownText;   // an update's canonical data; empty when absent or null
+  DocPtr setDoc;         // a set's new document, which holds its data's text
+  bool setNull = false;  // a set without data (its document is null)
+  // The canonical text of the data; empty when absent or null.
+  std::string_view dataText() const {
+    if (!setDoc) return ownText;
+    return setNull ? std::string_view() : setDoc->bytes;
+  }
 };
 
 OpResult prepare(const OpIn& in, bool batch, Prepared& out) {
@@ -72,11 +78,11 @@ OpResult prepare(const OpIn& in, bool batch, Prepared& out) {
   out.path = in.path;
   out.data = in.data;
   if (in.op == kExpect) return std::nullopt;
-  if (hasData(in.data)) out.dataText = toJson(*in.data);
+  if (hasData(in.data)) out.ownText = toJson(*in.data);
   if (in.op == "set") {
-    const bool none = out.dataText.empty();
-    out.setDoc = makeDoc(in.path, none ? std::string("null") : std::move(out.dataText));
-    out.dataText = none ? std::string() : std::string(out.setDoc->bytes);
+    out.setNull = out.ownText.empty();
+    out.setDoc = makeDoc(in.path, out.setNull ? std::string("null") : std::move(out.ownText));
+    out.ownText.clear();
   }
   return std::nullopt;
 }
@@ -190,6 +196,7 @@ void DB::setOnChange(std::function<void()> onChange) {
 void DB::setClock(Clock clock) {
   std::lock_guard lock(mu_);
   clock_ = std::move(clock);
+  stampSecond_ = INT64_MIN;
 }
 
 std::uint64_t DB::seq() const {
@@ -245,12 +252,12 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   std::string members;
   if (batch) {
     std::size_t size = 2;
-    for (const auto& p : prepared) size += 40 + p.path.size() + p.dataText.size();
+    for (const auto& p : prepared) size += 40 + p.path.size() + p.dataText().size();
     members.reserve(size);
     members.push_back('[');
     for (std::size_t i = 0; i < prepared.size(); ++i) {
       if (i) members.push_back(',');
-      appendOpJson(members, prepared[i].op, prepared[i].path, prepared[i].dataText);
+      appendOpJson(members, prepared[i].op, prepared[i].path, prepared[i].dataText());
     }
     members.push_back(']');
   }
@@ -259,8 +266,8 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     q.message = "{\"op\":\"batch\",\"ops\":" + members + "}";
   } else {
     const Prepared& p = prepared.front();
-    q.message.reserve(32 + p.path.size() + p.dataText.size());
-    appendOpJson(q.message, p.op, p.path, p.dataText);
+    q.message.reserve(32 + p.path.size() + p.dataText().size());
+    appendOpJson(q.message, p.op, p.path, p.dataText());
   }
   q.done = std::move(done);
   // What does not depend on the store is made before the lock: each member's
@@ -329,7 +336,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     auto member = [&](std::string& out, std::size_t i) {
       const Prepared& p = prepared[i];
       if (wholeOnStream(i)) appendOpJson(out, "set", p.path, q.results[i].second->bytes);
-      else appendOpJson(out, p.op, p.path, p.dataText);
+      else appendOpJson(out, p.op, p.path, p.dataText());
       if (previous[i]) {
         out.pop_back();  // the closing brace
         out += ",\"was\":";
@@ -353,12 +360,18 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
 
   // One reading of the local time: the day that names the journal file is the
   // date part of the line's stamp.
-  const std::string stamp = rfc3339Local(clock_());
+  const std::int64_t now = clock_();
+  const std::int64_t second = now / 1000 - (now % 1000 < 0 ? 1 : 0);
+  if (second != stampSecond_) {
+    stamp_ = rfc3339Local(now);
+    stampSecond_ = second;
+  }
+  const std::string& stamp = stamp_;
   q.day = stamp.substr(0, stamp.find('T'));
   q.seq = ++lastSeq_;
   const Prepared& first = prepared.front();
   q.line = batch ? batchJournalLine(q.seq, stamp, members)
-                 : journalLine(q.seq, stamp, first.op, first.path, first.dataText);
+                 : journalLine(q.seq, stamp, first.op, first.path, first.dataText());
   pending_.reserve(pending_.size() + q.results.size());
   for (const auto& [path, doc] : q.results) pending_[path] = Pending{doc, q.seq};
   queue_.push_back(std::move(q));
@@ -466,10 +479,9 @@ void DB::applyLocked(Queued& q) {
       continue;
     }
     const auto& [path, doc] = results[i++];
-    DocPtr before = index_.files(path) ? docs_.find(path) : nullptr;
-    if (doc) docs_.set(doc);
-    else docs_.erase(path);
-    if (before || doc) index_.replace(before, doc);
+    // The map's search finds the document replaced on the way.
+    DocPtr before = doc ? docs_.set(doc) : docs_.erase(path);
+    if ((before || doc) && index_.files(path)) index_.replace(before, doc);
   }
   if (results.size() >= kManyDeletions && q.seq == lastSeq_) {
     // Nothing was numbered after it: no operation is waiting any more.

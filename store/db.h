@@ -198,6 +198,10 @@ class DB {
   std::vector<std::shared_ptr<SubQueue>> toWake_;
   Journal journal_;
   std::function<void()> onChange_;
+  // The journal's stamp of the last second an operation was numbered in:
+  // operations of the same second share it instead of formatting it again.
+  std::int64_t stampSecond_ = INT64_MIN;
+  std::string stamp_;
 
   bool dirty_ = false;
   SavePacing pacing_;

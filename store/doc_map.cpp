@@ -48,21 +48,21 @@ DocPtr ChunkedDocs::find(std::string_view path) const {
   return it != chunk.end() && (*it)->path == path ? *it : nullptr;
 }
 
-void ChunkedDocs::set(DocPtr doc) {
+DocPtr ChunkedDocs::set(DocPtr doc) {
   const std::string_view path = doc->path;
   if (chunks_.empty()) {
     chunks_.push_back(std::make_shared<Chunk>(Chunk{std::move(doc)}));
     firsts_.push_back(path);
     size_ = 1;
-    return;
+    return nullptr;
   }
   std::size_t index = chunkFor(path);
   Chunk& chunk = writable(index);
   auto it = std::lower_bound(chunk.begin(), chunk.end(), path, pathLess);
   if (it != chunk.end() && (*it)->path == path) {
-    *it = std::move(doc);
+    DocPtr before = std::exchange(*it, std::move(doc));
     if (it == chunk.begin()) refreshFirst(index);
-    return;
+    return before;
   }
   chunk.insert(it, std::move(doc));
   ++size_;
@@ -75,16 +75,18 @@ void ChunkedDocs::set(DocPtr doc) {
     firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::string_view());
     refreshFirst(index + 1);
   }
+  return nullptr;
 }
 
-void ChunkedDocs::erase(std::string_view path) {
-  if (chunks_.empty()) return;
+DocPtr ChunkedDocs::erase(std::string_view path) {
+  if (chunks_.empty()) return nullptr;
   std::size_t index = chunkFor(path);
   const Chunk& current = *chunks_[index];
   auto found = std::lower_bound(current.begin(), current.end(), path, pathLess);
-  if (found == current.end() || (*found)->path != path) return;
+  if (found == current.end() || (*found)->path != path) return nullptr;
   std::ptrdiff_t at = found - current.begin();
   Chunk& chunk = writable(index);
+  DocPtr gone = std::move(chunk[static_cast<std::size_t>(at)]);
   chunk.erase(chunk.begin() + at);
   --size_;
   if (chunk.empty()) {
@@ -93,6 +95,7 @@ void ChunkedDocs::erase(std::string_view path) {
   } else if (at == 0) {
     refreshFirst(index);
   }
+  return gone;
 }
 
 std::vector<DocPtr> ChunkedDocs::eraseSorted(const std::vector<std::string_view>& paths) {

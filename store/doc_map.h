@@ -42,9 +42,11 @@ class ChunkedDocs {
   using View = std::vector<std::shared_ptr<const Chunk>>;  // chunks in path order
 
   DocPtr find(std::string_view path) const;
-  // Stores the document at its own path, replacing any there.
-  void set(DocPtr doc);
-  void erase(std::string_view path);
+  // Stores the document at its own path, replacing any there; returns the
+  // one replaced (null when none), found by the same search.
+  DocPtr set(DocPtr doc);
+  // Returns the document erased (null when none).
+  DocPtr erase(std::string_view path);
   // Erases every document at these paths (ascending, repeats allowed) in one
   // walk of the map, returning the documents erased: a removal of a year of
   // records costs one pass, not a search and a shift each.

@@ -17,7 +17,10 @@ struct Builder {
   static constexpr std::size_t max_string_size = -1;
   static constexpr std::size_t max_key_size = -1;
 
-  json::value_stack st;
+  // The stack of values under construction starts in this buffer: a small
+  // document (an operation's body) is read without allocating for it.
+  unsigned char stackStart[1024];
+  json::value_stack st{{}, stackStart, sizeof stackStart};
   json::storage_ptr storage;
   std::string number;  // digits of a number split across parts
 
@@ -117,8 +120,9 @@ Status parseJson(std::string_view text, json::value& out, std::size_t maxDepth,
   return parse(text, out, maxDepth, false, std::move(storage));
 }
 
-Status parseFirstJson(std::string_view text, json::value& out, std::size_t maxDepth) {
-  return parse(text, out, maxDepth, true);
+Status parseFirstJson(std::string_view text, json::value& out, std::size_t maxDepth,
+                      json::storage_ptr storage) {
+  return parse(text, out, maxDepth, true, std::move(storage));
 }
 
 }  // namespace store

@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxFileDepth = kMaxDocumentDepth + 8;
 Status parseJson(std::string_view text, boost::json::value& out,
                  std::size_t maxDepth = kMaxFileDepth, boost::json::storage_ptr storage = {});
 // Parses the first JSON value of the text and ignores whatever follows it.
+// With `storage`, `out` should use the same (the value is moved into it).
 Status parseFirstJson(std::string_view text, boost::json::value& out,
-                      std::size_t maxDepth = kMaxFileDepth);
+                      std::size_t maxDepth = kMaxFileDepth, boost::json::storage_ptr storage = {});
 
 }  // namespace store

@@ -118,7 +118,12 @@ void TimeIndex::apply(const DocPtr& before, const DocPtr& after) {
     // Entries are unique: one descent to find it, not the two of an erase by key.
     if (auto it = c->docs.find(Entry{c->filing.key(before->bytes), before}); it != c->docs.end()) c->docs.erase(it);
   }
-  if (after) c->docs.insert(Entry{c->filing.key(after->bytes), after});
+  if (!after) return;
+  Entry entry{c->filing.key(after->bytes), after};
+  // A new record is mostly the newest of its collection: placed at the end
+  // with no descent through a year of them.
+  if (!c->docs.empty() && !Before{}(entry, *c->docs.rbegin())) c->docs.emplace_hint(c->docs.end(), std::move(entry));
+  else c->docs.insert(std::move(entry));
 }
 
 }  // namespace store

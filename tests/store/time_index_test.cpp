@@ -95,10 +95,11 @@ TEST(TimeIndex, ChangesDuringABuildAreFiledWhenItIsTakenIn) {
   index.beginBuild();
   store::ChunkedDocs::View view = map.view();
   // Meanwhile: a new sale, a sale changed twice, one deleted, and a path not filed.
+  // The map hands back the document it replaced or erased, as a search finds it.
   auto change = [&](const std::string& path, store::DocPtr after) {
-    store::DocPtr before = map.find(path);
-    if (after) map.set(after);
-    else map.erase(path);
+    store::DocPtr found = map.find(path);
+    store::DocPtr before = after ? map.set(after) : map.erase(path);
+    EXPECT_EQ(before, found) << path;
     index.replace(before, after);
   };
   change("sales/V-3", doc("sales/V-3", "2025-01-04T00:00:00.000Z"));
@@ -110,9 +111,20 @@ TEST(TimeIndex, ChangesDuringABuildAreFiledWhenItIsTakenIn) {
   index.adopt(index.build(view));
   EXPECT_EQ(listed(index), expected(map.view()));
 
-  // Built, it follows each change at once.
-  change("audit/a2", doc("audit/a2", "2025-01-05T00:00:00.000Z"));
-  EXPECT_EQ(listed(index), expected(map.view()));
+  // Built, it follows each change at once: records newer than every other
+  // (placed at the end), as new as the newest with a path before or after
+  // its own, older ones, ones without a time, and the newest taken away.
+  const std::pair<const char*, const char*> changes[] = {
+      {"audit/a2", "2025-01-05T00:00:00.000Z"}, {"sales/V-5", "2025-03-01T00:00:00.000Z"},
+      {"sales/V-4", "2025-03-01T00:00:00.000Z"}, {"sales/V-6", "2025-03-01T00:00:00.000Z"},
+      {"sales/V-7", "2025-01-01T00:00:00.000Z"}, {"sales/V-8", ""},
+      {"sales/V-9", "2025-04-01T00:00:00.000Z"}, {"sales/V-8", nullptr},
+      {"sales/V-6", nullptr},                    {"sales/V-10", "2025-03-01T00:00:00.000Z"},
+  };
+  for (auto [path, at] : changes) {
+    change(path, at ? doc(path, at) : nullptr);
+    EXPECT_EQ(listed(index), expected(map.view())) << path;
+  }
 }
 
 TEST(TimeIndex, TheStoreBuildsItBesideOperationsAndFilesEveryOne) {
