@@ -215,7 +215,9 @@ class CatalogView {
       if (current.length !== items.length || items.some((li, i) => current[i] !== li)) this.list.replaceChildren(...items);
       if (this.slot.firstChild !== this.list) this.slot.replaceChildren(this.list);
     }
-    this.more.hidden = cards.length <= shown.length;
+    // While only the first screenful is read, the list is not over: its end
+    // stays a gap to scroll into, not the footer.
+    this.more.hidden = cards.length <= shown.length && !this.data.partial;
     // Watched anew after each drawing, so the end still in view asks for another page.
     this.seen.disconnect();
     if (!this.more.hidden) this.seen.observe(this.more);
@@ -235,7 +237,8 @@ class CatalogView {
     this.morePending = true;
     whenIdle(() => {
       this.morePending = false;
-      if (this.more.hidden) return;
+      // The rest, once read, draws again and watches the end anew.
+      if (this.more.hidden || this.data.partial) return;
       this.drawn = { ...this.drawn, limit: this.drawn.limit + PAGE };
       this.draw();
     });
