@@ -207,8 +207,8 @@ export function categoryChips(products: readonly PublicProduct[]): string[] {
   return chipsOf(new Set(products.map((p) => p.category)));
 }
 
-function chipsOf(categories: ReadonlySet<string>): string[] {
-  const all = new Set(categories);
+/** The chips of a set of categories made for it (the set is emptied of ''). */
+function chipsOf(all: Set<string>): string[] {
   if (all.size < 2) return [];
   all.delete('');
   return [...all].sort();
