@@ -11,6 +11,7 @@
 // bench/history/generate.mjs; it is first saved in the store's own form, as a
 // server that ran once leaves it.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -135,6 +136,11 @@ std::string saleBody(int client, int i) {
          R"(","data":{"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"}})";
 }
 
+// An update of a sale that was never made: checked and refused before the journal.
+std::string missingSaleUpdate(int i) {
+  return R"({"op":"update","path":"sales/V-missing-)" + std::to_string(i) + R"(","data":{"total":2500}})";
+}
+
 // The raw figure's line: as long as the journal line of a bench sale.
 std::string rawLine() {
   return store::journalLine(1000, "2026-03-05T17:07:09.123-03:00", "set", "sales/V-bench-0-1000",
@@ -147,6 +153,37 @@ double rawOnce(platform::AppendFile& f, const std::string& line) {
   f.append(line);
   f.sync();
   return micros(BenchClock::now() - start);
+}
+
+// The raw flush from each processor in turn, 1 ms apart. Where the disk's
+// completions are signalled to one processor, a thread that waits for its
+// flush on another one is woken later: on a virtual machine the difference
+// can exceed the whole of a server's own work, and whichever processor a
+// server's flushing thread sleeps on moves its one-client figure with it.
+void printRawPerProcessor(const fs::path& dir) {
+  cpu_set_t before;
+  if (sched_getaffinity(0, sizeof before, &before) != 0) return;
+  platform::AppendFile f;
+  f.open((dir / "raw-cpu.jsonl").string());
+  const std::string line = rawLine();
+  std::printf("  raw flush from each processor, 1 ms apart:");
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &before)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) continue;
+    std::vector<double> t;
+    for (int i = 0; i < 300; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      t.push_back(rawOnce(f, line));
+    }
+    std::printf("  cpu%d median %.0f us", cpu, summarize(t).median);
+  }
+  std::printf("\n");
+  sched_setaffinity(0, sizeof before, &before);
+  f.close();
+  fs::remove(dir / "raw-cpu.jsonl");
 }
 
 // `clients` connections, each sending one operation after another as a
@@ -229,6 +266,16 @@ void printLoad(const std::string& label, const Load& l, const Load& raw) {
   std::printf("\n");
 }
 
+// What one client's operation costs besides the journal's flush: the same
+// request refused before the journal, and how far a sale's median lies above
+// that plus the raw flush.
+void printNoDisk(const Load& refused, const Load& sale, const Load& raw) {
+  Summary r = refused.latency(), s = sale.latency(), w = raw.latency();
+  std::printf("  %-24s %6s        %5s              median %6.0f us (%5.2fx raw)        p99 %6.0f us;"
+              "  sale - (refused + raw) %4.0f us\n",
+              "  refused, no disk", "", "", r.median, r.median / w.median, r.p99, s.median - (r.median + w.median));
+}
+
 // The load, with the raw figures taken right before and right after it.
 void measureSlice(const fs::path& work, const std::function<Load()>& load, Load& raw, Load& measured) {
   raw.add(rawAppendSync(work, 1));
@@ -242,8 +289,11 @@ void measureSlice(const fs::path& work, const std::function<Load()>& load, Load&
 // threads going back to sleep, the disk's own) still runs: all of them see
 // the disk and the machine of the same moments, where slices a second apart
 // see their drift. The seconds are those of each one's operations alone.
+// Each server also gets, in its own turns, an operation it refuses before
+// the journal (an update of a sale that does not exist): the same request,
+// read, checked and answered, without the disk.
 void measureTurns(const std::vector<int>& ports, const fs::path& rawFile, double seconds,
-                  std::vector<Load>& measured, Load& raw) {
+                  std::vector<Load>& measured, std::vector<Load>& refused, Load& raw) {
   boost::asio::io_context ioc;
   std::vector<std::unique_ptr<beast::tcp_stream>> streams;
   for (int port : ports) {
@@ -255,32 +305,33 @@ void measureTurns(const std::vector<int>& ports, const fs::path& rawFile, double
   rawOut.open(rawFile.string());
   const std::string line = rawLine();
   beast::flat_buffer buf;
-  auto opOnce = [&](std::size_t e, int i) {
+  auto opOnce = [&](std::size_t e, int i, bool refusedOne) {
     http::request<http::string_body> req{http::verb::post, "/api/op", 11};
     req.set(http::field::host, "127.0.0.1");
     req.set(http::field::content_type, "application/json");
-    req.body() = saleBody(0, i);
+    req.body() = refusedOne ? missingSaleUpdate(i) : saleBody(0, i);
     req.prepare_payload();
     auto start = BenchClock::now();
     http::write(*streams[e], req);
     http::response<http::string_body> res;
     http::read(*streams[e], buf, res);
-    if (res.result() != http::status::ok) {
-      std::fprintf(stderr, "the server refused an operation: %d %s\n", res.result_int(), res.body().c_str());
+    if ((res.result() == http::status::ok) == refusedOne) {
+      std::fprintf(stderr, "unexpected answer to an operation: %d %s\n", res.result_int(), res.body().c_str());
       std::exit(1);
     }
     return micros(BenchClock::now() - start);
   };
-  const std::size_t n = ports.size() + 1;  // the last turn is the raw one
+  // Turns 0..s-1: the servers' sales; s..2s-1: their refused operations; the last: raw.
+  const std::size_t servers = ports.size(), n = 2 * servers + 1;
   const auto t0 = BenchClock::now();
   for (int i = 0; micros(BenchClock::now() - t0) < seconds * 1e6; ++i) {
     const bool measuring = micros(BenchClock::now() - t0) > 300e3;  // after a warm-up
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t who = i % 2 ? n - 1 - k : k;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      const double t = who == n - 1 ? rawOnce(rawOut, line) : opOnce(who, i);
+      const double t = who == n - 1 ? rawOnce(rawOut, line) : opOnce(who % servers, i, who >= servers);
       if (!measuring) continue;
-      Load& into = who == n - 1 ? raw : measured[who];
+      Load& into = who == n - 1 ? raw : who < servers ? measured[who] : refused[who - servers];
       into.latencies.push_back(t);
       into.seconds += t / 1e6;
     }
@@ -337,8 +388,13 @@ void compare(const std::vector<std::string>& exes, const fs::path& canonical, co
         std::vector<int> ports;
         for (const auto& server : servers) ports.push_back(server->port());
         Load sharedRaw;
-        measureTurns(ports, work / "empty0" / "raw.jsonl", seconds * 2, measured, sharedRaw);
-        for (std::size_t e = 0; e < exes.size(); ++e) printLoad(names[e], measured[e], sharedRaw);
+        std::vector<Load> refused(exes.size());
+        measureTurns(ports, work / "empty0" / "raw.jsonl", seconds * 2, measured, refused, sharedRaw);
+        for (std::size_t e = 0; e < exes.size(); ++e) {
+          printLoad(names[e], measured[e], sharedRaw);
+          printNoDisk(refused[e], measured[e], sharedRaw);
+        }
+        printRawPerProcessor(work / "empty0");
         continue;
       }
       // Four short turns each, in alternating order, each followed by a pause

@@ -80,6 +80,12 @@ class PendingReply {
     }
     waiter(std::move(*ready));
   }
+  // The reply, when it came before anyone waited for it (a refusal is known
+  // at once); then nobody may wait for it any more.
+  std::optional<Response> takeReady() {
+    std::lock_guard lock(mu_);
+    return std::exchange(ready_, std::nullopt);
+  }
 
  private:
   std::mutex mu_;

@@ -171,6 +171,16 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     bool tooLarge = hec == http::error::body_limit;
     if (hec && !tooLarge) break;
     if (!tooLarge && !parser.is_done()) {
+      // A small body comes in the header's packet: taken from the buffer now.
+      // A read would hand the rest of the request, the sale with it, to
+      // whichever thread takes the queue next.
+      beast::error_code ec;
+      parser.eager(true);
+      buffer.consume(parser.put(buffer.data(), ec));
+      if (ec == http::error::body_limit) tooLarge = true;
+      else if (ec && ec != http::error::need_more) break;
+    }
+    if (!tooLarge && !parser.is_done()) {
       auto [bec, bn] = co_await http::async_read(socket, buffer, parser, tuple);
       if (bec == http::error::body_limit) {
         tooLarge = true;
@@ -200,10 +210,16 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     if (!tooLarge) req.body = std::move(msg.body());
     Response res = handleRequest(deps, req);
     if (res.pending) {
-      // Named, not a temporary inside the co_await: GCC 12 destroys such
-      // temporaries twice.
-      auto waiting = awaitReply(std::move(res.pending));
-      res = co_await std::move(waiting);
+      if (std::optional<Response> ready = res.pending->takeReady()) {
+        // Refused before the journal: answered now, where a wait would hand
+        // the answer to whichever thread takes the queue next.
+        res = std::move(*ready);
+      } else {
+        // Named, not a temporary inside the co_await: GCC 12 destroys such
+        // temporaries twice.
+        auto waiting = awaitReply(std::move(res.pending));
+        res = co_await std::move(waiting);
+      }
     }
     if (res.eventStream) {
       // Its own strand: the store and a device's ticket wake it from other threads.

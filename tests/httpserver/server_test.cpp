@@ -140,6 +140,75 @@ TEST_F(ServerTest, BadBodiesAreRefusedAndTheServerKeepsServing) {
   EXPECT_TRUE(server.running());
 }
 
+// Sends each piece on one connection, a moment apart, and gives back
+// everything the server answered until it closed the connection.
+std::string exchange(int port, const std::vector<std::string>& pieces) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return "";
+  }
+  for (const std::string& piece : pieces) {
+    sendAll(fd, piece);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  std::string answered;
+  char buf[4096];
+  for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answered.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return answered;
+}
+
+TEST_F(ServerTest, ABodyIsReadWholeHoweverItArrives) {
+  auto op = [](const std::string& path, bool last = false) {
+    std::string body = R"({"op":"set","path":")" + path + R"(","data":{"total":1}})";
+    return "POST /api/op HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+           std::string(last ? "Connection: close\r\n" : "") + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+  };
+  const std::string ok = "HTTP/1.1 200 OK";
+  auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  // With its header in one packet; three back to back in one packet, each
+  // read up to its own end; a body that comes later, in two pieces.
+  EXPECT_EQ(count(exchange(server.port(), {op("sales/A", true)}), ok), 1u);
+  EXPECT_EQ(count(exchange(server.port(), {op("sales/B1") + op("sales/B2") + op("sales/B3", true)}), ok), 3u);
+  std::string late = op("sales/C", true);
+  std::size_t headEnd = late.find("\r\n\r\n") + 4;
+  EXPECT_EQ(count(exchange(server.port(), {late.substr(0, headEnd), late.substr(headEnd, 10), late.substr(headEnd + 10)}),
+                  ok),
+            1u);
+  // Chunked, whole in the first packet and split across two.
+  const std::string chunkedHead =
+      "POST /api/op HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+      "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+  const std::string body = R"({"op":"set","path":"sales/D","data":{"total":1}})";
+  auto chunk = [](const std::string& part) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+    return size + part + "\r\n";
+  };
+  const std::string chunks = chunk(body.substr(0, 20)) + chunk(body.substr(20)) + "0\r\n\r\n";
+  EXPECT_EQ(count(exchange(server.port(), {chunkedHead + chunks}), ok), 1u);
+  EXPECT_EQ(count(exchange(server.port(), {chunkedHead + chunks.substr(0, 15), chunks.substr(15)}), ok), 1u);
+  // A chunked body over the limit is refused, however it is cut.
+  std::string big = chunk(std::string(1024 * 1024, ' ')) + chunk(std::string(1024 * 1024 + 10, ' ')) + "0\r\n\r\n";
+  EXPECT_EQ(count(exchange(server.port(), {chunkedHead + big}), "HTTP/1.1 400 Bad Request"), 1u);
+
+  EventStreamReader reader(server.port());
+  auto snapshot = reader.readEvents(1);
+  ASSERT_EQ(snapshot.size(), 1u);
+  for (const char* path : {"sales/A", "sales/B1", "sales/B2", "sales/B3", "sales/C", "sales/D"})
+    EXPECT_NE(snapshot[0].data.find(std::string("\"") + path + "\":{\"total\":1}"), std::string::npos) << path;
+}
+
 TEST_F(ServerTest, QuitFromThePCSavesTheSnapshotAndEnds) {
   ASSERT_EQ(post("/api/op", R"({"op":"set","path":"a/1","data":{"v":1}})").status, 200);
   HttpReply r = post("/api/quit", "{}");
