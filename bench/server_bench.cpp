@@ -166,20 +166,22 @@ void printRawPerProcessor(const fs::path& dir) {
   platform::AppendFile f;
   f.open((dir / "raw-cpu.jsonl").string());
   const std::string line = rawLine();
-  std::printf("  raw flush from each processor, 1 ms apart:");
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (!CPU_ISSET(cpu, &before)) continue;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) continue;
-    std::vector<double> t;
-    for (int i = 0; i < 300; ++i) {
+  // The processors take turns flush by flush, so all see the disk of the same moments.
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &before)) cpus.push_back(cpu);
+  std::vector<std::vector<double>> times(cpus.size());
+  for (int i = 0; i < 300; ++i)
+    for (std::size_t k = 0; k < cpus.size(); ++k) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpus[k], &one);
+      if (sched_setaffinity(0, sizeof one, &one) != 0) continue;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      t.push_back(rawOnce(f, line));
+      times[k].push_back(rawOnce(f, line));
     }
-    std::printf("  cpu%d median %.0f us", cpu, summarize(t).median);
-  }
+  std::printf("  raw flush from each processor, 1 ms apart:");
+  for (std::size_t k = 0; k < cpus.size(); ++k) std::printf("  cpu%d median %.0f us", cpus[k], summarize(times[k]).median);
   std::printf("\n");
   sched_setaffinity(0, sizeof before, &before);
   f.close();

@@ -211,8 +211,9 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     Response res = handleRequest(deps, req);
     if (res.pending) {
       if (std::optional<Response> ready = res.pending->takeReady()) {
-        // Refused before the journal: answered now, where a wait would hand
-        // the answer to whichever thread takes the queue next.
+        // Ready already (an operation refused before the journal): answered
+        // now, where a wait would hand it to whichever thread takes the
+        // queue next.
         res = std::move(*ready);
       } else {
         // Named, not a temporary inside the co_await: GCC 12 destroys such

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -152,6 +153,9 @@ std::string exchange(int port, const std::vector<std::string>& pieces) {
     close(fd);
     return "";
   }
+  // A request the server never finishes reading fails the test instead of hanging it.
+  timeval wait{20, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   for (const std::string& piece : pieces) {
     sendAll(fd, piece);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -197,7 +201,9 @@ TEST_F(ServerTest, ABodyIsReadWholeHoweverItArrives) {
   };
   const std::string chunks = chunk(body.substr(0, 20)) + chunk(body.substr(20)) + "0\r\n\r\n";
   EXPECT_EQ(count(exchange(server.port(), {chunkedHead + chunks}), ok), 1u);
-  EXPECT_EQ(count(exchange(server.port(), {chunkedHead + chunks.substr(0, 15), chunks.substr(15)}), ok), 1u);
+  // Cut inside the first chunk's data, inside the second one's size line, inside the last chunk.
+  for (std::size_t cut : {std::size_t{15}, std::size_t{27}, chunks.size() - 3})
+    EXPECT_EQ(count(exchange(server.port(), {chunkedHead + chunks.substr(0, cut), chunks.substr(cut)}), ok), 1u) << cut;
   // A chunked body over the limit is refused, however it is cut.
   std::string big = chunk(std::string(1024 * 1024, ' ')) + chunk(std::string(1024 * 1024 + 10, ' ')) + "0\r\n\r\n";
   EXPECT_EQ(count(exchange(server.port(), {chunkedHead + big}), "HTTP/1.1 400 Bad Request"), 1u);
