@@ -273,9 +273,9 @@ void printLoad(const std::string& label, const Load& l, const Load& raw) {
 // that plus the raw flush.
 void printNoDisk(const Load& refused, const Load& sale, const Load& raw) {
   Summary r = refused.latency(), s = sale.latency(), w = raw.latency();
-  std::printf("  %-24s %6s        %5s              median %6.0f us (%5.2fx raw)        p99 %6.0f us;"
-              "  sale - (refused + raw) %4.0f us\n",
-              "  refused, no disk", "", "", r.median, r.median / w.median, r.p99, s.median - (r.median + w.median));
+  std::printf("    refused, no disk                                        median %6.0f us (%5.2fx raw)        "
+              "p99 %6.0f us;  sale - (refused + raw) %4.0f us\n",
+              r.median, r.median / w.median, r.p99, s.median - (r.median + w.median));
 }
 
 // The load, with the raw figures taken right before and right after it.
