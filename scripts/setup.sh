@@ -37,5 +37,7 @@ if [ "$(cat web/node_modules/.lock-hash 2>/dev/null || true)" != "$lock_hash" ];
   echo "$lock_hash" > web/node_modules/.lock-hash
 fi
 
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# ccache, when the machine has it, lets several checkouts share compiled objects.
+launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build build
