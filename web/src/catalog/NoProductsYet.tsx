@@ -12,7 +12,7 @@ export function NoProductsYet({ adminText, onImport }: { adminText: string; onIm
       {isAdmin ? adminText : 'Todavía no hay productos. Avisale al encargado.'}
       {isAdmin && (
         <span className="mt-3 flex flex-wrap justify-center gap-2">
-          <Button variant="ghost" onClick={() => act.seedExamples()}>
+          <Button once variant="ghost" onClick={() => act.seedExamples()}>
             Cargar productos de ejemplo
           </Button>
           {onImport && (

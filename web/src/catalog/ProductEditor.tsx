@@ -128,7 +128,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button onClick={save}>{asking ? 'Guardar igual' : 'Guardar'}</Button>
+          <Button once onClick={save}>{asking ? 'Guardar igual' : 'Guardar'}</Button>
         </>
       }
     >
@@ -154,8 +154,9 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
                   variant="ghost"
                   size="compact"
                   onClick={() => {
+                    // A code the person typed as the internal one stays theirs.
                     const code = nextInternalCode(data.products);
-                    set({ barcode: code, internalCode: code });
+                    set(form.internalCode.trim() === '' ? { barcode: code, internalCode: code } : { barcode: code });
                   }}
                 >
                   Generar código interno

@@ -111,7 +111,7 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button variant={intake ? 'success' : 'danger'} onClick={confirm}>
+          <Button once variant={intake ? 'success' : 'danger'} onClick={confirm}>
             {intake ? 'Registrar ingreso' : 'Registrar baja'}
           </Button>
         </>

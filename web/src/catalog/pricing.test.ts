@@ -70,7 +70,9 @@ describe('next internal code', () => {
     [[{ internalCode: 'K12345' }, { internalCode: 'K0002' }], 'K12346'],
     [[{ barcode: 'k0007' }], 'K0008'], // a barcode stands in when there is no internal code
     [[{ internalCode: 'K12' }, { barcode: '7790001' }, { internalCode: 'KX001' }], 'K0001'],
-    [[{ internalCode: 'K0005', barcode: 'K0900' }], 'K0006'], // the internal code wins over the barcode
+    [[{ internalCode: 'K0005', barcode: 'K0900' }], 'K0901'], // both codes of a product are in use
+    [[{ internalCode: 'PAN', barcode: 'K0001' }], 'K0002'],
+    [[{ internalCode: ' k0003 ', barcode: '' }], 'K0004'],
   ])('%j gives %s', (products, want) => {
     expect(nextInternalCode(products)).toBe(want);
   });

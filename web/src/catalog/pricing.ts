@@ -101,13 +101,18 @@ interface Coded {
   barcode?: string;
 }
 
-/** "K" and the next number after the largest K-code in use, at least four digits. */
+/**
+ * "K" and the next number after the largest K-code in use, at least four
+ * digits. A product's barcode and its internal code both count: the counter
+ * finds a product by either, so a code taken by one of them is taken.
+ */
 export function nextInternalCode(products: readonly Coded[]): string {
   let largest = 0;
   for (const product of products) {
-    const code = String(product.internalCode || product.barcode || '').toUpperCase();
-    const m = /^K(\d{3,})$/.exec(code);
-    if (m) largest = Math.max(largest, Number(m[1]));
+    for (const code of [product.internalCode, product.barcode]) {
+      const m = /^K(\d{3,})$/.exec(String(code ?? '').trim().toUpperCase());
+      if (m) largest = Math.max(largest, Number(m[1]));
+    }
   }
   return 'K' + String(largest + 1).padStart(4, '0');
 }

@@ -33,20 +33,20 @@ describe('day text', () => {
         '*Resultado: $ 2.900*',
         '• Efectivo: $ 8.000',
         '• Transferencia: $ 2.500',
-        '• cuenta: $ 2.000',
+        '• Fiado: $ 2.000',
       ],
     ],
     [
       'without them',
       false,
       day,
-      ['*Kiosco Sol · Informe del miércoles 5 de marzo de 2025*', 'Ventas: $ 12.500 (7 tickets)', '• Efectivo: $ 8.000', '• Transferencia: $ 2.500', '• cuenta: $ 2.000'],
+      ['*Kiosco Sol · Informe del miércoles 5 de marzo de 2025*', 'Ventas: $ 12.500 (7 tickets)', '• Efectivo: $ 8.000', '• Transferencia: $ 2.500', '• Fiado: $ 2.000'],
     ],
     [
       'without own use, at a loss',
       true,
       figures({ revenue: 1000, count: 1, gross: 400, expTotal: 900, net: -500, byMethod: { qr: 1000 } }),
-      ['*Kiosco Sol · Informe del miércoles 5 de marzo de 2025*', 'Ventas: $ 1.000 (1 tickets)', 'Ganancia bruta: $ 400', 'Gastos: $ 900', '*Resultado: -$ 500*', '• QR: $ 1.000'],
+      ['*Kiosco Sol · Informe del miércoles 5 de marzo de 2025*', 'Ventas: $ 1.000 (1 ticket)', 'Ganancia bruta: $ 400', 'Gastos: $ 900', '*Resultado: -$ 500*', '• QR: $ 1.000'],
     ],
   ])('%s', (_name, showProfit, f, lines) => {
     expect(plain(dayTextSummary(f, '2025-03-05', 'Kiosco Sol', showProfit)).split('\n')).toEqual(lines);
@@ -80,7 +80,7 @@ describe('month text', () => {
 it.each([
   ['efectivo', 'Efectivo'],
   ['debito', 'Débito'],
-  ['cuenta', 'cuenta'],
+  ['cuenta', 'Fiado'],
   ['otro', 'otro'],
   ['constructor', 'constructor'],
 ])('the pictures call %s "%s"', (method, label) => {

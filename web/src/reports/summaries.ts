@@ -1,6 +1,6 @@
 // The day's and the month's report as text for the shop's WhatsApp group:
 // asterisks make WhatsApp show a line in bold. Amounts in whole pesos.
-import { money } from '../session/format';
+import { countText, money } from '../session/format';
 import { longDayLabel, monthLabel } from './dateLabels';
 import type { PeriodFigures } from './figures';
 
@@ -12,6 +12,8 @@ const METHOD_NAMES: Record<string, string> = {
   debito: 'Débito',
   credito: 'Crédito',
   tarjeta: 'Tarjeta',
+  // What a person calls goods taken on the customer's account.
+  cuenta: 'Fiado',
 };
 
 /** A payment method as the report pictures and texts name it; any other method is its own text. */
@@ -30,7 +32,7 @@ type DayFigures = Pick<PeriodFigures, 'revenue' | 'count' | 'gross' | 'expTotal'
 type MonthFigures = Pick<PeriodFigures, 'revenue' | 'cogs' | 'gross' | 'expTotal' | 'ownCost' | 'net' | 'marginNet'>;
 
 export function dayTextSummary(f: DayFigures, day: string, shop: string, showProfit: boolean): string {
-  const lines = [`*${shop} · Informe del ${longDayLabel(day)}*`, `Ventas: ${money(f.revenue)} (${f.count} tickets)`];
+  const lines = [`*${shop} · Informe del ${longDayLabel(day)}*`, `Ventas: ${money(f.revenue)} (${countText(f.count, 'ticket', 'tickets')})`];
   if (showProfit) {
     lines.push(`Ganancia bruta: ${money(f.gross)}`, `Gastos: ${money(f.expTotal)}`);
     if (f.ownCost > 0) lines.push(`Consumo propio: ${money(f.ownCost)}`);

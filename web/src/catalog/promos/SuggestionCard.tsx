@@ -95,7 +95,7 @@ export function SuggestionCard({ pair, discount, minMargin, taken, now, tourMark
         <Figure label="Margen" value={`${f.margin}%`} />
       </dl>
       <p className="text-sm text-fg-muted [overflow-wrap:anywhere]">Cada combo vendido recupera el costo de {e.name} en lugar de descartarlo.</p>
-      <Button icon={Gift} disabled={taken} onClick={create}>
+      <Button icon={Gift} disabled={taken} once onClick={create}>
         {taken ? 'Ya hay un combo activo con este producto' : 'Crear combo y mostrarlo en caja'}
       </Button>
     </article>

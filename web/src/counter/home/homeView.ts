@@ -3,7 +3,7 @@
 // functions, so the cards of either role are tested without a page.
 import { expiringList } from '../../catalog/expiry';
 import type { PeriodFigures } from '../../reports/figures';
-import { money } from '../../session/format';
+import { countText, money } from '../../session/format';
 import type { CustomerRecord, Order, Product, WithId } from '../../session/records/types';
 
 export interface HomeCard {
@@ -68,7 +68,7 @@ export function homeView(input: HomeInputs): HomeView {
   const owing = input.customers.filter((c) => c.debt > 0).length;
 
   const cards: HomeCard[] = [
-    { label: 'Ventas de hoy', value: money(revenue), sub: `${tickets} tickets`, tone: 'sales' },
+    { label: 'Ventas de hoy', value: money(revenue), sub: countText(tickets, 'ticket', 'tickets'), tone: 'sales' },
     input.isAdmin
       ? { label: 'Ganancia estimada', value: money(profit), tone: 'profit' }
       : { label: 'Ticket promedio', value: money(ticket), tone: 'profit' },

@@ -57,7 +57,7 @@ export function PaymentDialog({ cart, onClose, onConfirm }: PaymentDialogProps) 
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button variant="success" disabled={!figures.canCharge} onClick={confirm}>
+          <Button once variant="success" disabled={!figures.canCharge} onClick={confirm}>
             Confirmar venta
           </Button>
         </>

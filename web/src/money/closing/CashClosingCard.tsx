@@ -4,7 +4,7 @@
 import { memo, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { cashClosingFigures, expectedCash, usePeriodFigures, type PeriodFigures } from '../../reports/figures';
 import { longDayLabel } from '../../reports/dateLabels';
-import { dayText, dayTimeText, money } from '../../session/format';
+import { countText, dayText, dayTimeText, money } from '../../session/format';
 import { readAmount } from '../../session/records/amount';
 import { methodLabel } from '../../session/records/lists';
 import type { CashClosing, WithId } from '../../session/records/types';
@@ -226,7 +226,7 @@ function DaySummary({ day, f }: { day: string; f: PeriodFigures }) {
   return (
     <div className="flex flex-col gap-1 rounded-lg border border-border bg-surface p-3" data-testid="day-summary">
       <h3 className="font-bold">{`Resumen de la jornada · ${longDayLabel(day)}`}</h3>
-      <Line label={`Ventas (${f.count} tickets)`} value={f.revenue} bold />
+      <Line label={`Ventas (${countText(f.count, 'ticket', 'tickets')})`} value={f.revenue} bold />
       {methods.map(([m, v]) => (
         <Line key={m} label={methodLabel(m)} value={v} indent tone={m === 'cuenta' ? 'text-warn-text' : undefined} />
       ))}

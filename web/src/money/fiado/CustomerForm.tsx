@@ -54,7 +54,7 @@ export function CustomerForm({ customer, onClose }: Props) {
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button onClick={save}>Guardar</Button>
+          <Button once onClick={save}>Guardar</Button>
         </>
       }
     >

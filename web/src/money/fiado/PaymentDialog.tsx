@@ -45,7 +45,7 @@ export function PaymentDialog({ customer, onClose }: { customer: CustomerRecord;
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button variant="success" onClick={pay}>
+          <Button once variant="success" onClick={pay}>
             Registrar pago
           </Button>
         </>

@@ -90,7 +90,7 @@ export function ExpensesTab({ today, month, current, onMonth }: { today: string;
         <h2 className="font-bold">Registrar un gasto</h2>
         <ExpenseFields form={form} today={today} onChange={(f) => (setForm(f), setError(''))} chips />
         <FormError message={error} />
-        <Button type="submit" disabled={!canSave}>
+        <Button type="submit" once disabled={!canSave}>
           Guardar gasto
         </Button>
         <p className="text-xs text-fg-muted">
@@ -239,7 +239,7 @@ function EditExpense({ expense, today, onClose }: { expense: WithId<Expense>; to
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button disabled={!(typedAmount(form.amount) > 0)} onClick={save}>
+          <Button once disabled={!(typedAmount(form.amount) > 0)} onClick={save}>
             Guardar cambios
           </Button>
         </>

@@ -104,7 +104,7 @@ function PayPurchase({ purchase, today, onClose }: { purchase: WithId<Purchase>;
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button onClick={pay}>Registrar pago</Button>
+          <Button once onClick={pay}>Registrar pago</Button>
         </>
       }
     >

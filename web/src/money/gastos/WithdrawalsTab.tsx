@@ -129,7 +129,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
           )}
         </Field>
         <FormError message={error} />
-        <Button type="submit">{kind === 'mercaderia' ? 'Registrar consumo' : 'Registrar retiro'}</Button>
+        <Button type="submit" once>{kind === 'mercaderia' ? 'Registrar consumo' : 'Registrar retiro'}</Button>
       </form>
       <div className="min-w-0">
         <div className="mb-3 grid grid-cols-2 gap-2">

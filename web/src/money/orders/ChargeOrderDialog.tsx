@@ -61,7 +61,7 @@ export function ChargeOrderDialog({ orderId, onClose }: { orderId: string; onClo
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button variant="success" disabled={!ready} onClick={charge}>
+          <Button once variant="success" disabled={!ready} onClick={charge}>
             {`Cobrar ${money(total)}`}
           </Button>
         </>

@@ -79,7 +79,7 @@ export function OrderForm({ order, onClose }: { order: WithId<Order> | null; onC
           <Button variant="ghost" onClick={onClose}>
             Cancelar
           </Button>
-          <Button onClick={save}>Guardar pedido</Button>
+          <Button once onClick={save}>Guardar pedido</Button>
         </>
       }
     >

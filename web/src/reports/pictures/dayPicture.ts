@@ -1,7 +1,7 @@
 // The day's report picture: the header, the figure tiles, the payment methods,
 // the best sellers and the stock alerts.
 import type { StockAlerts } from '../../catalog/expiry';
-import { money } from '../../session/format';
+import { countText, money } from '../../session/format';
 import { longDayLabel } from '../dateLabels';
 import type { PeriodFigures } from '../figures';
 import { reportMethodLabel } from '../summaries';
@@ -53,7 +53,7 @@ export function drawDayPicture(ctx: Ctx, input: DayPictureInput): void {
 
   const left = PICTURE.margin;
   const right = PICTURE.margin + TILE_W + 24;
-  tile(ctx, left, FIRST_ROW, TILE_W, TILE_H, 'Ventas del día', money(f.revenue), INK.ink, `${f.count} tickets · promedio ${money(f.ticket)}`);
+  tile(ctx, left, FIRST_ROW, TILE_W, TILE_H, 'Ventas del día', money(f.revenue), INK.ink, `${countText(f.count, 'ticket', 'tickets')} · promedio ${money(f.ticket)}`);
   let lastRow = FIRST_ROW;
   if (showProfit) {
     tile(ctx, right, FIRST_ROW, TILE_W, TILE_H, 'Ganancia bruta', money(f.gross), INK.ok, `Margen ${Math.round(f.marginGross)}% sobre ventas`);

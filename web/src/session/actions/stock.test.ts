@@ -126,7 +126,7 @@ describe('stock actions', () => {
       time: '12:00',
       ...STAMP,
     });
-    expect(audit()).toEqual(['ingreso_stock: Yerba +10 · Distribuidora Sur · pagado $24000 (cuenta_proveedor)']);
+    expect(audit()).toEqual(['ingreso_stock: Yerba +10 · Distribuidora Sur · a pagar al proveedor $24000']);
   });
 
   it('stockIn without payment records a paid cash purchase; with "ninguno" none', async () => {

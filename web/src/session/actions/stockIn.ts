@@ -2,6 +2,7 @@
 // promotion units, records the intake movement and, unless told not to, the
 // purchase (paid now, or owed to the supplier).
 import { localDay, localTime } from '../records/clock';
+import { methodLabel } from '../records/lists';
 import { isJsonObject } from '../../data/json';
 import { roundPeso, toNumber, toText } from '../records/num';
 import type { Product, WithId } from '../records/types';
@@ -76,6 +77,12 @@ export function planIntake(product: WithId<Product>, args: StockInArgs): IntakeP
   return { changes, newCost, promoUnits, reason, amount, method, purchase: amount > 0 && method !== 'ninguno' };
 }
 
+/** How the change log tells a purchase: paid and how, or owed to the supplier. */
+export function purchaseText(method: string, amount: number): string {
+  if (method === 'cuenta_proveedor') return `a pagar al proveedor $${plain(amount)}`;
+  return `pagado $${plain(amount)} (${methodLabel(method).toLowerCase()})`;
+}
+
 export function stockIn(env: ActionEnv, args: StockInArgs): void {
   const stamp = stampOf(env);
   env.enqueue(() => {
@@ -127,8 +134,9 @@ export function stockIn(env: ActionEnv, args: StockInArgs): void {
     let detail = `${product.name} +${plain(qty)}`;
     if (supplier) detail += ` · ${supplier}`;
     if (plan.promoUnits > 0) detail += ` (promo ${plain(plan.promoUnits)})`;
-    // Only a recorded purchase is reported as paid; "ninguno" records none.
-    if (plan.purchase) detail += ` · pagado $${plain(plan.amount)} (${plan.method})`;
+    // Only a recorded purchase is reported; "ninguno" records none, and goods
+    // taken on the supplier's credit are owed, not paid.
+    if (plan.purchase) detail += ` · ${purchaseText(plan.method, plan.amount)}`;
     return w.log(stamp, 'ingreso_stock', detail).commit();
   });
 }

@@ -1,21 +1,6 @@
-// Change-log action codes. The list shows a label for those that have one and
-// the code itself for the others.
+// Change-log action codes and the label the list shows for each; a code
+// written by another version and not known here shows as itself.
 
-const LABELS: Record<string, string> = {
-  venta: 'Venta',
-  inicio_turno: 'Inicio de turno',
-  fin_turno: 'Fin de turno',
-  ingreso_stock: 'Ingreso de stock',
-  baja_stock: 'Baja de stock',
-  producto_creado: 'Producto creado',
-  producto_editado: 'Producto editado',
-  producto_eliminado: 'Producto eliminado',
-  promo_creada: 'Promo creada',
-  config_editada: 'Configuración',
-  rol_cambiado: 'Cambio de rol',
-  productos_ejemplo: 'Productos de ejemplo',
-  productos_importados: 'Productos importados',
-};
 
 export type AuditCode =
   | 'venta'
@@ -59,6 +44,50 @@ export type AuditCode =
   | 'mes_cerrado'
   | 'datos_borrados';
 
+// Every code has its label: the compiler says so when one is added without it.
+const LABELS: Record<AuditCode, string> = {
+  venta: 'Venta',
+  inicio_turno: 'Inicio de turno',
+  fin_turno: 'Fin de turno',
+  ingreso_stock: 'Ingreso de stock',
+  baja_stock: 'Baja de stock',
+  producto_creado: 'Producto creado',
+  producto_editado: 'Producto editado',
+  producto_eliminado: 'Producto eliminado',
+  promo_creada: 'Promo creada',
+  config_editada: 'Configuración',
+  rol_cambiado: 'Cambio de rol',
+  productos_ejemplo: 'Productos de ejemplo',
+  productos_importados: 'Productos importados',
+  cliente_creado: 'Cliente nuevo',
+  cliente_editado: 'Cliente editado',
+  cliente_baja: 'Cliente dado de baja',
+  cobro_fiado: 'Cobro de fiado',
+  cobro_borrado: 'Cobro borrado',
+  pedido_cargado: 'Pedido cargado',
+  pedido_editado: 'Pedido editado',
+  pedido_entregado: 'Pedido entregado',
+  pedido_pendiente: 'Pedido vuelto a pendiente',
+  pedido_borrado: 'Pedido borrado',
+  gasto_cargado: 'Gasto cargado',
+  gasto_editado: 'Gasto editado',
+  gasto_eliminado: 'Gasto eliminado',
+  consumo_propio: 'Consumo propio',
+  retiro_dinero: 'Retiro',
+  retiro_eliminado: 'Retiro eliminado',
+  venta_anulada: 'Venta anulada',
+  movimiento_eliminado: 'Movimiento eliminado',
+  movimiento_editado: 'Movimiento editado',
+  compra_pagada: 'Compra pagada',
+  compra_borrada: 'Compra borrada',
+  precios_masivos: 'Cambio de precios',
+  edicion_rapida: 'Edición rápida',
+  promo_finalizada: 'Promo finalizada',
+  caja_cerrada: 'Caja cerrada',
+  mes_cerrado: 'Mes cerrado',
+  datos_borrados: 'Datos borrados',
+};
+
 export function auditLabel(code: string): string {
-  return Object.hasOwn(LABELS, code) ? (LABELS[code] as string) : code;
+  return Object.hasOwn(LABELS, code) ? LABELS[code as AuditCode] : code;
 }

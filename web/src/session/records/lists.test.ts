@@ -28,8 +28,9 @@ describe('fixed lists', () => {
     ['inicio_turno', 'Inicio de turno'],
     ['config_editada', 'Configuración'],
     ['productos_ejemplo', 'Productos de ejemplo'],
-    ['venta_anulada', 'venta_anulada'],
-    ['gasto_cargado', 'gasto_cargado'],
+    ['venta_anulada', 'Venta anulada'],
+    ['precios_masivos', 'Cambio de precios'],
+    ['codigo_de_otra_version', 'codigo_de_otra_version'],
   ])('change-log code %s shows as %s', (code, label) => {
     expect(auditLabel(code)).toBe(label);
   });

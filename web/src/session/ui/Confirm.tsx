@@ -25,6 +25,7 @@ export function Confirm({ title, text, confirmLabel = 'Confirmar', danger = fals
           </Button>
           <Button
             variant={danger ? 'danger' : 'primary'}
+            once
             onClick={() => {
               onConfirm();
               onClose();

@@ -5,7 +5,7 @@ import { useEffect, useId, useRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { X } from 'lucide';
 import { cn } from './cn';
-import { IconButton } from './Button';
+import { IconButton, isRepeatClick } from './Button';
 
 interface DialogProps {
   title: ReactNode;
@@ -54,7 +54,8 @@ export function Dialog({ title, onClose, children, footer, wide = false }: Dialo
 
   return createPortal(
     <div className="fixed inset-0 z-50 flex items-end justify-center sm:items-center sm:p-4">
-      <div className="absolute inset-0 bg-black/50" aria-hidden="true" onClick={() => close.current()} />
+      {/* The second click of the double click that opened the box lands here: it stays open. */}
+      <div className="absolute inset-0 bg-black/50" aria-hidden="true" onClick={(e) => isRepeatClick(e) || close.current()} />
       <div
         ref={box}
         role="dialog"
