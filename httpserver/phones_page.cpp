@@ -48,7 +48,8 @@ constexpr std::string_view kNoNetwork =
 
 constexpr std::string_view kTail =
     R"html(<ol style="margin:16px 0;padding-left:22px;line-height:1.6">
-<li>Esta PC tiene que estar encendida con Zelvano abierto.</li>
+<li>Esta PC tiene que estar encendida con Norvi Administración abierto.</li>
+<li>La primera vez, el celular muestra un código: el dueño lo aprueba en esta PC, en <b>Equipo</b> → <b>Dispositivos</b>.</li>
 <li>Cada persona elige su nombre la primera vez y toca <b>Iniciar turno</b>.</li>
 <li>Todo lo que se vende o carga se guarda acá y queda en el <b>Registro de cambios</b>.</li>
 </ol>

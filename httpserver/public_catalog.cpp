@@ -199,8 +199,8 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq,
 
   auto settingsDoc = docs.find(kSettings);
   const json::object s = objectOf(settingsDoc == docs.end() ? nullptr : settingsDoc->second);
-  json::object shop{{"deliveryFee", numberIn(field(s, "deliveryFee")).value_or(3000)},
-                    {"deliveryZone", settingText(s, "deliveryZone", "Wanda, Misiones")},
+  json::object shop{{"deliveryFee", numberIn(field(s, "deliveryFee")).value_or(0)},
+                    {"deliveryZone", settingText(s, "deliveryZone", "")},
                     {"shopName", settingText(s, "shopName", "")},
                     {"shopPhone", settingText(s, "shopPhone", "")}};
   if (std::string logo = settingText(s, "logo", ""); !logo.empty()) shop["logo"] = versionOf(logo);

@@ -25,7 +25,9 @@ const std::vector<std::string> kFixedTexts = {
 };
 const std::vector<std::string> kPoints = {
     "<ol",
-    "<li>Esta PC tiene que estar encendida con Zelvano abierto.</li>",
+    "<li>Esta PC tiene que estar encendida con Norvi Administración abierto.</li>",
+    "<li>La primera vez, el celular muestra un código: el dueño lo aprueba en esta PC, en <b>Equipo</b> → "
+    "<b>Dispositivos</b>.</li>",
     "<li>Cada persona elige su nombre la primera vez y toca <b>Iniciar turno</b>.</li>",
     "<li>Todo lo que se vende o carga se guarda acá y queda en el <b>Registro de cambios</b>.</li>",
     "</ol>",

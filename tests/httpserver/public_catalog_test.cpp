@@ -96,7 +96,7 @@ TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
       R"("products":[{"brand":"Playadito","category":"Almacén","id":"p1","name":"Yerba","photo":")" +
           versionOf(kJpeg) + R"(","price":1500},{"id":"p2","name":"Sin nombre","price":800},)" +
           R"({"id":"p5","name":"Pan","photo":")" + versionOf(kPan) + R"(","price":0}],)" +
-          R"("shop":{"deliveryFee":2500,"deliveryZone":"Wanda, Misiones","logo":")" +
+          R"("shop":{"deliveryFee":2500,"deliveryZone":"","logo":")" +
           versionOf(kJpeg) + R"(","shopName":"Kiosco Sol","shopPhone":"543757123456"}})");
   for (const char* secret :
        {"cost", "stock", "barcode", "expiry", "Juan", "Marta", "dev-1", "90000", "1700"})

@@ -90,8 +90,8 @@ test('the public catalog shows a stranger’s phone the catalog and nothing else
   expect(Object.keys(body)).toEqual(['combos', 'products', 'shop']);
   expect(body.products).toEqual([{ category: 'Almacén', id: 'p1', name: 'Yerba', price: 2500 }]);
   expect(body.shop).toEqual({
-    deliveryFee: 3000,
-    deliveryZone: 'Wanda, Misiones',
+    deliveryFee: 0,
+    deliveryZone: '',
     shopName: 'Kiosco Sol',
     shopPhone: '543757123456',
   });

@@ -101,7 +101,7 @@ export function OrderSettings() {
             <input
               {...c}
               className={fieldClass}
-              placeholder="Wanda, Misiones"
+              placeholder="Ej.: Centro y barrios cercanos"
               value={zone}
               onFocus={zoneEdit.onFocus}
               onChange={(e) => setZone(e.target.value)}

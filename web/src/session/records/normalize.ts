@@ -108,8 +108,8 @@ export const SETTINGS_DEFAULTS: Readonly<Settings> = Object.freeze({
   shopName: '',
   minComboMargin: 10,
   dailyGoal: 0,
-  deliveryFee: 3000,
-  deliveryZone: 'Wanda, Misiones',
+  deliveryFee: 0, // no delivery until the shop sets its fee and zone
+  deliveryZone: '',
   shopPhone: '',
   blindCount: true,
   logo: '',

@@ -15,6 +15,7 @@ import { SideBar } from './SideBar';
 import { StartShift } from './StartShift';
 import { useHashPage } from './useHashPage';
 import { useShellOverlays } from './useShellOverlays';
+import { scrollWhenShown } from './scrollWhenShown';
 
 export function Shell({ parts }: { parts: ShellParts }) {
   const session = useSession();
@@ -49,7 +50,11 @@ export function Shell({ parts }: { parts: ShellParts }) {
     [Screen, page, go, overlays.openTour, overlays.openGreeting],
   );
   const notices = useMemo(() => {
-    const open = () => go('equipo');
+    // A device asking for access is answered under "Dispositivos", far down the page.
+    const open = () => {
+      go('equipo');
+      scrollWhenShown('devices-title');
+    };
     return { wide: <DeviceNotice open={open} />, compact: <DeviceNotice open={open} compact /> };
   }, [DeviceNotice, go]);
 

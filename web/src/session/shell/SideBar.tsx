@@ -39,10 +39,12 @@ const railButton =
 export const SideBar = memo(function SideBar(props: SideBarProps) {
   const { pages, current, shiftStart, go, openTour, endShift, notice, me, isAdmin, sync, settings, dismissError } = props;
   return (
-    <aside className="hidden w-64 shrink-0 flex-col overflow-y-auto bg-rail text-rail-fg lg:flex">
+    // Only the pages scroll: the person's corner, with "Cerrar turno" and the
+    // save status, stays in sight on a 1366×768 screen.
+    <aside className="hidden w-64 shrink-0 flex-col bg-rail text-rail-fg lg:flex">
       <BrandBlock name={settings.shopName} logo={settings.logo} subtitle={APP_NAME} className="border-b border-rail-border p-4" />
       {notice}
-      <nav aria-label="Secciones" className="flex flex-col gap-1 p-3">
+      <nav aria-label="Secciones" className="flex min-h-0 flex-1 flex-col gap-1 overflow-y-auto p-3">
         {pages.map((id) => (
           <button
             key={id}
@@ -56,7 +58,7 @@ export const SideBar = memo(function SideBar(props: SideBarProps) {
           </button>
         ))}
       </nav>
-      <div className="mt-auto flex flex-col gap-3 border-t border-rail-border p-4">
+      <div className="flex shrink-0 flex-col gap-2 border-t border-rail-border p-3">
         <div>
           <p className="truncate font-bold">{me?.name}</p>
           <p className="text-sm text-rail-muted">{shortRoleLabel(isAdmin)}</p>
