@@ -2,9 +2,9 @@
 // (blind when the shop wants it so), the result, the closing and the archive
 // of closings. The reports page shows it on its tab "Cierre de caja".
 import { memo, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { cashClosingFigures, expectedCash, usePeriodFigures, type PeriodFigures } from '../../reports/figures';
+import { cashClosingFigures, closingOutdated, expectedCash, usePeriodFigures, type PeriodFigures } from '../../reports/figures';
 import { longDayLabel } from '../../reports/dateLabels';
-import { countText, dayText, dayTimeText, money } from '../../session/format';
+import { countText, dayText, dayTimeText, money, timeText } from '../../session/format';
 import { readAmount } from '../../session/records/amount';
 import { methodLabel } from '../../session/records/lists';
 import type { CashClosing, WithId } from '../../session/records/types';
@@ -69,6 +69,7 @@ export function CashClosingCard({ day: sharedDay, onDay }: CashClosingCardProps 
   const diff = counted.value === null ? null : counted.value - expected;
   const isToday = day === today;
   const readable = !opening.error && !counted.error;
+  const outdated = !!closing && !!figures && closingOutdated(closing, figures);
 
   const close = () => {
     if (!figures) return;
@@ -142,6 +143,11 @@ export function CashClosingCard({ day: sharedDay, onDay }: CashClosingCardProps 
                   <strong className="tabular-nums">{money(expected)}</strong>
                 </p>
                 {diff !== null && <Difference diff={diff} />}
+                {outdated && (
+                  <p role="status" className="mt-2 text-sm font-semibold text-warn-text">
+                    {`Después del cierre de las ${timeText(closing?.closedAt)} hubo ventas, gastos o retiros: el conteo guardado no los incluye. Contá de nuevo y tocá “Volver a cerrar la caja”.`}
+                  </p>
+                )}
               </div>
             ) : (
               <div className="flex flex-col gap-2">

@@ -43,6 +43,15 @@ export function cashClosingFigures(day: PeriodFigures, count: CashCount): CashCl
   };
 }
 
+/**
+ * Whether the day's cash moved after it was closed (a sale, an expense or a
+ * withdrawal recorded later): the stored count no longer matches the drawer
+ * the card computes now, and its difference must not be read as a shortfall.
+ */
+export function closingOutdated(closing: Pick<CashClosingFigures, 'cashNet' | 'tickets'>, day: Pick<PeriodFigures, 'cashNet' | 'count'>): boolean {
+  return Math.abs(day.cashNet - closing.cashNet) >= 0.005 || day.count !== closing.tickets;
+}
+
 /** The record `closeMonth` stores for a month. */
 export function monthClosingFigures(month: PeriodFigures): MonthClosingFigures {
   return {

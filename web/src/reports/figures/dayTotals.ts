@@ -3,6 +3,7 @@
 // new sale is added to its day and its month without going through the
 // others.
 import { dayAndHour, instantMs } from '../../session/records/clock';
+import { isDeliveryLine } from '../../session/records/lists';
 import { toNumber, toText } from '../../session/records/num';
 import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '../../session/records/types';
 
@@ -176,7 +177,8 @@ function countSale(t: Totals, sale: WithId<Sale>): void {
   }
   rank(t.byUser, sale.userName, sale.total, at, id, 0);
   for (let index = 0; index < sale.items.length; index++) {
-    const line = sale.items[index] as { name: string; qty: number; price: number };
+    const line = sale.items[index] as { name: string; qty: number; price: number; kind?: string; refId?: string | null };
+    if (isDeliveryLine(line)) continue; // a fee, not a product sold
     const entry = t.products.get(line.name);
     if (!entry) t.products.set(line.name, { qty: line.qty, revenue: line.price * line.qty, place: { at, id, index } });
     else {

@@ -5,7 +5,7 @@ import { dayOfInstant } from '../../session/records/clock';
 import { normSale, withId } from '../../session/records/normalize';
 import type { AccountMove, Expense, Purchase, Sale, WithId, Withdrawal } from '../../session/records/types';
 import { fixedZone, setShopZone } from '../../session/records/zone';
-import { cashClosingFigures, monthClosingFigures } from './closingRecords';
+import { cashClosingFigures, closingOutdated, monthClosingFigures } from './closingRecords';
 import { DayIndex } from './dayIndex';
 import { periodFigures } from './periodFigures';
 import { Periods, type PeriodSource } from './periods';
@@ -225,6 +225,18 @@ describe('edge cases of the figures', () => {
     const docs = { 'purchases/m1': { amount: 5000, date: '2025-03-03', paid: true, paidDate: '2025-03-10', paidMethod: 'efectivo' } };
     const f = (p: string) => periodFigures(recordsOf(docs), p);
     expect([f('2025-03-03').buyTotal, f('2025-03-03').cashPurchases, f('2025-03-10').buyTotal, f('2025-03-10').cashPurchases]).toEqual([5000, 0, 0, 5000]);
+  });
+
+  it('an order\'s delivery fee, marked or stored before its mark, is not among the best sellers', () => {
+    const fee = (refId: string | null) => ({ name: 'Envío a domicilio', qty: 1, price: 3000, cost: 0, kind: 'manual', refId, components: [] });
+    const docs = {
+      'sales/V-1': sale('2025-03-05T13:00:00.000Z', 3100, 0, [], { items: [line('Pan', 1, 100, 0), fee('envio')] }),
+      'sales/V-2': sale('2025-03-05T14:00:00.000Z', 3000, 0, [], { items: [fee(null)] }),
+    };
+    for (const f of [periodFigures(recordsOf(docs), '2025-03'), new DayIndex(copyOf(docs)).figures('2025-03')]) {
+      expect(f.top.map((t) => t.name)).toEqual(['Pan']);
+      expect(f.revenue).toBe(6100);
+    }
   });
 
   it('two products with the same revenue keep the order first met going through the sales newest first', () => {
@@ -558,6 +570,11 @@ describe('closing records', () => {
       blind: true,
     });
     expect(cashClosingFigures(day, { opening: 0, counted: null, blind: false })).toMatchObject({ cashFinal: -3900, counted: null, diff: null });
+    // A closing is outdated once the day's cash or its tickets move after it, not before.
+    const stored = cashClosingFigures(day, { opening: 0, counted: 0, blind: false });
+    expect(closingOutdated(stored, day)).toBe(false);
+    expect(closingOutdated(stored, { ...day, cashNet: day.cashNet + 500 })).toBe(true);
+    expect(closingOutdated(stored, { ...day, count: day.count + 1 })).toBe(true);
     expect(monthClosingFigures(periodFigures(recordsOf(DAY), '2025-03'))).toEqual({
       revenue: 4500,
       cogs: 2600,

@@ -19,6 +19,6 @@
 // and is computed by the same functions.
 export type { FigureRecords, PeriodFigures, PeriodRecords, RecordKind, SellerFigures, TopProduct } from './types';
 export { periodFigures, owedOf } from './periodFigures';
-export { cashClosingFigures, expectedCash, monthClosingFigures, type CashCount } from './closingRecords';
+export { cashClosingFigures, closingOutdated, expectedCash, monthClosingFigures, type CashCount } from './closingRecords';
 export { Periods, daysOf, type PeriodSource, type PeriodView } from './periods';
 export { usePeriodFigures, usePeriodRecords } from './usePeriodFigures';

@@ -2,6 +2,7 @@
 // Saving an order never touches stock: it moves when the order is charged.
 import { amountOrFail } from '../records/amount';
 import { freshDayNumber } from '../records/ids';
+import { DELIVERY_LINE } from '../records/lists';
 import { toNumber, toText } from '../records/num';
 import type { Order, OrderItem } from '../records/types';
 import { addSale, buildSale, freshTicket, type CartLine } from './checkout';
@@ -130,7 +131,7 @@ export function orderSaleLines(order: Pick<Order, 'items' | 'delivery' | 'fee'>)
   });
   const fee = toNumber(order.fee);
   if (order.delivery === true && fee > 0) {
-    lines.push({ key: 'o-envio', kind: 'manual', refId: null, name: 'Envío a domicilio', price: fee, cost: 0, qty: 1, components: [] });
+    lines.push({ key: 'o-envio', kind: 'manual', ...DELIVERY_LINE, price: fee, cost: 0, qty: 1, components: [] });
   }
   return lines;
 }

@@ -59,6 +59,14 @@ export const WITHDRAWAL_KINDS = ['mercaderia', 'dinero'] as const;
 export const ACCOUNT_MOVE_TYPES = ['venta', 'pago'] as const;
 export const ORDER_STATUSES = ['pendiente', 'entregado'] as const;
 export const LINE_KINDS = ['product', 'combo', 'manual'] as const;
+
+/** The sale line of an order's delivery fee: money charged, not goods sold. */
+export const DELIVERY_LINE = { refId: 'envio', name: 'Envío a domicilio' } as const;
+
+/** Whether a sale line is a delivery fee (lines stored before it had its mark are known by name). */
+export function isDeliveryLine(line: { kind?: string; refId?: string | null; name?: string }): boolean {
+  return line.kind === 'manual' && (line.refId === DELIVERY_LINE.refId || (!line.refId && line.name === DELIVERY_LINE.name));
+}
 export const ROLES = ['admin', 'empleado'] as const;
 
 /** The role as the start-shift screen and the team list name it. */
