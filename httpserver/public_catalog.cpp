@@ -148,6 +148,7 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq,
       const json::object p = objectOf(it->second);
       entry.doc = it->second;
       entry.stock = numberOf(field(p, "stock"));
+      entry.price = numberOf(field(p, "price"));
       entry.expiry = textOf(field(p, "expiry"));
       std::string name = textOf(field(p, "name"));
       json::object out{{"id", id},
@@ -179,6 +180,9 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq,
         parts->get_array().empty())
       continue;
     bool available = true;
+    // What the products cost apart today: a price changed since the combo was
+    // made must not show a discount that is not there.
+    double apart = 0;
     for (const json::value& part : parts->get_array()) {
       const json::object* pc = part.if_object();
       auto p = pc ? products_.find(textOf(field(*pc, "productId"))) : products_.end();
@@ -187,11 +191,12 @@ void PublicCatalog::rebuildLocked(const store::DB& db, std::uint64_t seq,
         available = false;
         break;
       }
+      apart += std::max(1.0, numberOf(field(*pc, "qty"))) * p->second.price;
     }
     if (!available) continue;
     if (combos.size() > 1) combos.push_back(',');
     combos += store::toJson(json::object{{"id", id},
-                                         {"list", numberOf(field(c, "list"))},
+                                         {"list", apart},
                                          {"name", textOf(field(c, "name"))},
                                          {"price", numberOf(field(c, "price"))}});
   }

@@ -63,6 +63,7 @@ class PublicCatalog {
   struct ProductEntry {
     store::DocPtr doc;
     double stock = 0;
+    double price = 0;
     std::string expiry;
     std::string json;  // its object in the list
   };

@@ -92,7 +92,7 @@ TEST_F(PublicCatalogTest, CarriesOnlyWhatThePublicViewShows) {
   EXPECT_EQ(header(r, "Cache-Control"), "no-cache");
   EXPECT_EQ(
       r.body,
-      R"({"combos":[{"id":"c1","list":2300,"name":"Yerba + Pan","price":2000}],)"
+      R"({"combos":[{"id":"c1","list":1500,"name":"Yerba + Pan","price":2000}],)"
       R"("products":[{"brand":"Playadito","category":"Almacén","id":"p1","name":"Yerba","photo":")" +
           versionOf(kJpeg) + R"(","price":1500},{"id":"p2","name":"Sin nombre","price":800},)" +
           R"({"id":"p5","name":"Pan","photo":")" + versionOf(kPan) + R"(","price":0}],)" +

@@ -4,10 +4,10 @@ import { comboHold, offeredCombos, readCombo, type ComboProduct } from './combo'
 const NOW = new Date(2025, 2, 14, 10, 0); // 14 March 2025
 
 const products: Record<string, ComboProduct> = {
-  cola: { name: 'Gaseosa', stock: 5, expiry: '' },
-  alfajor: { name: 'Alfajor', stock: 1, expiry: '2025-03-20' },
-  pan: { name: 'Pan', stock: 9, expiry: '2025-03-13' },
-  hoy: { name: 'Yogur', stock: 2, expiry: '2025-03-14' },
+  cola: { name: 'Gaseosa', stock: 5, expiry: '', price: 1650 },
+  alfajor: { name: 'Alfajor', stock: 1, expiry: '2025-03-20', price: 1100 },
+  pan: { name: 'Pan', stock: 9, expiry: '2025-03-13', price: 500 },
+  hoy: { name: 'Yogur', stock: 2, expiry: '2025-03-14', price: 900 },
 };
 const lookup = (id: string) => products[id];
 
@@ -65,5 +65,11 @@ describe('combos offered at the counters', () => {
       { id: 'a', components: [{ productId: 'hoy', qty: 1 }] },
     ];
     expect(offeredCombos(records, lookup, NOW).map((c) => c.id)).toEqual(['b', 'a']);
+  });
+
+  it('strikes through what the products cost apart now, not when the combo was made', () => {
+    const raised = (id: string) => (id === 'cola' ? { ...products.cola!, price: 1815 } : products[id]);
+    const [offered] = offeredCombos([{ id: 'k', list: 2750, components: [{ productId: 'cola', qty: 2 }, { productId: 'alfajor', qty: 1 }] }], raised, NOW);
+    expect(offered?.list).toBe(2 * 1815 + 1100);
   });
 });

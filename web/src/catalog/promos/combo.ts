@@ -58,6 +58,7 @@ export interface ComboProduct {
   name: string;
   stock: number;
   expiry: string;
+  price: number;
 }
 
 /** Why a combo is not offered now, or null when it is. */
@@ -91,11 +92,18 @@ export function comboHold(
   return null;
 }
 
-/** The combos the counters offer, in stored order. */
+/**
+ * The combos the counters offer, in stored order. Their struck-through price
+ * is what the products cost apart today, not when the combo was made: a price
+ * change since then would show a discount that is not there.
+ */
 export function offeredCombos(
   records: readonly StoredCombo[],
   product: (id: string) => ComboProduct | undefined,
   now: Date = new Date(),
 ): Combo[] {
-  return records.map(readCombo).filter((combo) => comboHold(combo, product, now) === null);
+  return records
+    .map(readCombo)
+    .filter((combo) => comboHold(combo, product, now) === null)
+    .map((combo) => ({ ...combo, list: combo.components.reduce((sum, c) => sum + c.qty * (product(c.productId)?.price ?? 0), 0) }));
 }
