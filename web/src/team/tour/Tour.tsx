@@ -4,13 +4,14 @@
 // step sells the example product for real; everything else is dimmed.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
+import { useSession } from '../../session/SessionContext';
 import type { TourProps } from '../../session/shell/screens';
 import { Button } from '../../session/ui/Button';
 import { cn } from '../../session/ui/cn';
 import { Demo } from './DemoBoxes';
 import { Mascot } from './Mascot';
 import { NARROW, placeBubble, type Box, type Corner } from './bubblePlace';
-import { tourSteps, type TourStep } from './tourSteps';
+import { emptyShopText, tourSteps, type TourStep } from './tourSteps';
 import { useTargetBox } from './useTargetBox';
 import { useRevealedText } from './useRevealedText';
 
@@ -102,7 +103,10 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
     return () => window.removeEventListener('keydown', onKey, true);
   }, []);
 
-  const { shown, done, showAll } = useRevealedText(step.text(firstName), index);
+  // A shop without products has no code to type at the first step.
+  const { data, act } = useSession();
+  const empty = step.id === 'caja' && data.products.length === 0;
+  const { shown, done, showAll } = useRevealedText(empty ? emptyShopText(firstName, isAdmin) : step.text(firstName), index);
 
   return createPortal(
     // Only the dark parts and the bubble catch the pointer: the target stays usable.
@@ -113,7 +117,8 @@ function OpenTour({ onClose, go, page, isAdmin, firstName }: TourProps) {
         index={index}
         target={target.box}
         view={target.view}
-        hint={step.hint && target.box ? step.hint : undefined}
+        hint={step.hint && target.box && !empty ? step.hint : undefined}
+        seed={empty && isAdmin ? () => act.seedExamples() : undefined}
         text={shown}
         talking={!done}
         onText={showAll}
@@ -157,9 +162,11 @@ interface BubbleProps {
   onSkip: () => void;
   onBack: () => void;
   onNext: () => void;
+  /** Loads the example catalog (an empty shop's first step). */
+  seed?: () => void;
 }
 
-function Bubble({ steps, index, target, view, hint, text, talking, onText, onSkip, onBack, onNext }: BubbleProps) {
+function Bubble({ steps, index, target, view, hint, text, talking, onText, onSkip, onBack, onNext, seed }: BubbleProps) {
   const step = steps[index] as TourStep;
   const ref = useRef<HTMLDivElement>(null);
   const [height, setHeight] = useState(0);
@@ -189,6 +196,11 @@ function Bubble({ steps, index, target, view, hint, text, talking, onText, onSki
           {text}
         </p>
         {step.demo && <Demo box={step.demo} />}
+        {seed && (
+          <Button once variant="success" size="small" onClick={seed}>
+            Cargar productos de ejemplo
+          </Button>
+        )}
         {hint && <p className="rounded-md bg-accent-soft px-2 py-1 text-sm font-semibold text-accent">{hint}</p>}
         <ol aria-label="Pasos" className="flex gap-1">
           {steps.map((s, i) => (

@@ -25,6 +25,19 @@ export interface TourStep {
 
 const mark = (value: string) => `[data-tour="${value}"]`;
 
+/**
+ * The first step's words for a shop with no products yet: there is no code to
+ * type, so an administrator is offered the example catalog right in the bubble.
+ */
+export function emptyShopText(name: string, isAdmin: boolean): string {
+  const start =
+    `¡Hola, ${name}! Soy Norvi Bot, tu asistente virtual. Te muestro cómo se usa el sistema en un ratito, sin estrés. ` +
+    'Empezamos por la caja: con el lector de códigos solo escaneás y el producto se suma solo a la venta. ';
+  return isAdmin
+    ? start + 'Todavía no cargaste productos: tocá “Cargar productos de ejemplo” para probar con unos de muestra, o seguí con “Siguiente”.'
+    : start + 'Todavía no hay productos cargados: cuando el dueño los cargue, los escaneás acá. Seguí con “Siguiente”.';
+}
+
 const caja: TourStep = {
   id: 'caja',
   page: 'vender',
