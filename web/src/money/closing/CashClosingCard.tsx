@@ -29,9 +29,11 @@ interface CashClosingCardProps {
   /** The day shown, when the page shares it with other cards; else the card keeps its own. */
   day?: string;
   onDay?: (day: string) => void;
+  /** Told whether the day's figures may be shown (a blind count hides them until it is confirmed). */
+  onRevealed?: (revealed: boolean) => void;
 }
 
-export function CashClosingCard({ day: sharedDay, onDay }: CashClosingCardProps = {}) {
+export function CashClosingCard({ day: sharedDay, onDay, onRevealed }: CashClosingCardProps = {}) {
   const { data, act, periods, session } = useSession();
   const today = useLocalDay();
   const [ownDay, setOwnDay] = useState(today);
@@ -65,6 +67,7 @@ export function CashClosingCard({ day: sharedDay, onDay }: CashClosingCardProps 
   const counted = typed(countedText);
   const blind = data.settings.blindCount !== false && !closing;
   const revealed = !blind || peeked || confirmed;
+  useEffect(() => onRevealed?.(revealed), [onRevealed, revealed]);
   const expected = figures ? expectedCash(opening.value ?? 0, figures) : 0;
   const diff = counted.value === null ? null : counted.value - expected;
   const isToday = day === today;

@@ -19,6 +19,8 @@ export function DayTab() {
   const today = useLocalDay();
   const [day, setDay] = useState(today);
   const [showProfit, setShowProfit] = useState(true);
+  // While a blind count is under way nothing beside the card tells the day's cash.
+  const [revealed, setRevealed] = useState(false);
   const { figures } = usePeriodFigures(day);
   const alerts = useMemo(() => stockAlerts(data.products), [data.products]);
   const shop = data.settings.shopName;
@@ -32,14 +34,14 @@ export function DayTab() {
       : null,
   );
   const text = figures ? dayTextSummary(figures, day, shop, showProfit) : '';
-  const preview = <PicturePreview source={picture} alt="Informe del día" />;
+  const preview = revealed ? <PicturePreview source={picture} alt="Informe del día" /> : null;
 
   return (
     <TwoColumns
       main={
         <>
-          <CashClosingCard day={day} onDay={setDay} />
-          {figures && figures.count > 0 && (
+          <CashClosingCard day={day} onDay={setDay} onRevealed={setRevealed} />
+          {revealed && figures && figures.count > 0 && (
             <Card title="Ventas por hora">
               <HourlyCard byHour={figures.byHour} bestHour={figures.bestHour} />
             </Card>
@@ -52,8 +54,14 @@ export function DayTab() {
                 <span className="block text-sm text-fg-muted">Desmarcalo si el grupo no debe ver los números del negocio.</span>
               </span>
             </label>
-            <NarrowOnly>{preview}</NarrowOnly>
-            <ShareBlock source={picture} text={text} />
+            {revealed ? (
+              <>
+                <NarrowOnly>{preview}</NarrowOnly>
+                <ShareBlock source={picture} text={text} />
+              </>
+            ) : (
+              <p className="text-sm text-fg-muted">El informe del día aparece cuando confirmes lo que contaste.</p>
+            )}
             <p className="text-sm text-fg-muted">
               En el celular se abre el menú de compartir y elegís el grupo. En la PC se descarga la imagen y la adjuntás en WhatsApp. WhatsApp no permite
               que un programa publique solo en un grupo: el último toque lo das vos.
