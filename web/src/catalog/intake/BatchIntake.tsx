@@ -19,6 +19,9 @@ import { FoundStep } from './FoundStep';
 import { batchHeader, stepForCode, typedCodeError, type BatchEntry, type IntakeStep } from './intakeFlow';
 import { NewStep } from './NewStep';
 
+/** A mouse or touchpad: a PC, where a code reader types into the focused field. */
+const finePointer = () => typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches;
+
 export function BatchIntake({ onClose }: { onClose: () => void }) {
   const { data, isAdmin } = useSession();
   const titleId = useId();
@@ -111,6 +114,10 @@ export function BatchIntake({ onClose }: { onClose: () => void }) {
                 <div className="flex gap-2">
                   <input
                     id="intake-code"
+                    // A USB or Bluetooth reader types into the focused field: on a PC the code
+                    // field has it when the screen opens and after each product. A phone would
+                    // pop its keyboard over the camera instead.
+                    autoFocus={finePointer()}
                     inputMode="text"
                     autoComplete="off"
                     maxLength={48}

@@ -14,7 +14,7 @@ import { PackPanel } from '../PackPanel';
 import { computePack, initialPackPromo, lenient, type PackPromoState } from '../pricing';
 import { PromoPanel } from '../PromoPanel';
 import { purchaseAmount } from '../stockForm';
-import { foundProblem, wholeQty } from './intakeFlow';
+import { foundProblem, unitsTyped } from './intakeFlow';
 import { QtyStepper } from './QtyStepper';
 import { StepFooter } from './StepFooter';
 
@@ -29,13 +29,13 @@ interface FoundStepProps {
 
 export function FoundStep({ product, code, supplier, method, onDone, onCancel }: FoundStepProps) {
   const { isAdmin, act } = useSession();
-  const [qty, setQty] = useState('1');
+  const [qty, setQty] = useState('');
   const [expiry, setExpiry] = useState('');
   const [cost, setCost] = useState('');
   const [pack, setPack] = useState<PackPromoState>(initialPackPromo);
   const [error, setError] = useState('');
   const today = localDay(new Date());
-  const result = computePack(pack, wholeQty(qty), cost, 0);
+  const result = computePack(pack, unitsTyped(qty), cost, 0);
   const label = result.qty > 0 ? `Sumar ${qtyText(result.qty)} al stock` : 'Sumar al stock';
 
   const confirm = () => {

@@ -10,7 +10,7 @@ import { MARGIN_STEPS } from '../MarginSteps';
 import { PackPanel } from '../PackPanel';
 import { initialPackPromo, lenient, packStockUnits, packUnitCost, priceFromMargin, wholeMargin, type PackPromoState } from '../pricing';
 import { knownCategories } from '../productFilter';
-import { emptyNewProduct, newProductProblem, newProductRecord, wholeQty, type NewProductForm } from './intakeFlow';
+import { emptyNewProduct, newProductProblem, newProductRecord, unitsTyped, type NewProductForm } from './intakeFlow';
 import { QtyStepper } from './QtyStepper';
 import { StepFooter } from './StepFooter';
 
@@ -48,7 +48,7 @@ export function NewStep({ code, onDone, onCancel }: NewStepProps) {
     }
     const record = newProductRecord(code, form);
     act.saveProduct(record);
-    onDone(String(record.name), wholeQty(form.qty));
+    onDone(String(record.name), unitsTyped(form.qty));
   };
 
   const cost = lenient(form.cost);

@@ -26,6 +26,7 @@ export function QtyStepper({ label, value, onChange }: QtyStepperProps) {
         <input
           aria-label="Cantidad"
           inputMode="numeric"
+          placeholder="1"
           className={cn(inputClass.replace('w-full ', ''), 'min-h-(--touch) w-24 text-center text-lg font-bold')}
           value={value}
           onChange={(e) => onChange(e.target.value)}

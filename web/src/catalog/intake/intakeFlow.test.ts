@@ -7,6 +7,7 @@ import {
   newProductRecord,
   stepForCode,
   typedCodeError,
+  unitsTyped,
   wholeQty,
 } from './intakeFlow';
 
@@ -56,6 +57,15 @@ describe('the intake forms', () => {
     [24, 24],
   ])('quantity %j loads %s', (typed, qty) => {
     expect(wholeQty(typed)).toBe(qty);
+  });
+
+  it.each([
+    ['', 1],
+    ['  ', 1],
+    ['12', 12],
+    ['0', 0],
+  ])('a quantity field holding %j loads %s (empty shows and loads 1)', (typed, qty) => {
+    expect(unitsTyped(typed)).toBe(qty);
   });
 
   const found = { qty: 1, packOn: false, cost: 0, expiry: '', today: '2025-03-14' };

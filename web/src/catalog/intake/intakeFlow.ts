@@ -52,6 +52,14 @@ export function wholeQty(text: string | number): number {
   return Math.max(0, Math.floor(lenient(text)));
 }
 
+/**
+ * The units a quantity field loads. It starts empty, showing 1, so a typed
+ * "12" or a tap on "+12" means 12, not 1 more than 12; left empty it loads 1.
+ */
+export function unitsTyped(text: string): number {
+  return text.trim() === '' ? 1 : wholeQty(text);
+}
+
 export interface FoundCheck {
   qty: number;
   packOn: boolean;
@@ -82,7 +90,7 @@ export interface NewProductForm {
 export const emptyNewProduct: NewProductForm = {
   name: '',
   category: '',
-  qty: '1',
+  qty: '',
   minStock: '5',
   expiry: '',
   cost: '',
@@ -93,7 +101,7 @@ export const emptyNewProduct: NewProductForm = {
 export function newProductProblem(form: NewProductForm, code: string): string {
   const name = form.name.trim();
   if (!name) return 'Escribí el nombre del producto';
-  const qty = wholeQty(form.qty);
+  const qty = unitsTyped(form.qty);
   if (!(qty > 0)) return 'Poné cuántas unidades hay';
   if (!(lenient(form.cost) > 0) || !(lenient(form.price) > 0)) return 'Cargá el costo y el precio de venta';
   return (
@@ -114,7 +122,7 @@ export function newProductRecord(code: string, form: NewProductForm): Record<str
     barcode: normalBarcode(code),
     name: form.name.trim(),
     category: form.category.trim(),
-    stock: wholeQty(form.qty),
+    stock: unitsTyped(form.qty),
     minStock: lenient(form.minStock),
     expiry: form.expiry,
     cost: lenient(form.cost),
