@@ -114,8 +114,8 @@ export function saleAmounts(product: { promoQty: number }, units: number): { sto
 /**
  * Adds a sale's writes to a step: the sale, the customer's account move when
  * part of it goes on the account, the units each product gives up, and the
- * change-log entry. Other writes of the same step (an order
- * marked delivered) go in the same batch, all or nothing.
+ * change-log entry. Other writes of the same step (an order marked delivered)
+ * go in the same batch, all or nothing.
  */
 export function addSale(w: Changes, env: ActionEnv, ticket: string, sale: Sale, now: Date): Changes {
   const stamp: Stamp = { userId: sale.userId, userName: sale.userName, shiftId: sale.shiftId };
