@@ -24,32 +24,20 @@ export function mergeDoc(present: unknown, data: unknown): JsonObject {
   return out;
 }
 
-/** A count after adding an amount: thousandths kept, never below 0; undefined when it does not fit in a number. */
-export function addedValue(current: number, amount: number): number | undefined {
-  let sum = current + amount;
-  if (!Number.isFinite(sum)) return undefined;
-  // Beyond this every number is whole in thousandths already.
-  if (Math.abs(sum) < 1e15) sum = Math.round(sum * 1000) / 1000;
-  return sum > 0 ? sum : 0;
-}
-
 /**
- * The document after an "add" (types.ts, OpKind), by the server's rule: each
- * field of `amounts` is added to the present value (a missing or non-numeric
- * one reads as 0), rounded to thousandths (quantities sold by weight keep three
- * decimals, never binary noise), and a result below 0 is stored as 0 (stock and
- * promotion units never go negative). Amounts that are not numbers, or sums
- * that do not fit in a number, leave their field as it is; the server refuses
- * such an add whole. `present` is never modified.
+ * The "add" rule: each numeric field of `data` is added to the present number
+ * (a missing or non-numeric one reads as 0), rounded to thousandths (weights
+ * keep three decimals, never binary noise) and never below 0.
  */
-export function addAmounts(present: unknown, amounts: unknown): JsonObject {
-  const out = { ...(isJsonObject(present as JsonValue) ? (present as JsonObject) : {}) } as JsonObject;
-  if (!isJsonObject(amounts as JsonValue)) return out;
-  for (const [key, amount] of Object.entries(amounts as JsonObject)) {
+export function addAmounts(present: unknown, data: unknown): JsonObject {
+  const out = { ...(isJsonObject(present) ? present : {}) } as JsonObject;
+  if (!isJsonObject(data)) return out;
+  for (const key of Object.keys(data)) {
+    const amount = data[key];
     if (typeof amount !== 'number' || !Number.isFinite(amount)) continue;
     const old = Object.hasOwn(out, key) ? out[key] : undefined;
-    const next = addedValue(typeof old === 'number' ? old : 0, amount);
-    if (next !== undefined) setKey(out, key, next);
+    const start = typeof old === 'number' && Number.isFinite(old) ? old : 0;
+    setKey(out, key, Math.max(0, Math.round((start + amount) * 1000) / 1000));
   }
   return out;
 }

@@ -1,12 +1,7 @@
 // One operation, in the form it travels to and from the server.
 import type { JsonValue } from './json';
 
-/**
- * "add" changes counts by amounts: each field of `data` (a number) is added to
- * the stored value on the server, in the same step as every other write, so
- * two devices selling the same product both count (merge.ts, addAmounts).
- * The change stream never carries it: it sends the resulting values as an update.
- */
+/** "add": each field of data is an amount added to the stored number (thousandths, never below 0). */
 export type OpKind = 'set' | 'update' | 'delete' | 'add';
 
 export interface Op {
