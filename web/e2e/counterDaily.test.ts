@@ -7,7 +7,7 @@
 // between pages.
 import type { Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
-import { journalOps, journalWrites } from './journal';
+import { journalDoc, journalOps, journalWrites } from './journal';
 import { contextOptions, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial' });
@@ -177,7 +177,7 @@ test('half a unit by a decimal prefix sells half the price and half the stock', 
     .toMatchObject({ total: 2250, items: [{ name: 'Queso Cremoso', qty: 0.5, price: 1500 }, { name: 'Pan Francés', qty: 1.5 }] });
   // Queso: 10 − 2 (first sale) − 0,5.
   await expect
-    .poll(async () => (await journalWrites(server.dataDir, 'products')).filter((w) => w.path === 'products/queso').at(-1)?.data.stock)
+    .poll(async () => (await journalDoc(server.dataDir, 'products/queso'))?.stock)
     .toBe(7.5);
 });
 

@@ -2,6 +2,7 @@
 // record of every accepted operation, so a test sees exactly what reached disk.
 import { readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
+import { addAmounts, mergeDoc } from '../src/data/merge.ts';
 
 export interface JournalOp {
   op: string;
@@ -33,4 +34,21 @@ export async function journalWrites(dataDir: string, collection: string): Promis
   return (await journalOps(dataDir)).flatMap((op) =>
     op.data && op.path.startsWith(`${collection}/`) ? [{ path: op.path, data: op.data }] : [],
   );
+}
+
+/**
+ * A document as the journal leaves it: its sets, updates, additions and
+ * deletions replayed in order, from an empty store (tests that seed it through
+ * the server). Undefined when it is absent.
+ */
+export async function journalDoc(dataDir: string, path: string): Promise<Record<string, unknown> | undefined> {
+  let doc: Record<string, unknown> | undefined;
+  for (const op of await journalOps(dataDir)) {
+    if (op.path !== path) continue;
+    if (op.op === 'set') doc = op.data;
+    else if (op.op === 'update' && doc) doc = mergeDoc(doc, op.data);
+    else if (op.op === 'add' && doc) doc = addAmounts(doc, op.data);
+    else if (op.op === 'delete') doc = undefined;
+  }
+  return doc;
 }

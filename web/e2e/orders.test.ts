@@ -296,8 +296,8 @@ test('charging on the phone, short of stock, warns, records the sale with its de
   const batch = (await journalEntries(server.dataDir)).find((e) => e.ops?.some((o) => o.path === all[0]!.path));
   expect(batch?.ops?.map((o) => `${o.op} ${o.path.replace(/^audit\/.*/, 'audit/*')}`)).toEqual([
     `set ${all[0]!.path}`,
-    'update products/yerba',
-    'update products/azucar',
+    'add products/yerba',
+    'add products/azucar',
     'set audit/*',
     expect.stringMatching(/^update orders\/O-/),
     'set audit/*',

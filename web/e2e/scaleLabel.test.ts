@@ -3,7 +3,7 @@
 // it, or for the weight at the catalog's price once the setting says so.
 import type { Page } from '@playwright/test';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
-import { journalWrites } from './journal';
+import { journalDoc, journalWrites } from './journal';
 import { contextOptions, openPage, saveName, startShift } from './shellSteps';
 
 test.describe.configure({ mode: 'serial', timeout: 60_000 });
@@ -59,6 +59,6 @@ test('an amount label charges what it says; a weight label sells the grams at th
   // Both labels came to the same price per kilo, so they share one line of 375 g.
   expect((sale!.data.items as { qty: number; price: number }[]).map((i) => [i.qty, i.price])).toEqual([[0.375, 12000]]);
   await expect
-    .poll(async () => (await journalWrites(server.dataDir, 'products')).at(-1)?.data)
+    .poll(async () => journalDoc(server.dataDir, 'products/queso'))
     .toMatchObject({ stock: 4.625 });
 });

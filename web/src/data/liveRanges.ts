@@ -8,7 +8,7 @@
 // answer, in order: each carries the whole document (or its removal), so the
 // last one for a path is its state, whichever side of the read it fell on.
 import { deepCopy, isJsonObject, type JsonValue } from './json';
-import { mergeDoc } from './merge';
+import { addAmounts, mergeDoc } from './merge';
 import { inKeyRange } from './cut';
 import type { OpError } from './opError';
 import type { Op } from './types';
@@ -111,6 +111,12 @@ function applyTo(r: Range, op: Op): boolean {
     const present = docs.get(op.path);
     if (present === undefined) return false;
     docs.set(op.path, mergeDoc(present, op.data));
+    return true;
+  }
+  if (op.op === 'add') {
+    const present = docs.get(op.path);
+    if (present === undefined) return false;
+    docs.set(op.path, addAmounts(present, op.data));
     return true;
   }
   const doc = op.data ?? null;

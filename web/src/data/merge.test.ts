@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { mergeDoc } from './merge';
+import { addAmounts, mergeDoc } from './merge';
 
 describe('mergeDoc', () => {
   it.each([
@@ -38,5 +38,31 @@ describe('mergeDoc', () => {
     expect(Object.keys(out)).toEqual(['__proto__', 'a']);
     expect((out as Record<string, unknown>).polluted).toBeUndefined();
     expect(JSON.stringify(out)).toBe('{"__proto__":{"polluted":true},"a":1}');
+  });
+});
+
+describe('addAmounts', () => {
+  it.each([
+    ['adds to the present value', { stock: 40, name: 'Agua' }, { stock: -2 }, { stock: 38, name: 'Agua' }],
+    ['several fields at once', { stock: 5, promoQty: 3 }, { stock: -2, promoQty: -2 }, { stock: 3, promoQty: 1 }],
+    ['a missing field reads as 0', { name: 'Agua' }, { stock: 4 }, { name: 'Agua', stock: 4 }],
+    ['a text reads as 0', { stock: '12' }, { stock: 1 }, { stock: 1 }],
+    ['null reads as 0', { stock: null }, { stock: 2 }, { stock: 2 }],
+    ['true reads as 0', { stock: true }, { stock: 2 }, { stock: 2 }],
+    ['a result below 0 is stored as 0', { stock: 1 }, { stock: -3 }, { stock: 0 }],
+    ['a missing field taken from stays 0', {}, { promoQty: -1 }, { promoQty: 0 }],
+    ['kept to thousandths, without binary noise', { stock: 0.1 }, { stock: 0.2 }, { stock: 0.3 }],
+    ['rounded to the nearest thousandth', { stock: 1 }, { stock: 0.0004 }, { stock: 1 }],
+    ['…half a thousandth goes up', { stock: 1 }, { stock: 0.0005 }, { stock: 1.001 }],
+    ['a tiny remainder below 0 is 0', { stock: 0.3 }, { stock: -0.3000001 }, { stock: 0 }],
+    ['a present document that is not an object starts empty', 'x', { stock: 2 }, { stock: 2 }],
+    ['an amount that is not a number changes nothing', { stock: 3 }, { stock: '2' }, { stock: 3 }],
+    ['data that is not an object changes nothing', { stock: 3 }, 5, { stock: 3 }],
+  ])('%s', (_name, present, amounts, expected) => {
+    const before = structuredClone(present);
+    const out = addAmounts(present, amounts);
+    expect(out).toEqual(expected);
+    expect(present).toEqual(before);
+    if ('stock' in out) expect(Object.is(out.stock, -0)).toBe(false);
   });
 });

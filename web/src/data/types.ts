@@ -1,7 +1,8 @@
 // One operation, in the form it travels to and from the server.
 import type { JsonValue } from './json';
 
-export type OpKind = 'set' | 'update' | 'delete';
+/** "add": each field of data is an amount added to the stored number (thousandths, never below 0). */
+export type OpKind = 'set' | 'update' | 'delete' | 'add';
 
 export interface Op {
   op: OpKind;

@@ -4,6 +4,7 @@
 // `refuse` makes chosen writes fail.
 import { DataLayer } from '../data/dataLayer';
 import { jsonEqual, type JsonValue } from '../data/json';
+import { addAmounts } from '../data/merge';
 import { FakeStream, settle } from '../data/testDoubles';
 import type { Expect, Message, Op } from '../data/types';
 import { Session, type SessionDeps } from './state/session';
@@ -60,7 +61,10 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
           if (!holds(staged.get(op.path), op.data)) return new Response(JSON.stringify(changedMeanwhile), { status: 400 });
           continue;
         }
-        const refusal = server.refuse?.(op) ?? (op.op === 'update' && !staged.has(op.path) ? missing : undefined);
+        const refusal =
+          server.refuse?.(op) ??
+          (op.op === 'add' && !amountsOnly(op.data) ? invalid : undefined) ??
+          ((op.op === 'update' || op.op === 'add') && !staged.has(op.path) ? missing : undefined);
         if (refusal) return new Response(JSON.stringify(refusal), { status: 400 });
         store(staged, op);
       }
@@ -68,6 +72,13 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
       for (const op of ops) store(docs, op);
       server.ops.push(...ops);
       server.messages.push(message);
+      // The server streams an add as an update of the values it left, which is
+      // how the writing tab's copy learns them; other writes reach it here by
+      // the reply alone.
+      if (ops.some((op) => op.op === 'add')) {
+        const streamed = ops.map((op): Op => (op.op === 'add' ? { op: 'update', path: op.path, data: resulting(docs.get(op.path), op.data) } : op));
+        stream?.emit('op', streamed.length === 1 ? streamed[0] : { op: 'batch', ops: streamed });
+      }
       return Response.json({ ok: true });
     }) as unknown as typeof fetch,
     push: (op) => {
@@ -87,6 +98,7 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
   return server;
 }
 
+const invalid = { code: 'invalid_argument', message: 'Pedido inválido' };
 const missing = { code: 'invalid_argument', message: 'El documento no existe' };
 const changedMeanwhile = { code: 'failed_precondition', message: 'Otro dispositivo lo cambió recién, así que no se guardó nada. Fijate cómo quedó.' };
 
@@ -99,7 +111,23 @@ function holds(doc: JsonValue | undefined, fields: Record<string, JsonValue>): b
 function store(docs: Map<string, JsonValue>, op: Op): void {
   if (op.op === 'delete') docs.delete(op.path);
   else if (op.op === 'set') docs.set(op.path, op.data ?? null);
+  else if (op.op === 'add') docs.set(op.path, addAmounts(docs.get(op.path), op.data));
   else docs.set(op.path, mergeLikeServer(docs.get(op.path), op.data ?? null));
+}
+
+/** What an add may carry: a non-empty object of finite numbers. */
+function amountsOnly(data: JsonValue | undefined): boolean {
+  if (typeof data !== 'object' || data === null || Array.isArray(data)) return false;
+  const values = Object.values(data);
+  return values.length > 0 && values.every((v) => typeof v === 'number' && Number.isFinite(v));
+}
+
+/** The fields an add wrote, with the values they hold now. */
+function resulting(doc: JsonValue | undefined, amounts: JsonValue | undefined): JsonValue {
+  const now = typeof doc === 'object' && doc !== null && !Array.isArray(doc) ? doc : {};
+  const out: Record<string, JsonValue> = {};
+  for (const key of Object.keys(typeof amounts === 'object' && amounts !== null ? amounts : {})) out[key] = now[key] ?? null;
+  return out;
 }
 
 function mergeLikeServer(present: JsonValue | undefined, data: JsonValue): JsonValue {

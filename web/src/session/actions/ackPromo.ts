@@ -7,7 +7,8 @@ export function ackPromo(env: ActionEnv, productId: string, options: { restorePr
   const product = env.data().products.find((p) => p.id === productId);
   const stamp = stampOf(env);
   const restore = options.restorePrice === true;
-  const fields: Record<string, unknown> = { promoEnded: false };
+  // The promotion is over: it no longer reads as ended once acknowledged.
+  const fields: Record<string, unknown> = { promoEnded: false, promoOn: false };
   if (restore && product && product.regularPrice > 0) {
     fields.price = product.regularPrice;
     fields.regularPrice = 0;

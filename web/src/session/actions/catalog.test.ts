@@ -69,7 +69,7 @@ describe('catalog actions', () => {
       'set audit/*',
     ]);
     expect(doc('products/p2')).toEqual({ name: 'Azúcar', price: 950, cost: 550, minStock: 3 });
-    expect(doc('products/p1')).toEqual({ name: 'Yerba', price: 1500, regularPrice: 0, promoEnded: false });
+    expect(doc('products/p1')).toEqual({ name: 'Yerba', price: 1500, regularPrice: 0, promoEnded: false, promoOn: false });
     expect(audit()).toEqual([
       'edicion_rapida: Azúcar: price=900, minStock=3',
       'precios_masivos: Aumento 10% · 3 producto(s)',
@@ -78,11 +78,16 @@ describe('catalog actions', () => {
     ]);
   });
 
-  it('ackPromo without restoring keeps the promotion price', async () => {
-    const { act, done, doc, audit } = await testShop({ 'products/p1': { name: 'Yerba', price: 1100, regularPrice: 1500, promoEnded: true } });
+  it('ackPromo without restoring keeps the promotion price; the promotion no longer reads as ended', async () => {
+    const { act, done, doc, audit, session } = await testShop({
+      'products/p1': { name: 'Yerba', price: 1100, regularPrice: 1500, promoQty: 0, promoOn: true },
+    });
+    const shown = () => session.getSnapshot().data.products.find((p) => p.id === 'p1');
+    expect(shown()).toMatchObject({ promoEnded: true });
     act.ackPromo('p1');
     await done();
-    expect(doc('products/p1')).toEqual({ name: 'Yerba', price: 1100, regularPrice: 1500, promoEnded: false });
+    expect(doc('products/p1')).toEqual({ name: 'Yerba', price: 1100, regularPrice: 1500, promoQty: 0, promoOn: false, promoEnded: false });
+    expect(shown()).toMatchObject({ promoEnded: false });
     expect(audit()).toEqual(['promo_finalizada: Yerba']);
   });
 

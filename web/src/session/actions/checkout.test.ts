@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { afterSale, buildSale, mainMethod, payParts, stockNeed, type CartLine } from './checkout';
+import { buildSale, mainMethod, payParts, saleAmounts, stockNeed, type CartLine } from './checkout';
 import { NOW, STAMP, testShop } from './testShop';
 
 process.env.TZ = 'America/Argentina/Buenos_Aires';
@@ -81,11 +81,18 @@ describe('payment parts and the sale record', () => {
     ]);
   });
 
-  it('sells by weight: half a kilo at 801 is 400,50, and the stock keeps thousandths', () => {
+  it('sells by weight: half a kilo at 801 is 400,50', () => {
     const sale = buildSale([product('pan', 'Pan', 0.5, 801)], {}, NOW, STAMP);
     expect(sale.total).toBe(400.5);
-    expect(afterSale({ stock: 4.1, promoQty: 0 }, 0.3)).toEqual({ stock: 3.8 });
-    expect(afterSale({ stock: 0.2, promoQty: 0.3 }, 0.3)).toEqual({ stock: 0, promoQty: 0, promoEnded: true });
+  });
+
+  it.each([
+    ['units sold', 0, 3, { stock: -3 }],
+    ['by weight, without binary noise', 0, 0.1 + 0.2, { stock: -0.3 }],
+    ['promotion units seen left: they go too', 2, 3, { stock: -3, promoQty: -3 }],
+    ['no promotion units seen: none taken', 0, 1, { stock: -1 }],
+  ])('takes as amounts: %s', (_case, promoQty, units, amounts) => {
+    expect(saleAmounts({ promoQty }, units)).toEqual(amounts);
   });
 });
 
@@ -97,7 +104,7 @@ describe('checkout', () => {
   };
 
   it('writes the sale, the account charge, each product’s stock and the change-log entry, in that order', async () => {
-    const { act, done, writes, doc, audit, session } = await testShop(shelf);
+    const { act, done, writes, doc, audit, session, server } = await testShop(shelf);
     const sale = act.checkout([product('pA', 'Yerba', 2), combo, manual], {
       received: 0,
       payments: [
@@ -106,7 +113,7 @@ describe('checkout', () => {
       ],
       customer: { id: 'c1', name: 'Rosa' },
     });
-    expect(sale.id).toMatch(/^V-250314-[0-9A-Z]{3}$/);
+    expect(sale.id).toMatch(/^V-250314-PC-[0-9A-Z]{3}$/);
     expect(sale).toMatchObject({ total: 8500, cost: 4800, method: 'cuenta', split: true, received: 2500, change: 0, ...STAMP });
     expect(session.getSnapshot().sync.pending).toBe(1);
     await done();
@@ -114,10 +121,12 @@ describe('checkout', () => {
     expect(writes()).toEqual([
       `set sales/${sale.id}`,
       `set accountMoves/${sale.id}`,
-      'update products/pA',
+      'add products/pA',
       'update products/pB',
+      'add products/pB',
       'set audit/*',
     ]);
+    expect(server.ops.filter((o) => o.op === 'add').map((o) => o.data)).toEqual([{ stock: -4 }, { stock: -4, promoQty: -4 }]);
     const { id: _id, ...stored } = sale;
     expect(doc(`sales/${sale.id}`)).toEqual(stored);
     expect(doc(`sales/${sale.id}`)?.items).toEqual([
@@ -138,7 +147,11 @@ describe('checkout', () => {
     });
     // Yerba: 2 sold alone and 2 in the combos. Azúcar: 4 needed, 3 on hand, the last promotion units.
     expect(doc('products/pA')).toMatchObject({ stock: 6 });
-    expect(doc('products/pB')).toMatchObject({ stock: 0, promoQty: 0, promoEnded: true });
+    expect(doc('products/pB')).toMatchObject({ stock: 0, promoQty: 0, promoOn: true });
+    // The copy follows the server's results, and the promotion reads as ended.
+    const shown = (id: string) => session.getSnapshot().data.products.find((p) => p.id === id);
+    expect(shown('pA')).toMatchObject({ stock: 6 });
+    expect(shown('pB')).toMatchObject({ stock: 0, promoQty: 0, promoEnded: true });
     expect(audit()).toEqual([`venta: ${sale.id} · efectivo+cuenta · $8500 · fiado a Rosa`]);
     expect(session.getSnapshot().data.sales[0]?.id).toBe(sale.id);
     expect(session.getSnapshot().data.customers[0]?.debt).toBe(6000);
@@ -149,7 +162,7 @@ describe('checkout', () => {
     const { act, done, writes, audit } = await testShop(shelf);
     const sale = act.checkout([product('gone', 'Fantasma', 1), product('pA', 'Yerba', 1)], { method: 'qr' });
     await done();
-    expect(writes()).toEqual([`set sales/${sale.id}`, 'update products/pA', 'set audit/*']);
+    expect(writes()).toEqual([`set sales/${sale.id}`, 'add products/pA', 'set audit/*']);
     expect(audit()).toEqual([`venta: ${sale.id} · qr · $2000`]);
   });
 
@@ -163,12 +176,12 @@ describe('checkout', () => {
 
   it('never reuses a ticket number that a stored sale or an earlier checkout has', async () => {
     // Every draw gives 000, which a stored sale has: the day's numbers are walked instead.
-    const { act, done, doc } = await testShop({ ...shelf, 'sales/V-250314-000': { total: 1 } }, { random: () => 0 });
+    const { act, done, doc } = await testShop({ ...shelf, 'sales/V-250314-PC-000': { total: 1 } }, { random: () => 0 });
     const a = act.checkout([manual], {});
     const b = act.checkout([manual], {});
     await done();
-    expect([a.id, b.id]).toEqual(['V-250314-001', 'V-250314-002']);
-    expect(doc('sales/V-250314-000')).toEqual({ total: 1 });
+    expect([a.id, b.id]).toEqual(['V-250314-PC-001', 'V-250314-PC-002']);
+    expect(doc('sales/V-250314-PC-000')).toEqual({ total: 1 });
   });
 
   it('is one change: a refusal of any part leaves nothing of the sale and shows the error', async () => {
@@ -176,12 +189,31 @@ describe('checkout', () => {
     const sale = act.checkout([product('pA', 'Yerba', 1)], {});
     await done();
     expect(server.messages.map((m) => m.op)).toEqual(['batch']);
-    expect(writes()).toEqual([`set sales/${sale.id}`, 'update products/pA', 'set audit/*']);
+    expect(writes()).toEqual([`set sales/${sale.id}`, 'add products/pA', 'set audit/*']);
 
     server.refuse = (op) => (op.path.startsWith('products/') ? { code: 'disk', message: 'Revisá que tenga espacio libre.' } : undefined);
     act.checkout([product('pA', 'Yerba', 1), product('pB', 'Azúcar', 1)], {});
     await done();
     expect(writes()).toHaveLength(3);
     expect(session.getSnapshot().sync).toEqual({ pending: 0, error: 'No se pudo guardar: Revisá que tenga espacio libre.' });
+  });
+
+  it('keeps a sale another device made meanwhile: both take their units', async () => {
+    const { act, done, doc, session, server } = await testShop(shelf);
+    // Another device sold 3 Yerba; this copy has not heard of it yet.
+    server.docs.set('products/pA', { ...(doc('products/pA') as object), stock: 7 });
+    act.checkout([product('pA', 'Yerba', 2)], {});
+    await done();
+    expect(doc('products/pA')).toMatchObject({ stock: 5 });
+    expect(session.getSnapshot().data.products.find((p) => p.id === 'pA')).toMatchObject({ stock: 5 });
+  });
+
+  it('an old promotion without its mark gets it, so it reads as ended when its units go', async () => {
+    const { act, done, doc, writes } = await testShop({ 'products/pB': { name: 'Azúcar', stock: 9, promoQty: 1, promoEnded: false } });
+    act.checkout([product('pB', 'Azúcar', 1)], {});
+    act.checkout([product('pB', 'Azúcar', 1)], {});
+    await done();
+    expect(writes().filter((w) => w.endsWith('products/pB'))).toEqual(['update products/pB', 'add products/pB', 'add products/pB']);
+    expect(doc('products/pB')).toEqual({ name: 'Azúcar', stock: 7, promoQty: 0, promoEnded: false, promoOn: true });
   });
 });

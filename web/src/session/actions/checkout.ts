@@ -1,6 +1,6 @@
 // checkout: records a sale, charges a customer's account, takes the stock.
 import { localDay, localTime } from '../records/clock';
-import { freshDayNumber } from '../records/ids';
+import { deviceTag, freshDayNumber } from '../records/ids';
 import { isJsonObject } from '../../data/json';
 import { roundCents, roundQty, toNumber, toText } from '../records/num';
 import { payPart } from '../records/normalize';
@@ -99,23 +99,23 @@ export function stockNeed(items: readonly SaleLine[]): Map<string, number> {
   return need;
 }
 
-/** The stock (and promotion units) a product keeps after selling `units`. */
-export function afterSale(product: { stock: number; promoQty: number }, units: number): Record<string, unknown> {
-  // Sold by weight (0,5 kg) the stock keeps thousandths, never binary noise.
-  const changes: Record<string, unknown> = { stock: Math.max(0, roundQty(product.stock - units)) };
-  if (product.promoQty > 0) {
-    const left = Math.max(0, roundQty(product.promoQty - units));
-    changes.promoQty = left;
-    if (left === 0) changes.promoEnded = true;
-  }
-  return changes;
+/**
+ * What selling `units` takes from a product, as amounts the server subtracts
+ * from what it holds then (so a sale on another device meanwhile counts too):
+ * the stock, and the promotion units while this device sees some left (a sale
+ * it made at the regular price takes none). Sold by weight (0,5 kg) an amount
+ * keeps thousandths, never binary noise.
+ */
+export function saleAmounts(product: { promoQty: number }, units: number): { stock: number; promoQty?: number } {
+  const amount = -roundQty(units);
+  return product.promoQty > 0 ? { stock: amount, promoQty: amount } : { stock: amount };
 }
 
 /**
  * Adds a sale's writes to a step: the sale, the customer's account move when
- * part of it goes on the account, each product's stock as the live copy holds
- * it now, and the change-log entry. Other writes of the same step (an order
- * marked delivered) go in the same batch, all or nothing.
+ * part of it goes on the account, the units each product gives up, and the
+ * change-log entry. Other writes of the same step (an order marked delivered)
+ * go in the same batch, all or nothing.
  */
 export function addSale(w: Changes, env: ActionEnv, ticket: string, sale: Sale, now: Date): Changes {
   const stamp: Stamp = { userId: sale.userId, userName: sale.userName, shiftId: sale.shiftId };
@@ -136,7 +136,12 @@ export function addSale(w: Changes, env: ActionEnv, ticket: string, sale: Sale, 
   }
   for (const [productId, units] of stockNeed(sale.items)) {
     const product = readProduct(env, productId);
-    if (product) w.update(`products/${productId}`, afterSale(product, units));
+    if (!product) continue;
+    const path = `products/${productId}`;
+    // A promotion running since before the mark (types.ts, promoOn) gets it,
+    // so it reads as ended once its units are gone.
+    if (product.promoQty > 0 && !product.promoOn) w.update(path, { promoOn: true });
+    w.add(path, saleAmounts(product, units));
   }
   const methods = sale.payments.map((p) => p.method).join('+');
   const fiado = credit > 0 ? ` · fiado a ${sale.customerName}` : '';
@@ -148,6 +153,7 @@ export function freshTicket(env: ActionEnv, now: Date): string {
   const ticket = freshDayNumber(
     'V',
     now,
+    deviceTag(env.uid()),
     (id) => env.issued.has(id) || env.copy.has(`sales/${id}`),
     () => env.random(),
   );

@@ -8,14 +8,22 @@ import { changes, nowIso, plain, stampOf } from './writes';
 export type CashClosingFigures = Omit<CashClosing, 'date' | 'closedAt' | 'userId' | 'userName' | 'shiftId'>;
 export type MonthClosingFigures = Omit<Closing, 'ym' | 'closedAt' | 'userId' | 'userName' | 'shiftId'>;
 
+/**
+ * Closes a day's cash. Closing it again replaces the closing this device saw:
+ * the server refuses it when another device closed the day again meanwhile,
+ * so figures computed before that closing never replace it.
+ */
 export function closeCash(env: ActionEnv, day: string, figures: CashClosingFigures): void {
   const stamp = stampOf(env);
-  env.enqueue(() =>
-    changes(env)
-      .set(`cashClosings/${day}`, { ...figures, date: day, closedAt: nowIso(env), ...stamp })
+  env.enqueue(() => {
+    const path = `cashClosings/${day}`;
+    const w = changes(env);
+    if (env.copy.has(path)) w.expectAsSeen(path, ['closedAt']);
+    return w
+      .set(path, { ...figures, date: day, closedAt: nowIso(env), ...stamp })
       .log(stamp, 'caja_cerrada', `${day} · efectivo en caja $${plain(roundPeso(toNumber(figures.cashFinal)))}`)
-      .commit(),
-  );
+      .commit();
+  });
 }
 
 export function closeMonth(env: ActionEnv, month: string, figures: MonthClosingFigures): void {

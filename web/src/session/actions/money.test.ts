@@ -97,7 +97,7 @@ describe('orders', () => {
       fee: 3000,
       items: [{ productId: 'p1', name: 'Yerba', qty: 2, price: '1.500', cost: 1000 }],
     });
-    expect(id).toMatch(/^O-250314-[0-9A-Z]{3}$/);
+    expect(id).toMatch(/^O-250314-PC-[0-9A-Z]{3}$/);
     await done();
     expect(doc(`orders/${id}`)).toEqual({
       customerName: 'Rosa',
@@ -210,11 +210,11 @@ describe('withdrawals', () => {
     expect(docsIn('movements')).toEqual([]);
     expect(docsIn('withdrawals')).toEqual([]);
     expect(writes()).toEqual([
-      'update products/p1',
+      'add products/p1',
       'set movements/*',
       'set withdrawals/w*',
       'set audit/*',
-      'update products/p1',
+      'add products/p1',
       'delete movements/*',
       'delete withdrawals/w*',
       'set audit/*',

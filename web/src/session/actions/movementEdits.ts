@@ -31,17 +31,26 @@ function correctable(env: ActionEnv, id: string): Correctable | undefined {
   };
 }
 
+/** What undoing a movement changes in its product. */
+export interface Undo {
+  /** Added on the server to what it holds then: stock and promotion units. */
+  amounts: { stock: number; promoQty?: number };
+  /** Fields set: the cost the intake replaced. */
+  fields: Record<string, unknown>;
+}
+
 /** The product changes that undo a movement. */
 export function undoChanges(
-  product: { stock: number; cost: number; promoQty: number },
+  product: { cost: number },
   m: Pick<Correctable, 'type' | 'qty' | 'unitCost' | 'prevCost' | 'promoQty'>,
-): Record<string, unknown> {
-  if (m.type === 'baja') return { stock: product.stock + m.qty };
-  const changes: Record<string, unknown> = { stock: Math.max(0, product.stock - m.qty) };
-  if (m.promoQty !== null) changes.promoQty = Math.max(0, product.promoQty - m.promoQty);
+): Undo {
+  if (m.type === 'baja') return { amounts: { stock: m.qty }, fields: {} };
+  const amounts: Undo['amounts'] = { stock: -m.qty };
+  if (m.promoQty !== null && m.promoQty > 0) amounts.promoQty = -m.promoQty;
+  const fields: Record<string, unknown> = {};
   // A cost changed again since the intake is someone's later decision: keep it.
-  if (m.prevCost !== null && product.cost === m.unitCost) changes.cost = m.prevCost;
-  return changes;
+  if (m.prevCost !== null && product.cost === m.unitCost) fields.cost = m.prevCost;
+  return { amounts, fields };
 }
 
 export function deleteMovement(env: ActionEnv, movementId: string): void {
@@ -50,22 +59,29 @@ export function deleteMovement(env: ActionEnv, movementId: string): void {
   env.enqueue(() => {
     const m = correctable(env, movementId);
     if (!m) return;
-    const w = changes(env);
+    // Undone once: refused if another device deleted or corrected it meanwhile.
+    const path = `movements/${movementId}`;
+    const w = changes(env).expectAsSeen(path, ['type', 'qty']);
     const product = readProduct(env, m.productId);
-    if (product) w.update(`products/${product.id}`, undoChanges(product, m));
+    if (product) {
+      const undo = undoChanges(product, m);
+      w.add(`products/${product.id}`, undo.amounts);
+      if (Object.keys(undo.fields).length > 0) w.update(`products/${product.id}`, undo.fields);
+    }
     if (env.copy.has(`purchases/${movementId}`)) w.delete(`purchases/${movementId}`);
-    w.delete(`movements/${movementId}`);
+    w.delete(path);
     return w.log(stamp, 'movimiento_eliminado', `${m.type} ${m.productName} ${plain(m.qty)}`).commit();
   });
 }
 
 /**
- * The stock after a quantity correction. A write-off corrected upwards takes
- * more stock, but never below 0 (no action drives stock negative).
+ * What a quantity correction adds to the stock: the difference, taken away
+ * for a write-off. The server keeps the result at 0 or above (no action drives
+ * stock negative).
  */
-export function stockAfterCorrection(stock: number, type: 'entrada' | 'baja', oldQty: number, newQty: number): number {
+export function stockCorrection(type: 'entrada' | 'baja', oldQty: number, newQty: number): number {
   const delta = newQty - oldQty;
-  return Math.max(0, type === 'entrada' ? stock + delta : stock - delta);
+  return type === 'entrada' ? delta : -delta;
 }
 
 export function editMovementQty(env: ActionEnv, movementId: string, value: unknown): void {
@@ -77,11 +93,14 @@ export function editMovementQty(env: ActionEnv, movementId: string, value: unkno
     const m = correctable(env, movementId);
     if (!allowed(m)) return;
     const old = m.qty;
-    const w = changes(env);
+    // The difference rests on the quantity seen: refused if another device
+    // corrected or deleted the movement meanwhile.
+    const path = `movements/${movementId}`;
+    const w = changes(env).expectAsSeen(path, ['type', 'qty']);
     const product = readProduct(env, m.productId);
-    if (product) w.update(`products/${product.id}`, { stock: stockAfterCorrection(product.stock, m.type, old, next) });
+    if (product) w.add(`products/${product.id}`, { stock: stockCorrection(m.type, old, next) });
     const at = nowIso(env);
-    w.update(`movements/${movementId}`, { qty: next, editedAt: at });
+    w.update(path, { qty: next, editedAt: at });
     const purchase = env.copy.get(`purchases/${movementId}`);
     if (isJsonObject(purchase) && old > 0) {
       const amount = roundPeso((toNumber(purchase.amount) / old) * next);

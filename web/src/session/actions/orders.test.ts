@@ -35,13 +35,13 @@ describe('charging an order', () => {
   it('writes the sale with its delivery line, the stock and the delivered mark as one batch', async () => {
     const { act, done, doc, writes, server, audit, session } = await testShop(SHOP);
     const ticket = act.chargeOrder('O-250313-AAA', { method: 'transferencia' });
-    expect(ticket).toMatch(/^V-250314-[0-9A-Z]{3}$/);
+    expect(ticket).toMatch(/^V-250314-PC-[0-9A-Z]{3}$/);
     await done();
     expect(server.messages).toHaveLength(1);
     expect(writes()).toEqual([
       `set sales/${ticket}`,
-      'update products/yerba',
-      'update products/azucar',
+      'add products/yerba',
+      'add products/azucar',
       'set audit/*',
       'update orders/O-250313-AAA',
       'set audit/*',

@@ -1,7 +1,7 @@
 // Customer orders: saved, charged, marked delivered or pending, deleted.
 // Saving an order never touches stock: it moves when the order is charged.
 import { amountOrFail } from '../records/amount';
-import { freshDayNumber } from '../records/ids';
+import { deviceTag, freshDayNumber } from '../records/ids';
 import { DELIVERY_LINE } from '../records/lists';
 import { toNumber, toText } from '../records/num';
 import type { Order, OrderItem } from '../records/types';
@@ -49,7 +49,7 @@ export function saveOrder(env: ActionEnv, input: OrderInput): string {
   const editing = Boolean(input.id);
   const id =
     input.id ||
-    freshDayNumber('O', env.now(), (n) => env.issued.has(n) || env.copy.has(`orders/${n}`), () => env.random());
+    freshDayNumber('O', env.now(), deviceTag(env.uid()), (n) => env.issued.has(n) || env.copy.has(`orders/${n}`), () => env.random());
   env.issued.add(id);
   const stamp = stampOf(env);
   env.enqueue(() => {

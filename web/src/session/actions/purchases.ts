@@ -3,9 +3,12 @@
 import { toNumber, toText } from '../records/num';
 import type { Purchase } from '../records/types';
 import type { ActionEnv } from './env';
-import { changes, nowIso, plain, readRecord, stampOf, today } from './writes';
+import { changes, conditionFailed, nowIso, plain, readRecord, refuse, stampOf, today } from './writes';
 
-/** Pays an owed purchase; one already paid (a second click) is left as it is. */
+/**
+ * Pays an owed purchase; one already paid (a second click) is left as it is,
+ * and the server refuses the payment when another device paid it meanwhile.
+ */
 export function payPurchase(env: ActionEnv, purchaseId: string, payment: { method?: string; date?: string } = {}): void {
   const stamp = stampOf(env);
   env.enqueue(() => {
@@ -13,10 +16,16 @@ export function payPurchase(env: ActionEnv, purchaseId: string, payment: { metho
     if (!purchase || purchase.paid === true) return;
     const method = payment.method || 'efectivo';
     const who = toText(purchase.supplier) || toText(purchase.productName) || purchaseId;
+    const path = `purchases/${purchaseId}`;
     return changes(env)
-      .update(`purchases/${purchaseId}`, { paid: true, paidMethod: method, paidDate: payment.date || today(env), paidAt: nowIso(env) })
+      .expectAsSeen(path, ['paid'])
+      .update(path, { paid: true, paidMethod: method, paidDate: payment.date || today(env), paidAt: nowIso(env) })
       .log(stamp, 'compra_pagada', `${who} · $${plain(toNumber(purchase.amount))} (${method})`)
-      .commit();
+      .commit()
+      .catch((failure: unknown) => {
+        if (conditionFailed(failure)) refuse(`La compra a ${who} ya se pagó (o se borró) desde otro equipo: no se pagó otra vez.`);
+        throw failure;
+      });
   });
 }
 

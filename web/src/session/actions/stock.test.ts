@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normProduct } from '../records/normalize';
 import { expiryAfterIntake, planIntake } from './stockIn';
-import { stockAfterCorrection, undoChanges } from './movementEdits';
+import { stockCorrection, undoChanges } from './movementEdits';
 import { NOW, STAMP, testShop } from './testShop';
 
 process.env.TZ = 'America/Argentina/Buenos_Aires';
@@ -20,13 +20,14 @@ describe('intake rules', () => {
   const p = (doc: Record<string, unknown>) => normProduct('p1', { name: 'Yerba', stock: 4, cost: 1000, price: 1500, ...doc });
 
   it.each([
-    ['plain intake', {}, { qty: 10 }, { stock: 14, cost: 1000 }, 0, 'Ingreso de mercadería', 10000],
-    ['new cost', {}, { qty: 10, cost: 1200 }, { stock: 14, cost: 1200 }, 0, 'Ingreso de mercadería', 12000],
+    ['plain intake', {}, { qty: 10 }, { cost: 1000 }, { stock: 10 }, 0, 'Ingreso de mercadería', 10000],
+    ['new cost', {}, { qty: 10, cost: 1200 }, { cost: 1200 }, { stock: 10 }, 0, 'Ingreso de mercadería', 12000],
     [
       'promotion with a price',
       {},
       { qty: 10, promo: { qty: 20, price: 1100 } },
-      { promoQty: 10, promoEnded: false, regularPrice: 1500, price: 1100 },
+      { promoEnded: false, promoOn: true, regularPrice: 1500, price: 1100 },
+      { stock: 10, promoQty: 10 },
       10,
       'Ingreso de mercadería · 10 en promoción',
       10000,
@@ -35,25 +36,29 @@ describe('intake rules', () => {
       'promotion already running keeps its regular price',
       { promoQty: 3, regularPrice: 1500, price: 1100, promoEnded: true },
       { qty: 5, promo: { qty: 5, price: 1000 } },
-      { promoQty: 8, promoEnded: false, regularPrice: 1500, price: 1000 },
+      { promoEnded: false, promoOn: true, regularPrice: 1500, price: 1000 },
+      { stock: 5, promoQty: 5 },
       5,
       'Ingreso de mercadería · 5 en promoción',
       5000,
     ],
-    ['new price without promotion', {}, { qty: 1, price: 1800 }, { price: 1800 }, 0, 'Ingreso de mercadería', 1000],
+    ['new price without promotion', {}, { qty: 1, price: 1800 }, { price: 1800 }, { stock: 1 }, 0, 'Ingreso de mercadería', 1000],
     [
       'a pack of 12 for 9000, 2 packs',
       {},
       { qty: 24, cost: 750, pack: { total: 9000.4, units: 12, bultos: 2 } },
-      { stock: 28, cost: 750 },
+      { cost: 750 },
+      { stock: 24 },
       0,
       'Ingreso de mercadería · bulto $9000 ÷ 12 u.',
       18001,
     ],
-    ['payment amount given', {}, { qty: 2, payment: { method: 'transferencia', amount: '2500' } }, {}, 0, 'Ingreso de mercadería', 2500],
-  ])('%s', (_case, stored, args, changes, promoUnits, reason, amount) => {
+    ['payment amount given', {}, { qty: 2, payment: { method: 'transferencia', amount: '2500' } }, {}, { stock: 2 }, 0, 'Ingreso de mercadería', 2500],
+  ])('%s', (_case, stored, args, changes, amounts, promoUnits, reason, amount) => {
     const plan = planIntake(p(stored), { productId: 'p1', ...args });
     expect(plan.changes).toMatchObject(changes);
+    expect(plan.changes).not.toHaveProperty('stock');
+    expect(plan.amounts).toEqual(amounts);
     expect([plan.promoUnits, plan.reason, plan.amount]).toEqual([promoUnits, reason, amount]);
   });
 
@@ -62,22 +67,21 @@ describe('intake rules', () => {
   });
 
   it.each([
-    ['intake', { stock: 10, cost: 1200, promoQty: 3 }, { type: 'entrada', qty: 4, unitCost: 1200, prevCost: 1000, promoQty: 2 }, { stock: 6, promoQty: 1, cost: 1000 }],
-    ['intake whose cost changed again later', { stock: 10, cost: 1300, promoQty: 0 }, { type: 'entrada', qty: 4, unitCost: 1200, prevCost: 1000, promoQty: 0 }, { stock: 6, promoQty: 0 }],
-    ['intake larger than the stock', { stock: 2, cost: 5, promoQty: 0 }, { type: 'entrada', qty: 4, unitCost: 1, prevCost: null, promoQty: null }, { stock: 0 }],
-    ['write-off', { stock: 2, cost: 5, promoQty: 0 }, { type: 'baja', qty: 4, unitCost: 5, prevCost: null, promoQty: null }, { stock: 6 }],
-  ] as const)('undoing an %s', (_case, product, movement, changes) => {
-    expect(undoChanges(product, movement)).toEqual(changes);
+    ['intake', { cost: 1200 }, { type: 'entrada', qty: 4, unitCost: 1200, prevCost: 1000, promoQty: 2 }, { stock: -4, promoQty: -2 }, { cost: 1000 }],
+    ['intake whose cost changed again later', { cost: 1300 }, { type: 'entrada', qty: 4, unitCost: 1200, prevCost: 1000, promoQty: 0 }, { stock: -4 }, {}],
+    ['intake without promotion units or earlier cost', { cost: 5 }, { type: 'entrada', qty: 4, unitCost: 1, prevCost: null, promoQty: null }, { stock: -4 }, {}],
+    ['write-off', { cost: 5 }, { type: 'baja', qty: 4, unitCost: 5, prevCost: null, promoQty: null }, { stock: 4 }, {}],
+  ] as const)('undoing an %s', (_case, product, movement, amounts, fields) => {
+    expect(undoChanges(product, movement)).toEqual({ amounts, fields });
   });
 
   it.each([
-    ['entrada', 10, 4, 6, 12],
-    ['entrada', 1, 4, 2, 0],
-    ['baja', 10, 2, 5, 7],
-    ['baja', 1, 2, 5, 0],
-    ['baja', 10, 5, 2, 13],
-  ] as const)('correcting a %s: stock %i, %i → %i gives %i', (type, stock, old, next, result) => {
-    expect(stockAfterCorrection(stock, type, old, next)).toBe(result);
+    ['entrada', 4, 6, 2],
+    ['entrada', 4, 2, -2],
+    ['baja', 2, 5, -3],
+    ['baja', 5, 2, 3],
+  ] as const)('correcting a %s from %i to %i adds %i to the stock', (type, old, next, amount) => {
+    expect(stockCorrection(type, old, next)).toBe(amount);
   });
 });
 
@@ -95,7 +99,7 @@ describe('stock actions', () => {
       payment: { method: 'cuenta_proveedor', amount: 24000 },
     });
     await done();
-    expect(writes()).toEqual(['update products/p1', 'set movements/*', 'set purchases/*', 'set audit/*']);
+    expect(writes()).toEqual(['update products/p1', 'add products/p1', 'set movements/*', 'set purchases/*', 'set audit/*']);
     expect(doc('products/p1')).toMatchObject({ stock: 14, cost: 2400, expiry: '2025-05-01' });
     const [movement] = docsIn('movements');
     expect(movement).toEqual({
@@ -145,7 +149,7 @@ describe('stock actions', () => {
     const { act, done, writes, doc, docsIn, audit } = await testShop(shop);
     act.stockOut({ productId: 'p1', qty: 6, reason: 'Rotura', note: 'se cayó' });
     await done();
-    expect(writes()).toEqual(['update products/p1', 'set movements/*', 'set audit/*']);
+    expect(writes()).toEqual(['add products/p1', 'set movements/*', 'set audit/*']);
     expect(doc('products/p1')).toMatchObject({ stock: 0 });
     expect(docsIn('movements')[0]).toMatchObject({ type: 'baja', qty: 4, unitCost: 1000, supplier: '', reason: 'Rotura: se cayó' });
     expect(audit()).toEqual(['baja_stock: Yerba \u22124 (Rotura)']);
@@ -161,8 +165,8 @@ describe('stock actions', () => {
     act.deleteMovement('m2');
     act.deleteMovement('m1');
     await done();
-    expect(writes()).toEqual(['update products/p1', 'delete purchases/m1', 'delete movements/m1', 'set audit/*']);
-    expect(doc('products/p1')).toMatchObject({ stock: 4, cost: 1000, promoQty: 0 });
+    expect(writes()).toEqual(['add products/p1', 'update products/p1', 'delete purchases/m1', 'delete movements/m1', 'set audit/*']);
+    expect(doc('products/p1')).toMatchObject({ stock: 4, cost: 1000 });
     expect(audit()).toEqual(['movimiento_eliminado: entrada Yerba 10']);
   });
 
@@ -179,10 +183,10 @@ describe('stock actions', () => {
     act.editMovementQty('b1', 'x');
     await done();
     expect(writes()).toEqual([
-      'update products/p1',
+      'add products/p1',
       'update movements/b1',
       'set audit/*',
-      'update products/p1',
+      'add products/p1',
       'update movements/e1',
       'update purchases/e1',
       'set audit/*',

@@ -30,7 +30,10 @@ export function expiryAfterIntake(product: Pick<Product, 'stock' | 'expiry'>, gi
 }
 
 export interface IntakePlan {
+  /** Fields the intake decides: cost, expiry, prices, the promotion's marks. */
   changes: Record<string, unknown>;
+  /** Counts the intake raises, added on the server to what it holds then: stock and promotion units. */
+  amounts: { stock: number; promoQty?: number };
   newCost: number;
   promoUnits: number;
   reason: string;
@@ -45,17 +48,18 @@ export function planIntake(product: WithId<Product>, args: StockInArgs): IntakeP
   const qty = toNumber(args.qty);
   const newCost = toNumber(args.cost) > 0 ? toNumber(args.cost) : product.cost;
   const changes: Record<string, unknown> = {
-    stock: product.stock + qty,
     cost: newCost,
     expiry: expiryAfterIntake(product, toText(args.expiry)),
   };
+  const amounts: IntakePlan['amounts'] = { stock: qty };
   const promo = isJsonObject(args.promo) ? args.promo : null;
   const promoPrice = toNumber(promo?.price);
   const promoUnits = promo && toNumber(promo.qty) > 0 ? Math.min(toNumber(promo.qty), qty) : 0;
   if (promoUnits > 0) {
     const running = product.promoQty > 0;
-    changes.promoQty = (running ? product.promoQty : 0) + promoUnits;
+    amounts.promoQty = promoUnits;
     changes.promoEnded = false;
+    changes.promoOn = true;
     if (promoPrice > 0) {
       changes.regularPrice = running && product.regularPrice > 0 ? product.regularPrice : product.price;
       changes.price = promoPrice;
@@ -74,7 +78,7 @@ export function planIntake(product: WithId<Product>, args: StockInArgs): IntakeP
       ? toNumber(payment.amount)
       : roundPeso(pack ? toNumber(pack.total) * Math.max(1, toNumber(pack.bultos ?? 1)) : qty * newCost);
   const method = toText(payment?.method) || 'efectivo';
-  return { changes, newCost, promoUnits, reason, amount, method, purchase: amount > 0 && method !== 'ninguno' };
+  return { changes, amounts, newCost, promoUnits, reason, amount, method, purchase: amount > 0 && method !== 'ninguno' };
 }
 
 /** How the change log tells a purchase: paid and how, or owed to the supplier. */
@@ -93,7 +97,8 @@ export function stockIn(env: ActionEnv, args: StockInArgs): void {
     const plan = planIntake(product, args);
     const qty = toNumber(args.qty);
     const supplier = toText(args.supplier);
-    const w = changes(env).update(`products/${product.id}`, plan.changes);
+    const path = `products/${product.id}`;
+    const w = changes(env).update(path, plan.changes).add(path, plan.amounts);
 
     const m = newId(env);
     const at = nowIso(env);

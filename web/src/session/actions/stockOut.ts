@@ -18,7 +18,8 @@ export function stockOut(env: ActionEnv, args: StockOutArgs): void {
     if (!product) return;
     const n = Math.min(toNumber(args.qty), product.stock);
     const note = toText(args.note);
-    const w = changes(env).update(`products/${product.id}`, { stock: roundQty(product.stock - n) });
+    // Taken from what the server holds then (a sale meanwhile counts too), never below 0.
+    const w = changes(env).add(`products/${product.id}`, { stock: -roundQty(n) });
     w.set(`movements/${newId(env)}`, {
       at: nowIso(env),
       type: 'baja',

@@ -63,8 +63,8 @@ describe('voidSale', () => {
     act.voidSale('V-250314-AAA', 'Se equivocó');
     await done();
     expect(writes()).toEqual([
-      'update products/pA',
-      'update products/pB',
+      'add products/pA',
+      'add products/pB',
       'delete accountMoves/V-250314-AAA',
       'update sales/V-250314-AAA',
       'set audit/*',

@@ -4,7 +4,7 @@ import { normProduct, normSale } from '../records/normalize';
 import { roundQty } from '../records/num';
 import type { Sale } from '../records/types';
 import type { ActionEnv, LiveCopy } from './env';
-import { changes, nowIso, plain, readProduct, stampOf } from './writes';
+import { changes, conditionFailed, nowIso, plain, readProduct, refuse, stampOf } from './writes';
 
 export interface GiveBack {
   units: Map<string, number>;
@@ -59,10 +59,11 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
     const sale = normSale(saleId, env.copy.get(path));
     if (sale.voided) return;
     const back = stockToGiveBack(sale, productByName(env.copy));
-    const w = changes(env);
+    // Voided once: the server refuses it when another device voided it meanwhile,
+    // so the stock never comes back twice.
+    const w = changes(env).expectAsSeen(path, ['voided']);
     for (const [productId, units] of back.units) {
-      const product = readProduct(env, productId);
-      if (product) w.update(`products/${productId}`, { stock: roundQty(product.stock + units) });
+      if (readProduct(env, productId)) w.add(`products/${productId}`, { stock: roundQty(units) });
     }
     // The charge goes with the sale. The device may not hold it (account moves
     // are held from a day on, data/cut.ts): a sale charged to an account
@@ -78,6 +79,9 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
     });
     const missing = back.notRestored > 0 ? ` (${back.notRestored} artículo(s) sin devolver al stock)` : '';
     w.log(stamp, 'venta_anulada', `${saleId} · $${plain(sale.total)}${missing}`);
-    return w.commit();
+    return w.commit().catch((failure: unknown) => {
+      if (conditionFailed(failure)) refuse(`La venta ${saleId} ya se anuló (o se borró) desde otro equipo: no se anuló otra vez.`);
+      throw failure;
+    });
   });
 }

@@ -42,7 +42,7 @@ export function saveWithdrawal(env: ActionEnv, input: WithdrawalInput): void {
     if (!(n > 0)) refuse(`No hay stock de ${product.name}`);
     const unitCost = product.cost;
     const movementId = newId(env);
-    w.update(`products/${product.id}`, { stock: product.stock - n });
+    w.add(`products/${product.id}`, { stock: -n });
     w.set(`movements/${movementId}`, {
       at: common.at,
       type: 'autoconsumo',
@@ -72,24 +72,26 @@ export function saveWithdrawal(env: ActionEnv, input: WithdrawalInput): void {
 
 /**
  * Deletes a withdrawal; goods go back to stock and their own-use movement goes.
- * Read again in the step, so a second click or device cannot give the stock back twice.
+ * Read again in the step, and the server checks the withdrawal is still there,
+ * so a second click or device cannot give the stock back twice.
  */
 export function deleteWithdrawal(env: ActionEnv, withdrawalId: string): void {
   const stamp = stampOf(env);
   env.enqueue(() => {
     const withdrawal = readRecord<Withdrawal>(env, 'withdrawals', withdrawalId);
     if (!withdrawal) return;
-    const w = changes(env);
+    const path = `withdrawals/${withdrawalId}`;
+    const w = changes(env).expectAsSeen(path, ['kind', 'qty']);
     const goods = withdrawal.kind === 'mercaderia';
     const qty = toNumber(withdrawal.qty);
     if (goods && withdrawal.productId) {
       const product = readProduct(env, withdrawal.productId);
-      if (product) w.update(`products/${product.id}`, { stock: product.stock + qty });
+      if (product) w.add(`products/${product.id}`, { stock: qty });
     }
     if (goods && withdrawal.movementId && env.copy.has(`movements/${withdrawal.movementId}`)) {
       w.delete(`movements/${withdrawal.movementId}`);
     }
-    w.delete(`withdrawals/${withdrawalId}`);
+    w.delete(path);
     const detail = goods ? `${toText(withdrawal.productName)} +${plain(qty)}` : `$${plain(toNumber(withdrawal.amount))}`;
     return w.log(stamp, 'retiro_eliminado', detail).commit();
   });

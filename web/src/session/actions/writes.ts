@@ -52,6 +52,19 @@ export class Changes {
     return this;
   }
 
+  /**
+   * Changes counts by amounts on the server (stock −2, promotion units −2),
+   * under its lock, so what another device changed meanwhile is kept; the
+   * result is never below 0. Zero amounts are left out, and nothing is sent
+   * when none is left. The document must exist.
+   */
+  add(path: string, amounts: { [field: string]: number }): this {
+    const data: { [field: string]: number } = {};
+    for (const [field, amount] of Object.entries(amounts)) if (amount !== 0 && Number.isFinite(amount)) data[field] = amount;
+    if (Object.keys(data).length > 0) this.ops.push({ op: 'add', path, data });
+    return this;
+  }
+
   delete(path: string): this {
     this.ops.push({ op: 'delete', path });
     return this;
@@ -65,6 +78,19 @@ export class Changes {
   expect(path: string, fields: { [field: string]: JsonValue }): this {
     this.ops.push({ op: 'expect', path, data: fields });
     return this;
+  }
+
+  /**
+   * A condition that the document still holds these fields as this device's
+   * copy holds them now (a missing one as null), and still exists: a step
+   * that rests on what it saw (a sale not voided yet, a movement's quantity)
+   * is refused when another device changed it meanwhile or it was done already.
+   */
+  expectAsSeen(path: string, fields: readonly string[]): this {
+    const doc = this.env.copy.get(path);
+    const seen: { [field: string]: JsonValue } = {};
+    for (const field of fields) seen[field] = isJsonObject(doc) && Object.hasOwn(doc, field) ? (doc[field] as JsonValue) : null;
+    return this.expect(path, seen);
   }
 
   /** A change-log entry. */

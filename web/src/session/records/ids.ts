@@ -25,29 +25,52 @@ function suffix(n: number): string {
   return n.toString(B36).padStart(3, '0').toUpperCase();
 }
 
-/** "V-250314-K7Q": prefix, local day as yymmdd and 3 random upper-case base-36 characters. */
-export function dayNumber(prefix: 'V' | 'O', day: Date, random: Random = Math.random): string {
-  return `${prefix}-${compactDay(day)}-${suffix(Math.floor(random() * SUFFIX_VALUES))}`;
+/**
+ * The device's part of its ticket and order numbers, so two devices that sell
+ * while they cannot see each other's sales (offline, or within the moment a
+ * sale takes to reach the other) never draw the same number: "PC" on the
+ * shop's PC, else 3 upper-case base-36 characters drawn from the device's user
+ * id (kept in its storage, so the tag stays the device's).
+ */
+export function deviceTag(userId: string): string {
+  if (userId === OWNER_ID) return 'PC';
+  let h = 0x811c9dc5; // FNV-1a: any form of id spreads over every tag
+  for (let i = 0; i < userId.length; i++) {
+    h ^= userId.charCodeAt(i);
+    h = Math.imul(h, 0x01000193) >>> 0;
+  }
+  return suffix(h % SUFFIX_VALUES);
+}
+
+/**
+ * "V-250314-PC-K7Q": prefix, local day as yymmdd, the device's tag and 3 random
+ * upper-case base-36 characters; the day first, so numbers sort by day. Older
+ * numbers have no tag ("V-250314-K7Q"): nothing reads a number's parts, it is
+ * only a name.
+ */
+export function dayNumber(prefix: 'V' | 'O', day: Date, tag: string, random: Random = Math.random): string {
+  return `${prefix}-${compactDay(day)}-${tag}-${suffix(Math.floor(random() * SUFFIX_VALUES))}`;
 }
 
 const DRAWS = 64;
 
 /**
- * A ticket or order number that `taken` does not know: a stored number is never
- * overwritten. After a few unlucky draws the day's numbers are walked from a
- * random start, so a free one is found whenever one exists.
+ * A ticket or order number of this device that `taken` does not know: a stored
+ * number is never overwritten. After a few unlucky draws the day's numbers are
+ * walked from a random start, so a free one is found whenever one exists.
  */
 export function freshDayNumber(
   prefix: 'V' | 'O',
   day: Date,
+  tag: string,
   taken: (id: string) => boolean,
   random: Random = Math.random,
 ): string {
   for (let i = 0; i < DRAWS; i++) {
-    const id = dayNumber(prefix, day, random);
+    const id = dayNumber(prefix, day, tag, random);
     if (!taken(id)) return id;
   }
-  const base = `${prefix}-${compactDay(day)}-`;
+  const base = `${prefix}-${compactDay(day)}-${tag}-`;
   const start = Math.floor(random() * SUFFIX_VALUES);
   for (let i = 0; i < SUFFIX_VALUES; i++) {
     const id = base + suffix((start + i) % SUFFIX_VALUES);

@@ -9,7 +9,13 @@ describe('normProduct', () => {
     ['empty name', { name: '' }, { name: 'Sin nombre' }],
     ['non-text category', { category: 5 }, { category: '5' }],
     ['absent expiry', { expiry: null }, { expiry: '' }],
-    ['promotion fields', {}, { regularPrice: 0, promoQty: 0, promoEnded: false, imageTried: false, image: '' }],
+    ['promotion fields', {}, { regularPrice: 0, promoQty: 0, promoEnded: false, promoOn: false, imageTried: false, image: '' }],
+    ['a promotion on with units left', { promoOn: true, promoQty: 2 }, { promoOn: true, promoEnded: false }],
+    ['a promotion on whose units are gone has ended', { promoOn: true, promoQty: 0 }, { promoEnded: true }],
+    ['…its units never stored', { promoOn: true }, { promoEnded: true }],
+    ['an acknowledged promotion has not', { promoOn: false, promoQty: 0, promoEnded: false }, { promoEnded: false }],
+    ['an older record marked ended stays ended', { promoQty: 0, promoEnded: true }, { promoEnded: true }],
+    ['units gone without a promotion on: nothing ended', { promoQty: 0 }, { promoEnded: false }],
     ['infinite stock', { stock: Infinity }, { stock: 0 }],
   ])('%s', (_case, doc, expected) => {
     expect(normProduct('p1', doc)).toMatchObject({ id: 'p1', ...expected });

@@ -19,6 +19,8 @@ function bool(v: unknown, fallback: boolean): boolean {
 export function normProduct(id: string, doc: unknown): WithId<Product> {
   const p = asRaw(doc);
   const name = toText(p.name);
+  const promoQty = toNumber(p.promoQty);
+  const promoOn = bool(p.promoOn, false);
   return {
     ...p,
     id,
@@ -35,8 +37,9 @@ export function normProduct(id: string, doc: unknown): WithId<Product> {
     image: toText(p.image),
     imageTried: bool(p.imageTried, false),
     regularPrice: toNumber(p.regularPrice),
-    promoQty: toNumber(p.promoQty),
-    promoEnded: bool(p.promoEnded, false),
+    promoQty,
+    promoEnded: bool(p.promoEnded, false) || (promoOn && promoQty <= 0),
+    promoOn,
   };
 }
 

@@ -27,7 +27,15 @@ export interface Product {
   imageTried: boolean;
   regularPrice: number;
   promoQty: number;
+  /**
+   * The promotion units ran out and the price should be reviewed. Stored true
+   * by older builds; now read as true while a promotion is on (`promoOn`) and
+   * its units are gone, since sales take units as amounts on the server and
+   * no device knows when the last one goes.
+   */
   promoEnded: boolean;
+  /** A promotion of a number of units is on: set by an intake with promotion units, cleared when it is acknowledged. */
+  promoOn: boolean;
 }
 
 export interface Component {
