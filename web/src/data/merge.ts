@@ -23,3 +23,21 @@ export function mergeDoc(present: unknown, data: unknown): JsonObject {
   }
   return out;
 }
+
+/**
+ * The "add" rule: each numeric field of `data` is added to the present number
+ * (a missing or non-numeric one reads as 0), rounded to thousandths (weights
+ * keep three decimals, never binary noise) and never below 0.
+ */
+export function addAmounts(present: unknown, data: unknown): JsonObject {
+  const out = { ...(isJsonObject(present) ? present : {}) } as JsonObject;
+  if (!isJsonObject(data)) return out;
+  for (const key of Object.keys(data)) {
+    const amount = data[key];
+    if (typeof amount !== 'number' || !Number.isFinite(amount)) continue;
+    const old = Object.hasOwn(out, key) ? out[key] : undefined;
+    const start = typeof old === 'number' && Number.isFinite(old) ? old : 0;
+    setKey(out, key, Math.max(0, Math.round((start + amount) * 1000) / 1000));
+  }
+  return out;
+}

@@ -1,7 +1,8 @@
 // One operation, in the form it travels to and from the server.
 import type { JsonValue } from './json';
 
-export type OpKind = 'set' | 'update' | 'delete';
+/** "add": each field of data is an amount added to the stored number (thousandths, never below 0). */
+export type OpKind = 'set' | 'update' | 'delete' | 'add';
 
 export interface Op {
   op: OpKind;
@@ -35,6 +36,9 @@ export interface Batch {
   op: 'batch';
   ops: Op[];
 }
+
+/** A stream message: the operation and, when the device that sent it gave one, its id. */
+export type StreamMessage = Message & { id?: string };
 
 /** What one write sends and one stream message carries. */
 export type Message = Op | Batch;
