@@ -205,6 +205,11 @@ export class DataLayer {
     return this.outbox.subscribe(watcher);
   }
 
+  /** Resolves once nothing waits to be sent, or the PC does not answer. */
+  sent(): Promise<void> {
+    return this.outbox.settled();
+  }
+
   /** Sends a refused operation again. */
   resendOp(id: string): void {
     this.outbox.resend(id);

@@ -132,6 +132,19 @@ export class Outbox {
     return () => this.watchers.delete(watcher);
   }
 
+  /** Resolves once nothing waits to be sent, or the PC does not answer. */
+  settled(): Promise<void> {
+    const quiet = () => !this.reachable || !this.entries.some((e) => e.op.state === 'waiting');
+    if (quiet()) return Promise.resolve();
+    return new Promise((resolve) => {
+      const stop = this.subscribe(() => {
+        if (!quiet()) return;
+        stop();
+        resolve();
+      });
+    });
+  }
+
   /** The operation being sent now, if any. */
   sending(): StoredOp | undefined {
     return this.inFlight?.entry.op;
