@@ -461,6 +461,10 @@ export function commit(ops: readonly CommitMember[], options?: CommitOptions): P
   return pageLayer.commit(ops, options);
 }
 
+export function outboxStatus(): OutboxStatus {
+  return pageLayer.outboxStatus();
+}
+
 export function applyOp(operation: Op): void {
   pageLayer.applyOp(operation);
 }

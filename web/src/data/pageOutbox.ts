@@ -29,9 +29,8 @@ function localStorageOrNull(): Storage | null {
 
 export function pageOutbox(): Pick<DataLayerOptions, 'outboxStore' | 'lease' | 'tabs'> {
   if (typeof window === 'undefined') return {};
-  return {
-    outboxStore: indexedOutboxStore() ?? new MemoryOutboxStore(),
-    lease: storageLease(localStorageOrNull(), makeOpId()),
-    tabs: tabChannel(),
-  };
+  const lease = storageLease(localStorageOrNull(), makeOpId());
+  // A page going away hands the turn on at once (a reload need not wait for the lease to run out).
+  window.addEventListener('pagehide', () => lease.release());
+  return { outboxStore: indexedOutboxStore() ?? new MemoryOutboxStore(), lease, tabs: tabChannel() };
 }
