@@ -1,6 +1,8 @@
 // Two browsers on one server: each sees the other's writes as they happen, a
-// write with the server stopped fails as "unavailable", and after the server
-// comes back each page reconnects by itself and shows the server's state.
+// refused write stays listed with the server's reason, a write with the server
+// stopped is kept on the device and shown there, and after the server comes
+// back each page reconnects by itself, sends what it kept and shows the
+// server's state.
 import type { Browser, Page } from '@playwright/test';
 import { expect, sendOp, startServer, stopProcess, stopServer, test, type RunningServer } from './fixtures';
 import { pageScript } from './pageScripts';
@@ -33,7 +35,7 @@ async function openLivePage(browser: Browser, server: RunningServer): Promise<Pa
   return page;
 }
 
-// A write from the page; its error value when it fails.
+// A write from the page: "ok" once the page keeps it, else its error value.
 function write(page: Page, op: 'set' | 'update' | 'delete', path: string, data?: unknown) {
   return page.evaluate(
     async ([op, path, data]) => {
@@ -46,6 +48,14 @@ function write(page: Page, op: 'set' | 'update' | 'delete', path: string, data?:
     },
     [op, path, data] as const,
   );
+}
+
+// What the page's outbox holds: the refusals, and whether the server answers.
+function outbox(page: Page) {
+  return page.evaluate(() => {
+    const status = window.norviData.outboxStatus();
+    return { refused: status.ops.filter((o) => o.state === 'refused').map((o) => o.error), reachable: status.reachable, ops: status.ops.length };
+  });
 }
 
 test('two pages see each other’s writes live and come back after a restart', async ({ browser }) => {
@@ -70,28 +80,26 @@ test('two pages see each other’s writes live and come back after a restart', a
     await expect(a.locator('#live')).toHaveText('Azúcar,Café');
     expect(await write(a, 'delete', 'products/p2')).toBe('ok');
     await expect(b.locator('#live')).toHaveText('Azúcar');
-    // A refusal comes back as the server's code and message.
-    expect(await write(a, 'update', 'products/none', { name: 'x' })).toEqual({
-      code: 'invalid_argument',
-      message: 'El documento no existe',
-    });
+    // A refusal stays in the page's outbox with the server's code and message.
+    expect(await write(a, 'update', 'products/none', { name: 'x' })).toBe('ok');
+    await expect.poll(async () => (await outbox(a)).refused).toEqual([{ code: 'invalid_argument', message: 'El documento no existe' }]);
 
     await stopProcess(server);
-    expect(await write(a, 'set', 'products/p3', { name: 'Fideos' })).toEqual({
-      code: 'unavailable',
-      message:
-        'Sin conexión con la PC del local. Revisá que el programa esté abierto en la PC del local y que estés en la misma red Wi-Fi.',
-    });
+    expect(await write(a, 'set', 'products/p3', { name: 'Fideos' })).toBe('ok');
+    await expect(a.locator('#live')).toHaveText('Azúcar,Fideos'); // kept, and shown on its own device
     await expect(b.locator('#live')).toHaveText('Azúcar'); // reads keep answering from the copy
+    await expect.poll(async () => (await outbox(a)).reachable).toBe(false);
 
     restarted = await startServer([], { port: server.port, dataDir: other.dataDir });
-    await expect(a.locator('#live')).toHaveText('Tras reiniciar', { timeout: 20_000 });
-    await expect(b.locator('#live')).toHaveText('Tras reiniciar', { timeout: 20_000 });
+    // The kept write reaches the restarted server by itself.
+    await expect(a.locator('#live')).toHaveText('Fideos,Tras reiniciar', { timeout: 20_000 });
+    await expect(b.locator('#live')).toHaveText('Fideos,Tras reiniciar', { timeout: 20_000 });
+    expect(await outbox(a)).toMatchObject({ ops: 1, reachable: true }); // the refusal, still listed
     expect(await sendOp(restarted, { op: 'set', path: 'products/y', data: { name: 'Pan' } })).toBe(200);
-    await expect(a.locator('#live')).toHaveText('Pan,Tras reiniciar');
-    await expect(b.locator('#live')).toHaveText('Pan,Tras reiniciar');
+    await expect(a.locator('#live')).toHaveText('Fideos,Pan,Tras reiniciar');
+    await expect(b.locator('#live')).toHaveText('Fideos,Pan,Tras reiniciar');
     expect(await write(b, 'set', 'products/x', { name: 'Arroz' })).toBe('ok');
-    await expect(a.locator('#live')).toHaveText('Arroz,Pan,Tras reiniciar');
+    await expect(a.locator('#live')).toHaveText('Arroz,Fideos,Pan,Tras reiniciar');
   } finally {
     if (restarted) await stopProcess(restarted);
     await stopServer(server);

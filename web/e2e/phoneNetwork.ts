@@ -16,6 +16,11 @@ export interface PhoneNetwork {
   phoneIp: string;
   /** Chromium running inside the namespace. */
   browser: Browser;
+  /**
+   * Cuts (false) or restores (true) the phone's link, as a phone leaving the
+   * Wi-Fi: packets are dropped, nothing is refused, open connections hang.
+   */
+  setLink(up: boolean): void;
   close(): Promise<void>;
 }
 
@@ -61,7 +66,8 @@ export async function startPhone(): Promise<PhoneNetwork> {
     writeFileSync(wrapper, `#!/bin/sh\nexec ip netns exec ${ns} ${chromiumPath} "$@"\n`);
     chmodSync(wrapper, 0o755);
     browser = await chromium.launch({ executablePath: wrapper, args: browserArgs, headless: true });
-    return { hostIp: host, phoneIp: phone, browser, close };
+    const setLink = (up: boolean) => ip('link', 'set', hostIf, up ? 'up' : 'down');
+    return { hostIp: host, phoneIp: phone, browser, close, setLink };
   } catch (err) {
     await close();
     throw err;

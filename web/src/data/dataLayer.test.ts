@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CONNECT_TIMEOUT_MS, DataLayer } from './dataLayer';
 import { FakeStream, ManualFetch, settle } from './testDoubles';
+import { MemoryOutboxStore, type OutboxStore } from './outboxStore';
 import { AccountIndex } from '../money/accountIndex';
 import type { AccountMove } from '../session/records/types';
 import { debtsByCustomer } from '../session/state/derive';
@@ -188,44 +189,74 @@ describe('listeners', () => {
 });
 
 describe('own writes and the stream', () => {
-  async function connectedWith(snapshot: Record<string, unknown>) {
+  async function connectedWith(snapshot: Record<string, unknown>, store: OutboxStore = new MemoryOutboxStore()) {
     const fetcher = new ManualFetch();
-    const { layer, stream } = newLayer(fetcher.fetch);
+    const streams: FakeStream[] = [];
+    let n = 0;
+    const layer = new DataLayer({
+      fetch: fetcher.fetch,
+      outboxStore: store,
+      makeId: () => `op-id-${++n}`,
+      openStream: (url) => {
+        const s = new FakeStream(url);
+        streams.push(s);
+        return s;
+      },
+    });
+    const stream = () => streams[streams.length - 1]!;
     const connected = layer.connectServer();
     stream().emit('snap', snapshot);
-    const store = await connected;
-    return { layer, store, stream, fetcher };
+    return { layer, store: await connected, stream, fetcher, outbox: store };
   }
+  const sent = (fetcher: ManualFetch) => fetcher.requests.filter((r) => r.url.endsWith('/api/op'));
 
-  it('a reply before the stream applies the write at once; the stream applies it again in its place', async () => {
+  it('shows a write at once and sends it with its id; the stream bringing that id puts it in the server\'s order', async () => {
     const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
     const seen: number[] = [];
     store.doc('p/1').onSnapshot((s) => seen.push((s.data() as { stock: number }).stock));
-    const write = store.doc('p/1').update({ stock: 4 });
     await settle();
-    expect(layer.copy.get('p/1')).toEqual({ stock: 5 }); // nothing before the reply
+    await store.doc('p/1').update({ stock: 4 });
+    expect(layer.copy.get('p/1')).toEqual({ stock: 4 }); // before any reply
+    await settle();
+    expect(fetcher.body(0)).toEqual({ op: 'update', path: 'p/1', data: { stock: 4 }, id: 'op-id-1' });
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 7 } }); // another device's, before ours
+    expect(layer.copy.get('p/1')).toEqual({ stock: 4 }); // ours still waits on top
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 4 }, id: 'op-id-1' });
     fetcher.ok(0);
-    await write;
-    expect(layer.copy.get('p/1')).toEqual({ stock: 4 }); // the caller reads its own change
-    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 4 } });
-    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 7 } });
-    expect(layer.copy.get('p/1')).toEqual({ stock: 7 });
-    expect(seen).toEqual([5, 4, 4, 7]);
-  });
-
-  it('a write the stream delivered first is not applied again over later operations', async () => {
-    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5, name: 'Yerba' } });
-    const write = store.doc('p/1').set({ stock: 4, name: 'Yerba' });
     await settle();
-    // Ours (as the server re-encodes it: keys sorted), then another device's.
-    stream().emit('op', '{"op":"set","path":"p/1","data":{"name":"Yerba","stock":4}}');
     stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 3 } });
-    fetcher.ok(0);
-    await write;
-    expect(layer.copy.get('p/1')).toEqual({ stock: 3, name: 'Yerba' }); // the server's state
+    expect(layer.copy.get('p/1')).toEqual({ stock: 3 });
+    expect(seen).toEqual([5, 4, 4, 4, 3]);
+    expect(layer.outboxStatus().ops).toEqual([]);
   });
 
-  it('a batch is one request, applied whole after the reply, and not again when the stream brought it first', async () => {
+  it('an amount added waits on top of other devices\' changes and lands once', async () => {
+    const { layer, stream, fetcher } = await connectedWith({ 'p/1': { stock: 10, promoQty: 1, name: 'Yerba' } });
+    await layer.commit([{ op: 'add', path: 'p/1', data: { stock: -2.5, promoQty: -2 } }]);
+    expect(layer.copy.get('p/1')).toEqual({ stock: 7.5, promoQty: 0, name: 'Yerba' }); // never below 0
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 9 } }); // another device sold one first
+    expect(layer.copy.get('p/1')).toMatchObject({ stock: 6.5 });
+    await settle();
+    fetcher.ok(0); // the reply before the stream: still shown, not applied twice
+    await settle();
+    expect(layer.copy.get('p/1')).toMatchObject({ stock: 6.5 });
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 6.5, promoQty: 0 }, id: 'op-id-1' });
+    expect(layer.copy.get('p/1')).toEqual({ stock: 6.5, promoQty: 0, name: 'Yerba' });
+  });
+
+  it('a snapshot holds what the PC accepted; what still waits goes on top of it again', async () => {
+    const { layer, stream, fetcher } = await connectedWith({ 'p/1': { stock: 10 } });
+    await layer.commit([{ op: 'add', path: 'p/1', data: { stock: -2 } }]);
+    await layer.commit([{ op: 'add', path: 'p/1', data: { stock: -1 } }]);
+    await settle();
+    fetcher.ok(0);
+    await settle();
+    expect(sent(fetcher)).toHaveLength(2);
+    stream().emit('snap', { 'p/1': { stock: 8 } }); // holds the first, not yet the second
+    expect(layer.copy.get('p/1')).toEqual({ stock: 7 });
+  });
+
+  it('a batch is one request with its conditions; the stream brings its writes only', async () => {
     const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
     const runs = vi.fn();
     store.collection('p').onSnapshot(runs);
@@ -236,11 +267,11 @@ describe('own writes and the stream', () => {
       { op: 'update', path: 'p/1', data: { stock: 4 } },
       { op: 'delete', path: 'p/9', data: undefined },
     ] as const;
-    const write = layer.commit(members);
+    await layer.commit(members);
+    expect(runs).toHaveBeenCalledTimes(2); // one change for the whole batch
+    expect(layer.copy.get('s/1')).toEqual({ total: 10 });
     await settle();
-    expect(fetcher.requests).toHaveLength(1);
-    expect(fetcher.body(0)).toEqual({ op: 'batch', ops: [members[0], members[1], members[2], { op: 'delete', path: 'p/9' }] });
-    // Ours as the stream sends it (its condition is no write), then another device's change.
+    expect(fetcher.body(0)).toEqual({ op: 'batch', ops: [members[0], members[1], members[2], { op: 'delete', path: 'p/9' }], id: 'op-id-1' });
     stream().emit('op', {
       op: 'batch',
       ops: [
@@ -248,13 +279,25 @@ describe('own writes and the stream', () => {
         { op: 'update', path: 'p/1', data: { stock: 4 } },
         { op: 'delete', path: 'p/9' },
       ],
+      id: 'op-id-1',
     });
-    expect(runs).toHaveBeenCalledTimes(2); // one change for the whole batch
     stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 3 } });
     fetcher.ok(0);
-    await write;
+    await settle();
     expect(layer.copy.get('p/1')).toEqual({ stock: 3 });
     expect(layer.copy.get('s/1')).toEqual({ total: 10 });
+  });
+
+  it('a PC that streams no ids: its own write is still told by content', async () => {
+    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5, name: 'Yerba' } });
+    await store.doc('p/1').set({ stock: 4, name: 'Yerba' });
+    await settle();
+    // Ours (as the server re-encodes it: keys sorted), then another device's.
+    stream().emit('op', '{"op":"set","path":"p/1","data":{"name":"Yerba","stock":4}}');
+    stream().emit('op', { op: 'update', path: 'p/1', data: { stock: 3 } });
+    fetcher.ok(0);
+    await settle();
+    expect(layer.copy.get('p/1')).toEqual({ stock: 3, name: 'Yerba' }); // the server's state
   });
 
   it('a batch from another device is applied member by member in order; a malformed one is ignored', async () => {
@@ -274,54 +317,49 @@ describe('own writes and the stream', () => {
     expect(layer.copy.has('p/3')).toBe(false);
   });
 
-  it('a snapshot that came during the write stands', async () => {
-    const { layer, store, stream, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
-    const write = store.doc('p/1').update({ stock: 4 });
-    await settle();
-    stream().emit('snap', { 'p/1': { stock: 2 } }); // holds ours and a later one
-    fetcher.ok(0);
-    await write;
-    expect(layer.copy.get('p/1')).toEqual({ stock: 2 });
-  });
-
-  it('each of two equal writes in flight matches one delivery', async () => {
-    const { layer, store, stream, fetcher } = await connectedWith({ 'c/1': { n: 0 } });
-    const first = store.doc('c/1').update({ n: 1 });
-    const second = store.doc('c/1').update({ n: 1 });
-    await settle();
-    stream().emit('op', { op: 'update', path: 'c/1', data: { n: 1 } });
-    stream().emit('op', { op: 'update', path: 'c/1', data: { n: 9 } });
-    fetcher.ok(0);
-    await first; // delivered: not applied again
-    expect(layer.copy.get('c/1')).toEqual({ n: 9 });
-    fetcher.ok(1);
-    await second; // not delivered yet: applied now, and again when the stream brings it
-    expect(layer.copy.get('c/1')).toEqual({ n: 1 });
-  });
-
-  it('a failed write changes nothing', async () => {
+  it('a refusal takes the write off the copy and lists it with its reason; sent again, it goes back on', async () => {
     const { layer, store, fetcher } = await connectedWith({ 'p/1': { stock: 5 } });
-    const listener = vi.fn();
-    store.collection('p').onSnapshot(listener);
+    await layer.commit([{ op: 'update', path: 'p/1', data: { stock: 4 } }], { conditionMessage: 'Ya lo cobraron.' });
     await settle();
-    const write = store.doc('p/1').set({ stock: 1 });
+    fetcher.requests[0]!.reply(new Response('{"code":"failed_precondition","message":"Otro dispositivo lo cambió"}', { status: 400 }));
     await settle();
-    fetcher.requests[0]!.reply(new TypeError('Failed to fetch'));
-    await expect(write).rejects.toMatchObject({ code: 'unavailable' });
     expect(layer.copy.get('p/1')).toEqual({ stock: 5 });
-    expect(listener).toHaveBeenCalledTimes(1);
+    expect(layer.outboxStatus().ops).toMatchObject([
+      { id: 'op-id-1', state: 'refused', error: { code: 'failed_precondition', message: 'Ya lo cobraron.' } },
+    ]);
+    await store.doc('p/2').set({ stock: 1 }); // later writes still go
+    await settle();
+    fetcher.ok(1);
+    await settle();
+    layer.resendOp('op-id-1');
+    expect(layer.copy.get('p/1')).toEqual({ stock: 4 });
+    await settle();
+    expect(fetcher.requests[2]!.init.body).toBe(fetcher.requests[0]!.init.body); // the same id
+    fetcher.requests[2]!.reply(new Response('{"code":"invalid_argument","message":"El documento no existe"}', { status: 400 }));
+    await settle();
+    layer.discardOp('op-id-1');
+    expect(layer.outboxStatus().ops).toEqual([]);
+    expect(layer.copy.get('p/1')).toEqual({ stock: 5 });
   });
 
-  it('stores what the server received: undefined fields are dropped', async () => {
-    const { layer, store, fetcher } = await connectedWith({});
-    const ref = await Promise.all([
-      store.collection('audit').add({ action: 'x', detail: undefined }),
-      settle().then(() => fetcher.ok(0)),
-    ]).then(([r]) => r);
-    expect(fetcher.body(0)).toEqual({ op: 'set', path: ref.path, data: { action: 'x' } });
-    expect(ref.path).toMatch(/^audit\/[0-9a-z]+$/);
-    expect(layer.copy.get(ref.path)).toEqual({ action: 'x' });
-    expect(Object.keys(layer.copy.get(ref.path) as object)).toEqual(['action']);
+  it('what a closed page left is laid again and sent with its ids; accepted, it comes off at once', async () => {
+    const kept = new MemoryOutboxStore();
+    const first = await connectedWith({ 'p/1': { stock: 10 } }, kept);
+    await first.layer.commit([{ op: 'add', path: 'p/1', data: { stock: -2 } }]);
+    await first.layer.commit([{ op: 'add', path: 'p/1', data: { stock: -3 } }]);
+    await settle();
+    expect(kept.ops.size).toBe(2);
+    // The page closes while the first is in flight; the PC applied it and the reply was lost.
+    const again = await connectedWith({ 'p/1': { stock: 8 } }, kept);
+    await settle();
+    expect(again.layer.outboxStatus().ops.map((o) => o.id)).toEqual(['op-id-1', 'op-id-2']);
+    expect(again.fetcher.body(0)).toMatchObject({ op: 'add', id: 'op-id-1' });
+    again.fetcher.ok(0); // a repeat: answered, not applied or streamed again
+    await settle();
+    expect(again.layer.copy.get('p/1')).toEqual({ stock: 5 }); // 8, then the second waiting on top
+    again.fetcher.ok(1);
+    await settle();
+    expect(kept.ops.size).toBe(0);
   });
 });
 

@@ -1,16 +1,23 @@
 // The browser's data layer: a live copy of the server's document map, fed by
-// the change stream, read by document and collection references, written one
-// operation at a time through the operation endpoint.
+// the change stream, read by document and collection references. Writes go
+// through the device's outbox (outbox.ts): kept on the device, laid over the
+// copy at once (overlay.ts), and sent to the PC in order as soon as it answers.
 import { deepCopy, isJsonObject, type JsonValue } from './json';
 import { LocalCopy } from './localCopy';
 import { Listeners } from './listeners';
-import { mergeDoc } from './merge';
+import { addAmounts, mergeDoc } from './merge';
 import { cutCollectionOf, readHeld, signedAmount, timeKey, type Held } from './cut';
 import { LiveRanges, type RangeListener, type RangeReply } from './liveRanges';
 import { CONNECT_MESSAGE, refusal, unavailable, type OpError } from './opError';
-import { PendingWrites } from './pendingWrites';
+import { makeOpId } from './opId';
+import { Outbox, type OutboxStatus, type TabChannel } from './outbox';
+import { MemoryOutboxStore, type OutboxStore, type StoredOp } from './outboxStore';
+import { PendingOverlay } from './overlay';
+import { pageOutbox } from './pageOutbox';
+import { sameOp } from './pendingWrites';
 import { makeStore, type Store } from './refs';
-import { postJson, postOp } from './sendOp';
+import { answers, deliver, postJson } from './sendOp';
+import type { SendLease } from './sendLease';
 import type { Expect, Message, Op, OpKind } from './types';
 
 /** No snapshot this long after the first stream error at start: give up. */
@@ -32,13 +39,33 @@ export interface DataLayerOptions {
   baseUrl?: string;
   fetch?: typeof fetch;
   openStream?: StreamSourceFactory;
+  /** Where the outbox keeps its operations (a plain map unless given). */
+  outboxStore?: OutboxStore | null;
+  /** Which tab sends, and the news between tabs (none unless given: one tab alone). */
+  lease?: SendLease;
+  tabs?: TabChannel | null;
+  makeId?: () => string;
+  now?: () => number;
+}
+
+/** What a write may say besides its members. */
+export interface CommitOptions {
+  /** Shown instead of the PC's words when a condition of the batch no longer holds. */
+  conditionMessage?: string;
 }
 
 export class DataLayer {
   readonly copy = new LocalCopy();
   readonly store: Store;
   private readonly listeners = new Listeners();
-  private readonly pending = new PendingWrites();
+  /** The outbox's operations laid over the copy. */
+  private readonly overlay: PendingOverlay;
+  private readonly outbox: Outbox;
+  /** Accepted by the PC and not yet brought by the stream: they stay laid until it does. */
+  private readonly awaitingStream = new Map<string, Message>();
+  private readonly makeId: () => string;
+  private readonly now: () => number;
+  private lastSeq = 0;
   private readonly baseUrl: string;
   private readonly fetchFn: typeof fetch;
   private readonly openStream: StreamSourceFactory;
@@ -56,6 +83,38 @@ export class DataLayer {
     this.baseUrl = options.baseUrl ?? '';
     this.fetchFn = options.fetch ?? ((input, init) => globalThis.fetch(input, init));
     this.openStream = options.openStream ?? ((url) => new EventSource(url) as StreamSource);
+    this.makeId = options.makeId ?? (() => makeOpId());
+    this.now = options.now ?? Date.now;
+    this.overlay = new PendingOverlay(this.copy, (present, member) => this.nextDoc(present, member));
+    this.outbox = new Outbox({
+      store: options.outboxStore === undefined ? new MemoryOutboxStore() : options.outboxStore,
+      send: (body, signal) => deliver(this.fetchFn, `${this.baseUrl}/api/op`, body, signal),
+      probe: (signal) => answers(this.fetchFn, `${this.baseUrl}/api/whoami`, signal),
+      lease: options.lease ?? { claim: () => true, release: () => {} },
+      channel: options.tabs ?? null,
+      now: this.now,
+      events: {
+        laid: (op) => {
+          this.overlay.push(op.id, membersOf(op.writes));
+          this.listeners.runAll();
+        },
+        accepted: (op, maybeHeld) => {
+          if (!this.overlay.has(op.id)) return; // the stream brought it already
+          if (!maybeHeld) {
+            this.awaitingStream.set(op.id, op.writes);
+            return;
+          }
+          this.overlay.drop(op.id);
+          this.listeners.runAll();
+        },
+        lifted: (id) => {
+          this.awaitingStream.delete(id);
+          if (!this.overlay.has(id)) return;
+          this.overlay.drop(id);
+          this.listeners.runAll();
+        },
+      },
+    });
     this.store = makeStore({
       copy: this.copy,
       listen: (run) => this.listeners.add(run),
@@ -66,12 +125,14 @@ export class DataLayer {
   /** Opens the change stream; resolves with the store after the first snapshot. */
   connectServer(): Promise<Store> {
     this.connecting ??= new Promise<Store>((resolve, reject) => {
+      void this.outbox.start();
       let connected = false;
       let timer: ReturnType<typeof setTimeout> | undefined;
       const open = () => {
         const source = this.openStream(`${this.baseUrl}/api/stream`);
         source.addEventListener('snap', (ev) => {
           this.receiveSnapshot(ev.data);
+          this.outbox.snapshot();
           if (connected) return;
           connected = true;
           clearTimeout(timer);
@@ -90,6 +151,7 @@ export class DataLayer {
             }, CONNECT_TIMEOUT_MS);
             return;
           }
+          this.outbox.unreachable();
           // The event source reconnects by itself after a dropped connection;
           // only a refused reply makes it give up for good.
           if (source.readyState === CLOSED) setTimeout(open, REOPEN_MS);
@@ -105,33 +167,57 @@ export class DataLayer {
     this.refused = listener;
   }
 
-  /** One write; throws an OpError when it was not accepted. */
+  /** One write (see commit). */
   sendOp(op: OpKind, path: string, data?: unknown): Promise<void> {
     return this.commit([{ op, path, data }]);
   }
 
   /**
    * Several writes as one: a batch that the server accepts or refuses whole,
-   * and that every device receives as one change. Throws an OpError when it
-   * was not accepted; nothing is sent for an empty list.
+   * and that every device receives as one change. The copy shows it at once;
+   * the promise resolves when it is kept on the device, and the outbox sends
+   * it when its turn comes (a refusal is listed there, with its reason).
+   * Nothing is kept for an empty list.
    */
-  async commit(ops: readonly CommitMember[]): Promise<void> {
+  async commit(ops: readonly CommitMember[], options: CommitOptions = {}): Promise<void> {
     if (ops.length === 0) return;
-    const message = ops.length === 1 ? ops[0] : { op: 'batch', ops };
+    const id = this.makeId();
+    const message = ops.length === 1 ? { ...ops[0], id } : { op: 'batch', ops, id };
     const body = JSON.stringify(message);
     // What the server writes and streams (undefined fields dropped, conditions
-    // left out), for the local copy and to recognise it on the stream.
-    const sent = writesOf(JSON.parse(body) as Message | Expect);
-    const write = this.pending.begin(sent);
-    let delivered: boolean;
-    try {
-      await postOp(this.fetchFn, `${this.baseUrl}/api/op`, body);
-    } finally {
-      delivered = this.pending.end(write);
-    }
-    if (delivered) return; // see pendingWrites.ts
-    this.apply(sent);
-    this.listeners.runAll();
+    // left out), for the device's own view.
+    const { id: _id, ...sent } = JSON.parse(body) as (Message | Expect) & { id: string };
+    const now = this.now();
+    // Strictly increasing, so two writes of the same millisecond keep their order.
+    const seq = (this.lastSeq = Math.max(now, this.lastSeq + 0.001));
+    const op: StoredOp = { id, seq, at: new Date(now).toISOString(), body, writes: writesOf(sent), state: 'waiting' };
+    if (options.conditionMessage) op.conditionMessage = options.conditionMessage;
+    await this.outbox.add(op);
+  }
+
+  /** The outbox: what waits to be sent or was refused, and whether the PC answers. */
+  outboxStatus(): OutboxStatus {
+    return this.outbox.status();
+  }
+
+  /** Calls `watcher` whenever the outbox changes; returns the way to stop. */
+  watchOutbox(watcher: () => void): () => void {
+    return this.outbox.subscribe(watcher);
+  }
+
+  /** Resolves once nothing waits to be sent, or the PC does not answer. */
+  sent(): Promise<void> {
+    return this.outbox.settled();
+  }
+
+  /** Sends a refused operation again. */
+  resendOp(id: string): void {
+    this.outbox.resend(id);
+  }
+
+  /** Drops a refused operation for good. */
+  discardOp(id: string): void {
+    this.outbox.discard(id);
   }
 
   /** What the copy holds of the collections that grow with time. */
@@ -182,26 +268,44 @@ export class DataLayer {
    * carried sums' corrections (this tab's own write comes back on it too).
    */
   applyOp(operation: Op, streamed = false): void {
-    const { op, path, data } = operation;
+    const path = operation.path;
     if (streamed) this.carry(operation);
-    if (op === 'set') {
-      if (this.holds(path, data ?? null)) this.copy.set(path, deepCopy(data ?? null));
-    } else if (op === 'update') {
-      // A document this copy does not hold (an old record) is never made from
-      // an update's fields alone: the stream sends such changes whole.
+    if (this.overlay.touches(path)) {
+      this.overlay.serverChange(operation);
+    } else {
       const present = this.copy.get(path);
-      if (present !== undefined) this.copy.set(path, mergeDoc(present, data));
-    } else if (op === 'delete') {
-      this.copy.delete(path);
+      const next = this.nextDoc(present, operation);
+      if (next === undefined) this.copy.delete(path);
+      else if (next !== present) this.copy.set(path, next);
     }
     this.ranges.applied(operation);
   }
 
-  /** Whether the copy keeps this document: anything but an old record it did not hold already. */
-  private holds(path: string, doc: JsonValue): boolean {
+  /** The document an operation leaves at its path, from `present` (undefined: absent). */
+  private nextDoc(present: JsonValue | undefined, member: Op): JsonValue | undefined {
+    switch (member.op) {
+      case 'set': {
+        const doc = member.data ?? null;
+        return present !== undefined || this.takesNew(member.path, doc) ? deepCopy(doc) : undefined;
+      }
+      // A document this copy does not hold (an old record) is never made from
+      // an update's fields alone: the stream sends such changes whole.
+      case 'update':
+        return present === undefined ? undefined : mergeDoc(present, member.data);
+      case 'add':
+        return present === undefined ? undefined : addAmounts(present, member.data);
+      case 'delete':
+        return undefined;
+      default:
+        return present;
+    }
+  }
+
+  /** Whether the copy takes in a document it did not hold: anything but an old record. */
+  private takesNew(path: string, doc: JsonValue): boolean {
     const collection = cutCollectionOf(path);
     const part = collection && this.held[collection];
-    if (!part || this.copy.get(path) !== undefined) return true;
+    if (!part) return true;
     return timeKey(collection, doc) >= part.since;
   }
 
@@ -264,17 +368,40 @@ export class DataLayer {
     this.nextHeld = undefined;
     this.carriedSums = new Map(Object.entries(this.held.accountMoves?.carried ?? {}));
     this.copy.replace(isJsonObject(all) ? all : {});
-    this.pending.snapshot();
+    // Accepted operations are in it; the others go on top again.
+    this.overlay.rebase(this.awaitingStream.keys());
+    this.awaitingStream.clear();
     if (this.snapshots++ > 0) this.ranges.resync();
     this.listeners.runAll();
   }
 
   private receiveOp(text: string): void {
-    const message = readMessage(parseMessage(text));
+    const parsed = parseMessage(text);
+    const message = readMessage(parsed);
     if (!message) return;
-    this.pending.streamed(message);
+    const own = this.ownOp(message, isJsonObject(parsed) && typeof parsed.id === 'string' ? parsed.id : undefined);
     this.apply(message, true);
+    if (own !== undefined) {
+      // Now in the server's copy, in its place among other devices' changes.
+      this.overlay.drop(own);
+      this.awaitingStream.delete(own);
+    }
     this.listeners.runAll();
+  }
+
+  /**
+   * The id of this device's pending operation that a stream message is, if
+   * any. A PC that streams no ids is matched by content: the operation being
+   * sent, else the accepted ones the stream has not brought yet.
+   */
+  private ownOp(message: Message, id: string | undefined): string | undefined {
+    if (id !== undefined) return this.overlay.has(id) ? id : undefined;
+    const sending = this.outbox.sending();
+    if (sending && this.overlay.has(sending.id) && !this.awaitingStream.has(sending.id) && sameOp(sending.writes, message)) {
+      return sending.id;
+    }
+    for (const [waiting, writes] of this.awaitingStream) if (sameOp(writes, message)) return waiting;
+    return undefined;
   }
 }
 
@@ -289,6 +416,10 @@ export interface CommitMember {
 function writesOf(message: Message | Expect): Message {
   if (message.op !== 'batch') return message as Message;
   return { op: 'batch', ops: (message.ops as (Op | Expect)[]).filter((m): m is Op => m.op !== 'expect') };
+}
+
+function membersOf(message: Message): Op[] {
+  return message.op === 'batch' ? message.ops : [message];
 }
 
 function isOp(v: unknown): v is Op {
@@ -314,8 +445,9 @@ function parseMessage(text: string): JsonValue | undefined {
   }
 }
 
-// The page's one data layer.
-const pageLayer = new DataLayer();
+// The page's one data layer, its outbox on the device's disk and shared by the
+// browser's tabs.
+const pageLayer = new DataLayer(pageOutbox());
 
 export function connectServer(): Promise<Store> {
   return pageLayer.connectServer();
@@ -325,8 +457,12 @@ export function sendOp(op: OpKind, path: string, data?: unknown): Promise<void> 
   return pageLayer.sendOp(op, path, data);
 }
 
-export function commit(ops: readonly CommitMember[]): Promise<void> {
-  return pageLayer.commit(ops);
+export function commit(ops: readonly CommitMember[], options?: CommitOptions): Promise<void> {
+  return pageLayer.commit(ops, options);
+}
+
+export function outboxStatus(): OutboxStatus {
+  return pageLayer.outboxStatus();
 }
 
 export function applyOp(operation: Op): void {

@@ -64,23 +64,27 @@ describe('writes', () => {
       { op: 'update', path: 'products/p1', data: { stock: 2 } },
     ],
     ['delete sends no data', (s: Store) => s.doc('products/p1').delete(), { op: 'delete', path: 'products/p1' }],
-  ])('%s: one POST of {op, path, data} as JSON', async (_name, write, expected) => {
+  ])('%s: one POST of {op, path, data, id} as JSON', async (_name, write, expected) => {
     reply = [200, '{"ok":true}', 'application/json'];
     received.length = 0;
     const { store } = await connected(base);
     await write(store);
-    expect(received).toHaveLength(1);
+    await until(() => received.length === 1);
     expect(received[0]).toMatchObject({ method: 'POST', url: '/api/op', contentType: 'application/json' });
-    expect(JSON.parse(received[0]!.body)).toEqual(expected);
-    expect(Object.keys(JSON.parse(received[0]!.body) as object)).toEqual(Object.keys(expected));
+    const { id, ...rest } = JSON.parse(received[0]!.body) as { id: string };
+    expect(rest).toEqual(expected);
+    expect(id).toMatch(/^[A-Za-z0-9_-]{22}$/);
+    expect(Object.keys(rest)).toEqual(Object.keys(expected));
   });
 
-  it('applies an accepted write before resolving', async () => {
+  it('shows a write before the reply and keeps it after', async () => {
     reply = [200, '{"ok":true}', 'application/json'];
-    const { store } = await connected(base);
+    const { layer, store } = await connected(base);
     await store.doc('products/p1').update({ stock: 2 });
     expect((await store.doc('products/p1').get()).data()).toEqual({ name: 'Yerba', stock: 2 });
     await store.doc('products/p1').delete();
+    expect((await store.doc('products/p1').get()).exists).toBe(false);
+    await until(() => layer.outboxStatus().ops.length === 0);
     expect((await store.doc('products/p1').get()).exists).toBe(false);
   });
 
@@ -95,33 +99,50 @@ describe('writes', () => {
       json,
       { code: 'invalid_argument', message: 'El documento no existe' },
     ],
-    ['a disk failure', 500, JSON.stringify({ code: 'disk', message: disk }), json, { code: 'disk', message: disk }],
     ['a reply that is not JSON', 405, 'método no permitido\n', 'text/plain; charset=utf-8', serverError],
-    ['JSON without code or message', 500, '{"other":1}', json, serverError],
-    ['JSON that is not an object', 502, 'null', json, serverError],
-  ])('%s', async (_name, status, body, type, expected) => {
+    ['a device no longer allowed', 403, '{"code":"not_approved","message":"Pedí acceso"}', json, { code: 'not_approved', message: 'Pedí acceso' }],
+  ])('%s: listed as refused, off the copy', async (_name, status, body, type, expected) => {
     reply = [status, body, type];
     const { layer, store } = await connected(base);
-    const error = await store.doc('products/p1').update({ stock: 0 }).then(
-      () => 'accepted',
-      (e: unknown) => e,
-    );
+    await store.doc('products/p1').update({ stock: 0 });
+    await until(() => layer.outboxStatus().ops[0]?.state === 'refused');
+    const error = layer.outboxStatus().ops[0]?.error;
     expect(error).toEqual(expected);
     expect(error).not.toBeInstanceOf(Error); // a plain {code, message}
     expect(layer.copy.get('products/p1')).toEqual({ name: 'Yerba', stock: 3 });
   });
 
-  it('an unreachable server gives "unavailable"', async () => {
+  it.each([
+    ['a disk failure', 500, JSON.stringify({ code: 'disk', message: disk }), json],
+    ['JSON without code or message', 500, '{"other":1}', json],
+    ['JSON that is not an object', 502, 'null', json],
+  ])('%s: kept and tried again until the PC takes it', async (_name, status, body, type) => {
+    reply = [status, body, type];
+    received.length = 0;
+    const { layer, store } = await connected(base);
+    await store.doc('products/p1').update({ stock: 0 });
+    await until(() => received.length >= 2);
+    expect(layer.outboxStatus().ops).toMatchObject([{ state: 'waiting' }]);
+    expect(layer.copy.get('products/p1')).toEqual({ name: 'Yerba', stock: 0 });
+    reply = [200, '{"ok":true}', json];
+    await until(() => layer.outboxStatus().ops.length === 0);
+    expect(new Set(received.map((r) => r.body)).size).toBe(1); // always the same operation, same id
+  });
+
+  it('an unreachable PC: the write waits on the device, shown, and the PC counts as unreachable', async () => {
     const closed = createServer();
     await new Promise<void>((r) => closed.listen(0, '127.0.0.1', r));
     const port = (closed.address() as AddressInfo).port;
     await new Promise<void>((r) => closed.close(() => r()));
     const { layer, store } = await connected(`http://127.0.0.1:${port}`);
-    await expect(store.doc('products/p1').set({ name: 'x' })).rejects.toEqual({
-      code: 'unavailable',
-      message:
-        'Sin conexión con la PC del local. Revisá que el programa esté abierto en la PC del local y que estés en la misma red Wi-Fi.',
-    });
-    expect(layer.copy.get('products/p1')).toEqual({ name: 'Yerba', stock: 3 });
+    await store.doc('products/p1').set({ name: 'x' });
+    await until(() => !layer.outboxStatus().reachable);
+    expect(layer.outboxStatus().ops).toMatchObject([{ state: 'waiting' }]);
+    expect(layer.copy.get('products/p1')).toEqual({ name: 'x' });
   });
 });
+
+async function until(check: () => boolean): Promise<void> {
+  for (let i = 0; i < 200 && !check(); i++) await new Promise((r) => setTimeout(r, 25));
+  expect(check()).toBe(true);
+}

@@ -1,6 +1,7 @@
 // Writes over HTTP: POST /api/op (and the server's other JSON routes), the
 // reply turned into an error value.
 import { refusal, unavailable } from './opError';
+import type { Delivery } from './outbox';
 
 async function post(fetchFn: typeof fetch, url: string, body: string): Promise<Response> {
   try {
@@ -31,4 +32,32 @@ export async function postJson(fetchFn: typeof fetch, url: string, body: unknown
   const reply = await replyOf(res);
   if (!res.ok || reply === undefined) throw refusal(reply ?? {});
   return reply;
+}
+
+/**
+ * One try at delivering an outbox operation: accepted, refused for good (the
+ * PC answered with a refusal), or to try again (no answer, or a passing
+ * trouble of the PC such as its disk).
+ */
+export async function deliver(fetchFn: typeof fetch, url: string, body: string, signal: AbortSignal): Promise<Delivery> {
+  let res: Response;
+  try {
+    res = await fetchFn(url, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body, signal });
+    if (res.ok) return { kind: 'ok' };
+  } catch {
+    return { kind: 'retry', error: unavailable(), unreachable: true };
+  }
+  const error = refusal((await replyOf(res)) ?? {});
+  if (res.status >= 500) return { kind: 'retry', error, unreachable: false };
+  return { kind: 'refused', error };
+}
+
+/** Whether the PC answers at all. */
+export async function answers(fetchFn: typeof fetch, url: string, signal: AbortSignal): Promise<boolean> {
+  try {
+    await fetchFn(url, { signal, cache: 'no-store' });
+    return true;
+  } catch {
+    return false;
+  }
 }

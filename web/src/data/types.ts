@@ -37,5 +37,8 @@ export interface Batch {
   ops: Op[];
 }
 
+/** A stream message: the operation and, when the device that sent it gave one, its id. */
+export type StreamMessage = Message & { id?: string };
+
 /** What one write sends and one stream message carries. */
 export type Message = Op | Batch;

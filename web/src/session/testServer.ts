@@ -17,6 +17,8 @@ export interface TestServer {
   ops: Op[];
   /** Every accepted request as sent: an operation or a batch. */
   messages: Message[];
+  /** True: no request reaches the server (the network is down). */
+  offline: boolean;
   /** Return an error body to refuse a write. */
   refuse: ((op: Op) => { code: string; message: string } | undefined) | undefined;
   /** Answer of /api/whoami. */
@@ -43,12 +45,14 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
     ops: [],
     messages: [],
     refuse: undefined,
+    offline: false,
     isOwner: false,
     whoami: {},
     routes: {},
     streamsOpened: 0,
     docs,
     fetch: (async (url: string, init?: RequestInit) => {
+      if (server.offline) throw new TypeError('Failed to fetch');
       if (url.endsWith('/api/whoami')) return Response.json({ isOwner: server.isOwner, ...server.whoami });
       const route = server.routes[url];
       if (route) return route(init);

@@ -3,10 +3,19 @@
 import { roundPeso, toNumber } from '../records/num';
 import type { CashClosing, Closing } from '../records/types';
 import type { ActionEnv } from './env';
-import { changes, nowIso, plain, stampOf } from './writes';
+import { changes, nowIso, plain, refuse, stampOf } from './writes';
 
 export type CashClosingFigures = Omit<CashClosing, 'date' | 'closedAt' | 'userId' | 'userName' | 'shiftId'>;
 export type MonthClosingFigures = Omit<Closing, 'ym' | 'closedAt' | 'userId' | 'userName' | 'shiftId'>;
+
+// Figures closed on this device must hold every sale it made: while some of
+// them have not reached the PC, the closing would count without them.
+function unsentSales(env: ActionEnv, period: string, what: string): void {
+  const n = env.unsentSales?.(period) ?? 0;
+  if (n === 0) return;
+  const sales = n === 1 ? 'hay 1 venta' : `hay ${n} ventas`;
+  refuse(`No se puede cerrar ${what}: en este equipo ${sales} sin enviar a la PC. Esperá a que se envíen (o resolvé las rechazadas) y volvé a cerrar.`);
+}
 
 /**
  * Closes a day's cash. Closing it again replaces the closing this device saw:
@@ -16,6 +25,7 @@ export type MonthClosingFigures = Omit<Closing, 'ym' | 'closedAt' | 'userId' | '
 export function closeCash(env: ActionEnv, day: string, figures: CashClosingFigures): void {
   const stamp = stampOf(env);
   env.enqueue(() => {
+    unsentSales(env, day, 'la caja del día');
     const path = `cashClosings/${day}`;
     const w = changes(env);
     if (env.copy.has(path)) w.expectAsSeen(path, ['closedAt']);
@@ -28,10 +38,11 @@ export function closeCash(env: ActionEnv, day: string, figures: CashClosingFigur
 
 export function closeMonth(env: ActionEnv, month: string, figures: MonthClosingFigures): void {
   const stamp = stampOf(env);
-  env.enqueue(() =>
-    changes(env)
+  env.enqueue(() => {
+    unsentSales(env, month, 'el mes');
+    return changes(env)
       .set(`closings/${month}`, { ...figures, ym: month, closedAt: nowIso(env), ...stamp })
       .log(stamp, 'mes_cerrado', `${month} · resultado $${plain(roundPeso(toNumber(figures.net)))}`)
-      .commit(),
-  );
+      .commit();
+  });
 }

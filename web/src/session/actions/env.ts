@@ -2,6 +2,7 @@
 // at call), the device's live copy (for reads inside a queued step), the
 // writes, the tab's write queue, the person and the clock.
 import type { JsonValue } from '../../data/json';
+import type { CommitOptions } from '../../data/dataLayer';
 import type { Member } from '../../data/types';
 import type { AppData } from '../state/appData';
 import type { Me } from '../state/person';
@@ -30,7 +31,7 @@ export interface ActionEnv {
    * with the conditions they rest on): resolves when the server accepted them
    * all, throws its error otherwise.
    */
-  commit(ops: readonly Member[]): Promise<void>;
+  commit(ops: readonly Member[], options?: CommitOptions): Promise<void>;
   /** A JSON request to one of the server's routes (the removal of a period): its reply, or an OpError. */
   request(route: string, body: unknown): Promise<unknown>;
   /**
@@ -38,6 +39,8 @@ export interface ActionEnv {
    * not hold included (without it, only the copy is looked at).
    */
   hasMoves?(customerId: string): boolean;
+  /** This device's sales of a day (2025-03-14) or month (2025-03) not yet on the PC. */
+  unsentSales?(period: string): number;
   /** Adds one step to the tab's write queue. */
   enqueue(step: Step): void;
   /** Clears the save status error. */

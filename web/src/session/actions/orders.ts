@@ -164,7 +164,7 @@ export function chargeOrder(env: ActionEnv, orderId: string, pay: OrderCharge): 
     return w
       .update(`orders/${orderId}`, { status: 'entregado', statusAt: nowIso(env), saleId: ticket })
       .log(stamp, 'pedido_entregado', orderId)
-      .commit()
+      .commit({ conditionMessage: chargedAlready(who) })
       .catch((failure: unknown) => {
         if (conditionFailed(failure)) refuse(chargedAlready(who));
         throw failure;

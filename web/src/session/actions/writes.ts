@@ -1,6 +1,7 @@
 // Small helpers the actions share: the user stamp, a step's writes (sent as
 // one batch) with the change-log entry, and reading a product from the live copy.
 import { isJsonObject, type JsonValue } from '../../data/json';
+import type { CommitOptions } from '../../data/dataLayer';
 import type { Member } from '../../data/types';
 import { localDay, localTime } from '../records/clock';
 import { normProduct, withId } from '../records/normalize';
@@ -98,9 +99,9 @@ export class Changes {
     return this.set(`audit/${newId(this.env)}`, { at: nowIso(this.env), ...stamp, action, detail });
   }
 
-  /** Sends everything collected as one write; resolves when the server accepted it. */
-  commit(): Promise<void> {
-    return this.env.commit(this.ops);
+  /** Sends everything collected as one write; resolves once the device keeps it for sending. */
+  commit(options?: CommitOptions): Promise<void> {
+    return this.env.commit(this.ops, options);
   }
 }
 

@@ -6,6 +6,7 @@ import { useSession } from '../SessionContext';
 import { dayTimeText } from '../format';
 import { firstName } from '../state/person';
 import { Confirm } from '../ui/Confirm';
+import { PendingDialog } from './PendingDialog';
 import { windowTitle } from './appText';
 import { allowedPages, pageShown } from './pages';
 import { PhoneBar } from './PhoneBar';
@@ -24,6 +25,10 @@ export function Shell({ parts }: { parts: ShellParts }) {
   const page = pageShown(requested, isAdmin);
   const overlays = useShellOverlays(phase, ident?.uid ?? '', me !== null, go, parts.tourReady);
   const [askingEnd, setAskingEnd] = useState(false);
+  const [showingPending, setShowingPending] = useState(false);
+  const openPending = useCallback(() => setShowingPending(true), []);
+  // The owner's browser is the one on the shop's PC.
+  const onPc = ident?.isOwner ?? false;
   // A page this person may not open falls back to the counter, which becomes the
   // current page: a later change of role does not move the person elsewhere.
   useEffect(() => {
@@ -75,6 +80,9 @@ export function Shell({ parts }: { parts: ShellParts }) {
         me={me}
         isAdmin={isAdmin}
         sync={session.sync}
+        pending={session.pending}
+        onPc={onPc}
+        openPending={openPending}
         settings={session.data.settings}
         dismissError={session.act.dismissError}
       />
@@ -84,6 +92,10 @@ export function Shell({ parts }: { parts: ShellParts }) {
         notice={notices.compact}
         me={me}
         sync={session.sync}
+        pending={session.pending}
+        onPc={onPc}
+        openPending={openPending}
+        dismissError={session.act.dismissError}
         settings={session.data.settings}
       />
       <main className="min-h-0 flex-1 overflow-y-auto p-4 pb-24 lg:p-6 lg:pb-6">
@@ -100,6 +112,15 @@ export function Shell({ parts }: { parts: ShellParts }) {
         firstName={firstName(me?.name ?? '')}
       />
       {!overlayOpen && <parts.PromoNotice />}
+      {showingPending && (
+        <PendingDialog
+          pending={session.pending}
+          onPc={onPc}
+          resend={session.resendPending}
+          discard={session.discardPending}
+          onClose={() => setShowingPending(false)}
+        />
+      )}
       {askingEnd && (
         <Confirm
           title="Cerrar turno"

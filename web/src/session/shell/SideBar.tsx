@@ -6,6 +6,7 @@ import { CircleHelp, LogOut } from 'lucide';
 import { shortRoleLabel } from '../records/lists';
 import type { Settings } from '../records/types';
 import type { Me } from '../state/person';
+import type { PendingView } from '../state/pendingList';
 import type { SyncStatus } from '../state/writeQueue';
 import { BrandBlock } from '../ui/BrandBlock';
 import { cn } from '../ui/cn';
@@ -13,7 +14,7 @@ import { Icon } from '../ui/Icon';
 import { APP_NAME, NOTICE, TAGLINE } from './appText';
 import { PAGE_ICONS } from './icons';
 import { pageLabel, type PageId } from './pages';
-import { SaveLine } from './SaveStatus';
+import { SaveLine, SyncNotice } from './SaveStatus';
 import { ThemeToggle } from './ThemeToggle';
 
 interface SideBarProps {
@@ -29,6 +30,10 @@ interface SideBarProps {
   me: Me | null;
   isAdmin: boolean;
   sync: SyncStatus;
+  pending: PendingView;
+  /** This browser runs on the shop's PC. */
+  onPc: boolean;
+  openPending: () => void;
   settings: Settings;
   dismissError: () => void;
 }
@@ -37,12 +42,17 @@ const railButton =
   'flex w-full items-center gap-3 rounded-md px-3 text-left text-sm font-semibold transition-colors duration-(--dur-fast)';
 
 export const SideBar = memo(function SideBar(props: SideBarProps) {
-  const { pages, current, shiftStart, go, openTour, endShift, notice, me, isAdmin, sync, settings, dismissError } = props;
+  const { pages, current, shiftStart, go, openTour, endShift, notice, me, isAdmin, sync, pending, onPc, openPending, settings, dismissError } = props;
   return (
     // Only the pages scroll: the person's corner, with "Cerrar turno" and the
     // save status, stays in sight on a 1366×768 screen.
     <aside className="hidden w-64 shrink-0 flex-col bg-rail text-rail-fg lg:flex">
       <BrandBlock name={settings.shopName} logo={settings.logo} subtitle={APP_NAME} className="border-b border-rail-border p-4" />
+      {/* At the top, so a short screen never hides it below the fold. */}
+      <div className="flex flex-col gap-2 border-b border-rail-border p-3">
+        <SaveLine sync={sync} pending={pending} />
+        <SyncNotice sync={sync} pending={pending} onPc={onPc} dismissError={dismissError} openPending={openPending} rail />
+      </div>
       {notice}
       <nav aria-label="Secciones" className="flex min-h-0 flex-1 flex-col gap-1 overflow-y-auto p-3">
         {pages.map((id) => (
@@ -68,7 +78,6 @@ export const SideBar = memo(function SideBar(props: SideBarProps) {
           <Icon icon={CircleHelp} size={18} />
           Ver tutorial de ayuda
         </button>
-        <SaveLine sync={sync} onDismiss={dismissError} />
         <button
           type="button"
           onClick={endShift}

@@ -17,6 +17,7 @@ import { listenSources, SOURCE_NAMES, type SourceName, type SourceValue } from '
 import { DayClock } from './dayClock';
 import { browserStorage, readKey, STORAGE_KEYS, writeKey, type KeyValue } from './storage';
 import { WriteQueue, type SyncStatus } from './writeQueue';
+import { NO_PENDING, pendingView, unsentSalesOf, type PendingView } from './pendingList';
 
 export interface SessionState {
   phase: Phase;
@@ -31,6 +32,12 @@ export interface SessionState {
   publicShop: PublicShop;
   session: { shiftId: string | null };
   sync: SyncStatus;
+  /** This device's operations not yet on the PC: waiting, or refused with the reason. */
+  pending: PendingView;
+  /** Sends a refused operation again. */
+  resendPending: (id: string) => void;
+  /** Drops a refused operation for good. */
+  discardPending: (id: string) => void;
   act: Actions;
   /** Older records on demand: the documents of a collection for a range of days, kept live. */
   watchRange: WatchRange;
@@ -49,7 +56,12 @@ export type OlderMoves = (customerId: string, limit: number) => Promise<Record<s
 
 export interface SessionDeps {
   layer: Pick<DataLayer, 'connectServer' | 'commit' | 'copy' | 'request' | 'listen'> &
-    Partial<Pick<DataLayer, 'onStreamRefused' | 'watchRange' | 'heldParts' | 'carried' | 'readOlder'>>;
+    Partial<
+      Pick<
+        DataLayer,
+        'onStreamRefused' | 'watchRange' | 'heldParts' | 'carried' | 'readOlder' | 'outboxStatus' | 'watchOutbox' | 'resendOp' | 'discardOp' | 'sent'
+      >
+    >;
   fetch?: typeof fetch;
   baseUrl?: string;
   /** Local storage (kept) and this tab's session storage; null when unusable. */
@@ -87,6 +99,7 @@ export class Session {
   private namedAfterApproval = false;
   private shiftId: string | null;
   private readonly clock: DayClock;
+  private pending: PendingView = NO_PENDING;
   private state: SessionState;
 
   constructor(deps: SessionDeps) {
@@ -124,8 +137,36 @@ export class Session {
       // "visibilitychange" bubbles from the document to the window.
       events: typeof window === 'undefined' ? null : window,
     });
+    this.watchPending();
     this.state = this.compute(undefined);
   }
+
+  /**
+   * Follows the device's outbox. A refusal the PC sends back is shown like a
+   * failed step (and stays listed until it is sent again or discarded).
+   */
+  private watchPending(): void {
+    const layer = this.deps.layer;
+    const { outboxStatus, watchOutbox } = layer;
+    if (!outboxStatus || !watchOutbox) return;
+    const read = () => {
+      const before = new Set(this.pending.items.filter((i) => i.refused).map((i) => i.id));
+      this.pending = pendingView(outboxStatus.call(layer), this.pending);
+      const fresh = outboxStatus.call(layer).ops.filter((op) => op.state === 'refused' && !before.has(op.id));
+      for (const op of fresh) {
+        this.queue.report(`No se pudo guardar: ${op.error?.message || op.error?.code || 'la PC lo rechazó'}`);
+        if (op.error?.code === 'not_approved') void this.checkStillAllowed();
+      }
+    };
+    read();
+    watchOutbox.call(layer, () => {
+      read();
+      if (this.state) this.publish();
+    });
+  }
+
+  private readonly resendPending = (id: string): void => this.deps.layer.resendOp?.(id);
+  private readonly discardPending = (id: string): void => this.deps.layer.discardOp?.(id);
 
   /** Finds out who this is, connects and starts the live sources. Runs once. */
   start(): Promise<void> {
@@ -142,9 +183,10 @@ export class Session {
 
   getSnapshot = (): SessionState => this.state;
 
-  /** Resolves once every write queued so far is over. */
-  idle(): Promise<void> {
-    return this.queue.idle();
+  /** Resolves once every write queued so far is over and sent (or the PC does not answer). */
+  async idle(): Promise<void> {
+    await this.queue.idle();
+    await this.deps.layer.sent?.();
   }
 
   private actionEnv(): ActionEnv {
@@ -157,9 +199,9 @@ export class Session {
       shiftId: () => this.shiftId,
       setShiftId: (id) => this.setShift(id),
       copy: layer.copy,
-      commit: async (ops) => {
+      commit: async (ops, options) => {
         try {
-          await layer.commit(ops);
+          await layer.commit(ops, options);
         } catch (err) {
           if ((err as { code?: unknown } | null)?.code === 'not_approved') void this.checkStillAllowed();
           throw err;
@@ -167,6 +209,7 @@ export class Session {
       },
       request: (route, body) => layer.request(route, body),
       hasMoves: (customerId) => this.accounts.hasMoves(customerId),
+      unsentSales: (period) => unsentSalesOf(this.pending, period),
       requestAccess: (name) => void this.askOwner(name),
       enqueue: (step) => void this.queue.enqueue(step),
       dismissError: () => this.queue.dismissError(),
@@ -302,6 +345,9 @@ export class Session {
       publicShop: this.publicShop,
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
+      pending: this.pending,
+      resendPending: this.resendPending,
+      discardPending: this.discardPending,
       act: this.act,
       watchRange: this.watchRange,
       periods: this.periods,
