@@ -243,6 +243,13 @@ DeviceStatus DeviceRegistry::status(std::string_view secret) {
   return out;
 }
 
+bool DeviceRegistry::isApproved(std::string_view secret) {
+  std::string hash = secretHash(secret);
+  if (hash.empty()) return false;
+  std::lock_guard lock(mu_);
+  return approvedByHashLocked(hash) != nullptr;
+}
+
 std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret,
                                                      std::string_view rawName, std::string_view uid,
                                                      std::string_view address, DeviceStatus& result,

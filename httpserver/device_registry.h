@@ -56,6 +56,8 @@ class DeviceRegistry {
   // What the holder of `secret` (the cookie's value, "" without one) may do.
   // An approved device's use is noted (its last use).
   DeviceStatus status(std::string_view secret);
+  // Whether the holder of `secret` is approved, without noting a use.
+  bool isApproved(std::string_view secret);
 
   // A device asks to be approved under `name` as the person `uid`; refused
   // (409) while another approved device is that person. `secret` is its cookie's value;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct Response {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // Bytes that outlive every connection (a file of the site), sent in place
+  // of `body` when set: a reply nobody reads then holds no copy of its own.
+  std::optional<std::string_view> fixedBody;
   bool eventStream = false;          // the session turns into a change stream
   bool gzipStream = false;           // ... compressed (the browser accepts gzip)
   std::shared_ptr<StreamTicket> streamTicket;  // a device's stream: ended when its access is
@@ -47,6 +51,7 @@ struct Response {
   // for the journal flush that holds it); the rest of this value is unused.
   std::shared_ptr<PendingReply> pending;
 
+  std::string_view bytes() const { return fixedBody ? *fixedBody : std::string_view(body); }
   void set(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
   }

@@ -7,7 +7,7 @@ namespace httpserver {
 std::string replyHead(const Response& r, unsigned version, bool keepAlive) {
   namespace http = boost::beast::http;
   const auto reason = http::obsolete_reason(static_cast<http::status>(r.status));
-  const std::string length = std::to_string(r.body.size());
+  const std::string length = std::to_string(r.bytes().size());
   std::size_t size = 64 + reason.size() + length.size();
   for (const auto& [name, value] : r.headers) size += name.size() + value.size() + 4;
   std::string out;

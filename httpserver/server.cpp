@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
-#include <unordered_set>
+#include <vector>
 
 #include "common/build_info.h"
 #include "common/log.h"
@@ -16,11 +16,14 @@
 #include "common/zone_rules.h"
 #include "export/export_all.h"
 #include "export/exporter.h"
+#include "httpserver/connection_table.h"
+#include "httpserver/device_cookie.h"
 #include "httpserver/event_stream.h"
 #include "httpserver/first_copy.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/page_settings.h"
 #include "httpserver/reply_head.h"
+#include "httpserver/request_limits.h"
 #include "httpserver/routes.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_cache.h"
@@ -37,7 +40,6 @@ using asio::awaitable;
 using asio::use_awaitable;
 
 namespace {
-constexpr auto kHeaderTimeout = std::chrono::seconds(10);
 constexpr auto tuple = asio::as_tuple(use_awaitable);
 
 // After refusing an oversize body, read and drop what the client still sends
@@ -55,70 +57,32 @@ awaitable<void> discardRest(beast::tcp_stream& stream) {
   }
 }
 
-// Connections waiting for a request header, each with the moment it gives
-// up. One timer walks them every second and shuts the late ones: cheaper
-// than a timer armed and cancelled for every request.
-class HeaderDeadlines {
- public:
-  using Clock = std::chrono::steady_clock;
-  struct Entry {
-    beast::tcp_stream* stream;
-    Clock::time_point deadline = Clock::time_point::max();
-  };
+// A request that breaks HTTP's rules: a 400, then the connection ends (what
+// follows on it cannot be told apart from the broken request).
+awaitable<void> refuseMalformed(beast::tcp_stream& stream, ConnectionTable::Slot& slot) {
+  const Response res = textReply(400, kMalformed);
+  const std::string head = replyHead(res, 11, false);
+  const std::array<asio::const_buffer, 2> reply{asio::buffer(head), asio::buffer(res.body)};
+  slot.expiresAfter(transferTime(head.size() + res.body.size()));
+  auto [ec, n] = co_await asio::async_write(stream.socket(), reply, tuple);
+  if (!ec) co_await discardRest(stream);
+}
 
-  // Registered for a connection's whole life, so the socket is open while
-  // the entry exists.
-  class Watch {
-   public:
-    Watch(HeaderDeadlines& all, beast::tcp_stream& stream) : all_(all), entry_{&stream} {
-      std::lock_guard lock(all_.mu_);
-      all_.entries_.insert(&entry_);
-    }
-    ~Watch() {
-      std::lock_guard lock(all_.mu_);
-      all_.entries_.erase(&entry_);
-    }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-    void waitingForHeader() { set(Clock::now() + kHeaderTimeout); }
-    void headerRead() { set(Clock::time_point::max()); }
-
-   private:
-    void set(Clock::time_point deadline) {
-      std::lock_guard lock(all_.mu_);
-      entry_.deadline = deadline;
-    }
-    HeaderDeadlines& all_;
-    Entry entry_;
-  };
-
-  awaitable<void> run() {
-    asio::steady_timer tick(co_await asio::this_coro::executor);
-    for (;;) {
-      tick.expires_after(std::chrono::seconds(1));
-      auto [ec] = co_await tick.async_wait(tuple);
-      if (ec) co_return;
-      auto now = Clock::now();
-      std::lock_guard lock(mu_);
-      for (Entry* e : entries_) {
-        if (e->deadline > now) continue;
-        // A shutdown is a plain call on the socket, safe beside the read
-        // that another thread may have under way on it: that read ends.
-        beast::error_code ignored;
-        e->stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
-        e->deadline = Clock::time_point::max();
-      }
-    }
+// Cuts the connections past their deadline, once a second: cheaper than a
+// timer armed and cancelled for every request.
+awaitable<void> cutLateConnections(ConnectionTable& connections) {
+  asio::steady_timer tick(co_await asio::this_coro::executor);
+  for (;;) {
+    tick.expires_after(std::chrono::seconds(1));
+    auto [ec] = co_await tick.async_wait(tuple);
+    if (ec) co_return;
+    connections.cutLate(ConnectionTable::Clock::now());
   }
-
- private:
-  std::mutex mu_;
-  std::unordered_set<Entry*> entries_;
-};
+}
 
 struct Services {
   const RouteDeps& deps;
-  HeaderDeadlines& deadlines;
+  ConnectionTable& connections;
   asio::any_io_executor background;
 };
 
@@ -149,10 +113,9 @@ awaitable<Response> awaitReply(std::shared_ptr<PendingReply> pending) {
 // journal flush suspended, holding no thread.
 awaitable<void> session(beast::tcp_stream stream, Services services) {
   const RouteDeps& deps = services.deps;
-  HeaderDeadlines::Watch watch(services.deadlines, stream);
   // Requests are read and replies written on the socket itself: the stream's
-  // own timeouts are not used (HeaderDeadlines keeps those), and its wrapping
-  // of every read and write costs a sale's answer time.
+  // own timeouts are not used (the connection table keeps the deadlines), and
+  // its wrapping of every read and write costs a sale's answer time.
   tcp::socket& socket = stream.socket();
   beast::flat_buffer buffer;
   std::string remote;
@@ -161,15 +124,57 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     auto ep = stream.socket().remote_endpoint(ec);
     if (!ec) remote = ep.address().to_string();
   }
+  const bool fromPC =
+      isLoopback(remote) || (!remote.empty() && deps.lanIps && isLocalAddress(remote, deps.lanIps()));
+  // A shutdown is a plain call on the socket, safe beside the read or write
+  // that another thread may have under way on it: that one ends.
+  auto slot = services.connections.admit(remote, fromPC, [&socket] {
+    beast::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+  });
+  if (!slot) co_return;  // its address holds its share already: closed unread
   for (;;) {
     http::request_parser<http::string_body> parser;
     parser.body_limit(kMaxBodyBytes);
-    watch.waitingForHeader();
+    slot->expiresAfter(kHeaderTime);
     auto [hec, hn] = co_await http::async_read_header(socket, buffer, parser, tuple);
-    watch.headerRead();
     // A declared length over the limit is refused as soon as the header is read.
     bool tooLarge = hec == http::error::body_limit;
-    if (hec && !tooLarge) break;
+    if (hec && !tooLarge) {
+      if (isMalformed(hec)) co_await refuseMalformed(stream, *slot);
+      break;
+    }
+    {
+      const auto& head = parser.get();
+      auto codings = head.equal_range(http::field::transfer_encoding);
+      if (codings.first != codings.second) {
+        std::vector<std::string_view> values;
+        for (auto it = codings.first; it != codings.second; ++it) values.push_back(it->value());
+        if (!readableTransferCoding(values)) {
+          co_await refuseMalformed(stream, *slot);
+          break;
+        }
+      }
+    }
+    // A device not known as approved sends only small bodies: a hostile one
+    // holds little memory however many requests it leaves half sent.
+    std::size_t bodyLimit = kMaxBodyBytes;
+    if (slot->kind() == ConnectionTable::Kind::Open) {
+      auto cookie = parser.get().find(http::field::cookie);
+      std::string_view secret =
+          cookie == parser.get().end() ? std::string_view() : cookieValue(cookie->value(), kDeviceCookie);
+      if (!secret.empty() && deps.devices && deps.devices->isApproved(secret)) slot->approve();
+      else bodyLimit = kOpenBodyBytes;
+    }
+    std::size_t bodyBytes = 0;
+    if (!tooLarge && parser.chunked()) {
+      bodyBytes = bodyLimit;
+      parser.body_limit(bodyLimit);
+    } else if (!tooLarge && parser.content_length()) {
+      bodyBytes = static_cast<std::size_t>(*parser.content_length());
+      tooLarge = bodyBytes > bodyLimit;
+    }
+    slot->expiresAfter(transferTime(tooLarge ? 0 : bodyBytes));
     if (!tooLarge && !parser.is_done()) {
       // A small body comes in the header's packet: taken from the buffer now.
       // A read would hand the rest of the request, the sale with it, to
@@ -177,14 +182,19 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
       beast::error_code ec;
       parser.eager(true);
       buffer.consume(parser.put(buffer.data(), ec));
-      if (ec == http::error::body_limit) tooLarge = true;
-      else if (ec && ec != http::error::need_more) break;
+      if (ec == http::error::body_limit) {
+        tooLarge = true;
+      } else if (ec && ec != http::error::need_more) {
+        if (isMalformed(ec)) co_await refuseMalformed(stream, *slot);
+        break;
+      }
     }
     if (!tooLarge && !parser.is_done()) {
       auto [bec, bn] = co_await http::async_read(socket, buffer, parser, tuple);
       if (bec == http::error::body_limit) {
         tooLarge = true;
       } else if (bec) {
+        if (isMalformed(bec)) co_await refuseMalformed(stream, *slot);
         break;
       }
     }
@@ -216,6 +226,7 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
         // queue next.
         res = std::move(*ready);
       } else {
+        slot->expiresNever();  // the server's own time, not the client's
         // Named, not a temporary inside the co_await: GCC 12 destroys such
         // temporaries twice.
         auto waiting = awaitReply(std::move(res.pending));
@@ -223,6 +234,7 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
       }
     }
     if (res.eventStream) {
+      slot->expiresNever();  // a change stream keeps its own rules
       // Its own strand: the store and a device's ticket wake it from other threads.
       auto strand = asio::make_strand(stream.get_executor());
       auto streaming = asio::co_spawn(
@@ -238,8 +250,9 @@ awaitable<void> session(beast::tcp_stream stream, Services services) {
     auto afterSend = std::move(res.afterSend);
     // The head and the body in one send.
     const std::string head = replyHead(res, msg.version(), keepAlive);
-    const std::array<asio::const_buffer, 2> reply{asio::buffer(head),
-                                                  asio::buffer(isHead ? std::string_view() : res.body)};
+    const std::string_view body = isHead ? std::string_view() : res.bytes();
+    const std::array<asio::const_buffer, 2> reply{asio::buffer(head), asio::buffer(body)};
+    slot->expiresAfter(transferTime(head.size() + body.size()));
     auto [wec, wn] = co_await asio::async_write(socket, reply, tuple);
     if (wec) break;
     if (afterSend) afterSend();
@@ -258,7 +271,11 @@ awaitable<void> acceptLoop(tcp::acceptor& acceptor, Services services) {
     auto [ec, socket] = co_await acceptor.async_accept(tuple);
     if (ec) {
       if (!acceptor.is_open()) co_return;
-      continue;  // e.g. too many open files: keep serving the others
+      // E.g. too many open files: a pause, so the loop does not spin while
+      // the connections that hold them end; then keep serving.
+      asio::steady_timer pause(acceptor.get_executor(), std::chrono::milliseconds(50));
+      co_await pause.async_wait(tuple);
+      continue;
     }
     socket.set_option(tcp::no_delay(true), ec);
     asio::co_spawn(acceptor.get_executor(), session(beast::tcp_stream(std::move(socket)), services),
@@ -394,10 +411,10 @@ Status runServer(const std::string& dataDir, int port) {
           " (datos: " + dataDir + ")");
   // After that line, so the log of a start always opens with it.
   vendors.startPrefetch();  // on a thread of its own; requests never wait for it
-  HeaderDeadlines deadlines;
-  Services services{deps, deadlines, background.context().get_executor()};
+  ConnectionTable connections;
+  Services services{deps, connections, background.context().get_executor()};
   asio::co_spawn(ioc, acceptLoop(acceptor, services), asio::detached);
-  asio::co_spawn(ioc, deadlines.run(), asio::detached);
+  asio::co_spawn(ioc, cutLateConnections(connections), asio::detached);
   // The public catalog is built once now, on an io thread while the other
   // one answers: a customer's phone may ask for it as soon as the server
   // answers, and a build on a background thread, starved beside the start's

@@ -74,7 +74,7 @@ Response fileReply(std::string_view name, std::string_view data, const std::stri
     return r;
   }
   r.set("Content-Type", std::string(contentType(name)));
-  r.body = std::string(data);
+  r.fixedBody = data;
   return r;
 }
 }  // namespace
