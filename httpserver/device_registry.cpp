@@ -262,6 +262,9 @@ std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret,
 
   std::lock_guard lock(mu_);
   const std::int64_t now = clock_();
+  if (!pacer_.take(address, now))
+    return DeviceRefusal{429,
+                         "Pediste acceso muchas veces seguidas. Esperá un minuto y volvé a probar."};
   dropExpiredLocked(now);
   if (Approved* d = hash.empty() ? nullptr : approvedByHashLocked(hash)) {
     noteUseLocked(*d, now);
@@ -270,24 +273,37 @@ std::optional<DeviceRefusal> DeviceRegistry::request(std::string_view secret,
   }
   if (uidApprovedLocked(uid)) return DeviceRefusal{409, kUidTaken};
   if (Pending* p = hash.empty() ? nullptr : pendingByHashLocked(hash)) {
-    // The same device asking again (another name, a reload): one request.
-    p->name = name;
-    p->uid = std::string(uid);
-    result = DeviceStatus{DeviceAccess::Pending, p->name, p->code, p->uid};
-    return std::nullopt;
+    // The same device asking again (a reload): the same request. Under another
+    // name or person it is another request, with its own code and id: what the
+    // owner sees in the list is what approving it lets in.
+    if (p->name == name && p->uid == uid) {
+      result = DeviceStatus{DeviceAccess::Pending, p->name, p->code, p->uid};
+      return std::nullopt;
+    }
+    pending_.erase(pending_.begin() + (p - pending_.data()));
   }
-  // A device that keeps asking without its cookie replaces its oldest request.
-  std::size_t fromAddress = std::count_if(pending_.begin(), pending_.end(),
-                                          [&](const Pending& p) { return p.address == address; });
-  if (fromAddress >= kMaxPendingPerAddress) {
+  // An address keeps only its newest few requests; when the list is full the
+  // address with the most requests gives up its oldest, so a flood from a few
+  // addresses never keeps a new device from asking.
+  auto fromAddress = [this](std::string_view a) {
+    return static_cast<std::size_t>(std::count_if(
+        pending_.begin(), pending_.end(), [&](const Pending& p) { return p.address == a; }));
+  };
+  auto dropOldestOf = [this](std::string_view a) {
     auto oldest = std::find_if(pending_.begin(), pending_.end(),
-                               [&](const Pending& p) { return p.address == address; });
-    pending_.erase(oldest);
+                               [&](const Pending& p) { return p.address == a; });
+    if (oldest != pending_.end()) pending_.erase(oldest);
+  };
+  if (fromAddress(address) >= kMaxPendingPerAddress) dropOldestOf(address);
+  if (pending_.size() >= kMaxPending) {
+    std::string busiest;
+    std::size_t most = 0;
+    for (const Pending& p : pending_) {  // oldest first: ties go to the earliest flood
+      std::size_t n = fromAddress(p.address);
+      if (n > most) most = n, busiest = p.address;
+    }
+    dropOldestOf(busiest);
   }
-  if (pending_.size() >= kMaxPending)
-    return DeviceRefusal{429,
-                         "Hay demasiados pedidos de acceso esperando. Pedile al dueño que los "
-                         "revise en la PC."};
   auto fresh = newToken(kSecretBytes);
   auto id = newToken(kIdBytes);
   auto code = newCodeLocked();

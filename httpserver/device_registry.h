@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/status.h"
+#include "httpserver/request_pacer.h"
 #include "httpserver/stream_ticket.h"
 
 namespace httpserver {
@@ -42,11 +43,15 @@ class DeviceRegistry {
   using StreamTicketPtr = std::shared_ptr<StreamTicket>;
 
   static constexpr std::size_t kMaxNameChars = 60;
-  // A flood of requests from one address replaces its own older ones; beyond
-  // the total, new requests are refused until the owner answers some.
+  // Requests from one address are paced; an address keeps its newest few
+  // waiting; beyond the total the address with the most gives up its oldest.
+  // Unanswered requests go after an hour (the person is at the counter while
+  // the owner answers).
+  static constexpr std::size_t kRequestsPerAddress = 5;
+  static constexpr std::int64_t kRequestWindowMs = 60 * 1000;
   static constexpr std::size_t kMaxPendingPerAddress = 3;
-  static constexpr std::size_t kMaxPending = 30;
-  static constexpr std::int64_t kPendingLifeMs = 12LL * 60 * 60 * 1000;
+  static constexpr std::size_t kMaxPending = 60;
+  static constexpr std::int64_t kPendingLifeMs = 60LL * 60 * 1000;
 
   // `file` keeps the approved devices. Nothing is read until load().
   DeviceRegistry(std::string file, Clock clock, Random random);
@@ -60,7 +65,9 @@ class DeviceRegistry {
   bool isApproved(std::string_view secret);
 
   // A device asks to be approved under `name` as the person `uid`; refused
-  // (409) while another approved device is that person. `secret` is its cookie's value;
+  // (409) while another approved device is that person, (429) when its address
+  // asked too often. A request never changes once made: asking again under
+  // another name or person replaces it with a new one (new id, code and secret). `secret` is its cookie's value;
   // `address` where the request came from. A device without a request of its
   // own gets a new secret in `newSecret`, for its cookie.
   std::optional<DeviceRefusal> request(std::string_view secret, std::string_view name,
@@ -114,6 +121,7 @@ class DeviceRegistry {
   std::mutex mu_;  // guards everything below; held across the file's writes (rare)
   std::vector<Pending> pending_;
   std::vector<Approved> approved_;
+  RequestPacer pacer_{kRequestsPerAddress, kRequestWindowMs};
 };
 
 // "" unless `secret` has the form the server hands out (64 hex digits); else

@@ -104,7 +104,8 @@ Response purgeRoute(const RouteDeps& deps, const Request& req, bool administrato
     if (!s.ok()) {
       logError("borrar datos: no se pudo hacer la copia:", s);
       return errorReply(500, "disk",
-                        "No se pudo guardar la copia de seguridad, así que no se borró nada. " + s.message());
+                        "No se pudo guardar la copia de seguridad, así que no se borró nada. Revisá que la "
+                        "PC tenga espacio libre.");
     }
   }
   // Days by the rules the page hands the browsers, so the PC removes the days they show.

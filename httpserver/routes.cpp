@@ -5,8 +5,11 @@
 #include <boost/json/value.hpp>
 
 #include "common/build_info.h"
+#include "common/log.h"
+#include "common/time_text.h"
 #include "httpserver/device_cookie.h"
 #include "httpserver/device_routes.h"
+#include "httpserver/device_writes.h"
 #include "httpserver/json_reply.h"
 #include "httpserver/lan_ips.h"
 #include "httpserver/phones_page.h"
@@ -50,6 +53,11 @@ std::string percentDecode(std::string_view s, bool plusIsSpace) {
 
 const char* const kNotApproved =
     "Este dispositivo todavía no está aprobado. Pedile al dueño que lo apruebe en la PC.";
+const char* const kBackupAdminsOnly = "Solo un administrador puede pedir una copia de seguridad.";
+const char* const kBackupTooSoon =
+    "Ya se hicieron varias copias de seguridad recién. Probá de nuevo en un minuto.";
+const char* const kBackupFailed =
+    "No se pudo guardar la copia de seguridad. Revisá que la PC tenga espacio libre.";
 const char* const kOwnerOnly =
     "Solo el dueño puede cambiar los administradores, desde la PC del local.";
 
@@ -57,28 +65,16 @@ const char* const kOwnerOnly =
 struct Caller {
   bool owner = false;
   std::string_view secret;  // the device's cookie value
-  DeviceStatus status(const RouteDeps& deps) const {
-    return owner || !deps.devices ? DeviceStatus{} : deps.devices->status(secret);
-  }
+  DeviceStatus device;      // a device's standing, read once per request
   // The owner, or an approved device (whose use is noted).
-  bool mayUseData(const RouteDeps& deps) const {
-    return owner || status(deps).access == DeviceAccess::Approved;
-  }
+  bool mayUseData() const { return owner || device.access == DeviceAccess::Approved; }
 };
 
 // The PC, or an approved device of a person the administrators' list names.
 bool isAdministrator(const Caller& caller, const RouteDeps& deps) {
   if (caller.owner) return true;
-  DeviceStatus status = caller.status(deps);
-  if (status.access != DeviceAccess::Approved || status.uid.empty()) return false;
-  store::DocPtr admins = deps.db->get("config/admins");
-  json::value list;
-  if (!admins || !store::parseJson(admins->bytes, list).ok() || !list.is_object()) return false;
-  const json::value* ids = list.get_object().if_contains("ids");
-  if (!ids || !ids->is_array()) return false;
-  for (const json::value& id : ids->get_array())
-    if (id.is_string() && id.get_string() == status.uid) return true;
-  return false;
+  if (caller.device.access != DeviceAccess::Approved || !deps.admins) return false;
+  return deps.admins->contains(*deps.db, caller.device.uid);
 }
 
 Response opReply(int status, std::string body) {
@@ -94,7 +90,7 @@ Response whoami(const Caller& caller, const RouteDeps& deps) {
   body += caller.owner ? ",\"isOwner\":true" : ",\"isOwner\":false";
   body += ",\"version\":";
   store::appendJsonString(body, build::version);
-  body += accessMembers(caller.owner, caller.status(deps));
+  body += accessMembers(caller.owner, caller.device);
   body += "}\n";
   Response r = jsonReply(200, std::move(body));
   r.set("Cache-Control", "no-store");
@@ -135,7 +131,7 @@ bool readOp(const json::object& obj, store::OpIn& out) {
 }
 
 Response operation(const Request& req, const RouteDeps& deps, const Caller& caller) {
-  if (!caller.mayUseData(deps)) return opReply(403, errorObject("not_approved", kNotApproved));
+  if (!caller.mayUseData()) return opReply(403, errorObject("not_approved", kNotApproved));
   auto bad = [] { return opReply(400, errorObject("invalid_argument", "Pedido inválido")); };
   if (req.bodyTooLarge) return bad();
   // The parsed body lives only while the operation is checked and queued
@@ -173,6 +169,13 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
   auto ownerOnly = [](const store::OpIn& o) { return isOwnerOnlyPath(o.path); };
   if (!caller.owner && std::any_of(ops.begin(), ops.end(), ownerOnly))
     return opReply(403, errorObject("forbidden", kOwnerOnly));
+  // An employee's device writes what its screens offer, as the person approved on it.
+  if (!caller.owner) {
+    DeviceWriter writer{isAdministrator(caller, deps) ? Role::Administrator : Role::Employee,
+                        caller.device.uid, caller.device.name};
+    if (!admitDeviceWrite(*deps.db, writer, body, batch, ops))
+      return opReply(403, errorObject("forbidden", kEmployeeRefused));
+  }
   // Checked now; an accepted one is answered once its journal flush is done.
   auto reply = std::make_shared<PendingReply>();
   deps.db->submit(
@@ -203,7 +206,11 @@ Response backup(const Request& req, const RouteDeps& deps) {
   return replyLater(deps, [backupNow = deps.backupNow, reason = queryParam(req.target, "motivo")] {
     std::string fileName;
     Status s = backupNow ? backupNow(reason, fileName) : Status::Error("respaldos no disponibles");
-    if (!s.ok()) return textReply(500, s.message());
+    if (!s.ok()) {
+      // The error names files of the PC: it goes to the log, not to the device.
+      logError("copia de seguridad:", s);
+      return textReply(500, kBackupFailed);
+    }
     std::string body = "{\"file\":";
     store::appendJsonString(body, fileName);
     body += ",\"ok\":true}\n";
@@ -282,14 +289,17 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
   if (refused) return std::move(*refused);
   Caller caller;
   caller.owner = isLocalAddress(req.remoteAddress, ips);
-  if (!caller.owner) caller.secret = cookieValue(req.cookie, kDeviceCookie);
+  if (!caller.owner) {
+    caller.secret = cookieValue(req.cookie, kDeviceCookie);
+    if (deps.devices) caller.device = deps.devices->status(caller.secret);
+  }
 
   if (path == "/api/op") return operation(req, deps, caller);
   if (path == "/api/stream") return stream(req, deps, caller);
   if (path == "/api/whoami") return whoami(caller, deps);
   if (path == "/api/range") {
     // Older records: the same access as the change stream.
-    if (!caller.mayUseData(deps)) return errorReply(403, "not_approved", kNotApproved);
+    if (!caller.mayUseData()) return errorReply(403, "not_approved", kNotApproved);
     return rangeRead(req, *deps.db);
   }
   if (path == "/api/quit") return quit(req, deps);
@@ -302,14 +312,18 @@ Response handleRequest(const RouteDeps& deps, const Request& req) {
     return deviceRoute(path, req, *deps.devices, caller.owner);
   }
   if (path == "/api/purge") {
-    if (!caller.mayUseData(deps)) return errorReply(403, "not_approved", kNotApproved);
+    if (!caller.mayUseData()) return errorReply(403, "not_approved", kNotApproved);
     return replyLater(deps, [&deps, req, administrator = isAdministrator(caller, deps)] {
       return purgeRoute(deps, req, administrator);
     });
   }
   if (path == "/api/info" || path == "/api/backup") {
-    if (!caller.mayUseData(deps)) return textReply(403, kNotApproved);
-    return path == "/api/info" ? info(ips, deps.port) : backup(req, deps);
+    if (!caller.mayUseData()) return textReply(403, kNotApproved);
+    if (path == "/api/info") return info(ips, deps.port);
+    if (!isAdministrator(caller, deps)) return textReply(403, kBackupAdminsOnly);
+    if (deps.backupPacer && !deps.backupPacer->take("", nowUnixMillis()))
+      return textReply(429, kBackupTooSoon);
+    return backup(req, deps);
   }
   if (path.starts_with("/vendor/"))
     return vendorFile(deps.vendors, std::string_view(path).substr(8), req);

@@ -1,13 +1,16 @@
 #pragma once
 // The server's routes, each a plain function from request to reply.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/status.h"
+#include "httpserver/administrators.h"
 #include "httpserver/device_registry.h"
 #include "httpserver/http_types.h"
 #include "httpserver/public_catalog.h"
+#include "httpserver/request_pacer.h"
 #include "httpserver/static_files.h"
 #include "httpserver/vendor_cache.h"
 #include "store/db.h"
@@ -31,6 +34,11 @@ struct RouteDeps {
   PublicCatalog* catalog = nullptr;
   // Takes a backup now; on success gives the file name.
   std::function<Status(const std::string& reason, std::string& fileName)> backupNow;
+  // Backups asked for through the route: at most three a minute (each is a
+  // whole copy of the data).
+  std::shared_ptr<RequestPacer> backupPacer = std::make_shared<RequestPacer>(3, 60'000);
+  // Who the administrators are, read again when their list changes.
+  std::shared_ptr<Administrators> admins = std::make_shared<Administrators>();
   // Runs slow work (a backup) off the thread that answers requests; without
   // it the work runs at once.
   std::function<void(std::function<void()>)> inBackground;

@@ -56,6 +56,7 @@ std::string cleanReason(const std::string& reason) {
     bool keep = len == 1 && (std::isalnum(c) || c == '-');
     out.push_back(keep ? static_cast<char>(c) : '-');
     i += std::min(len, reason.size() - i);
+    if (out.size() == kReasonMaxChars) break;  // a file name, not a message
   }
   return out;
 }
@@ -140,6 +141,31 @@ void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now) {
     }
   }
   platform::writeFile((platform::fsPath(dataDir) / "version.txt").string(), build::version, 0644, false);
+}
+
+void pruneRequestedBackups(const std::string& dataDir, const std::string& reason, int keep) {
+  // "antes-de-<reason>-" and the stamp "20250305-143000.json": only this
+  // reason's copies, never an upgrade's or another reason's.
+  const std::string prefix = "antes-de-" + cleanReason(reason) + "-";
+  auto isStamp = [](std::string_view rest) {
+    if (rest.size() != 20 || rest[8] != '-' || !rest.ends_with(".json")) return false;
+    for (std::size_t i = 0; i < 15; ++i)
+      if (i != 8 && !std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+    return true;
+  };
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(platform::fsPath(backupsDir(dataDir)), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.starts_with(prefix) && isStamp(std::string_view(name).substr(prefix.size())))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  for (size_t i = 0; i + static_cast<size_t>(keep) < names.size(); ++i) {
+    std::error_code removeErr;
+    fs::remove(platform::fsPath(backupsDir(dataDir)) / names[i], removeErr);
+  }
 }
 
 std::string requestedBackupName(const std::string& reason, std::int64_t now) {

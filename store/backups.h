@@ -11,11 +11,14 @@
 namespace store {
 
 inline constexpr int kDailyBackupsKept = 30;
+// Copies on request kept for each reason, newest first.
+inline constexpr int kRequestedBackupsKept = 10;
+inline constexpr std::size_t kReasonMaxChars = 40;
 
 // "datos-2025-03-05.json" for the day of the instant.
 std::string dailyBackupName(std::int64_t unixMillis);
 // Reasons keep ASCII letters, digits and hyphens; anything else becomes a
-// hyphen; empty becomes "manual".
+// hyphen; empty becomes "manual"; the first kReasonMaxChars characters.
 std::string cleanReason(const std::string& reason);
 
 // Daily backups ("datos-*.json"), oldest first, with their folder.
@@ -34,6 +37,9 @@ void takeDailyBackup(const std::string& dataDir, std::uint64_t snapshotBytes, st
                      const Later& later);
 // Runs once per new program version on a data folder (see "version.txt").
 void backupBeforeUpgrade(const std::string& dataDir, std::int64_t now);
+// Removes copies on request of `reason` beyond the newest `keep`; copies of
+// other reasons and of upgrades stay.
+void pruneRequestedBackups(const std::string& dataDir, const std::string& reason, int keep);
 // "antes-de-<reason>-<stamp>.json", the name of a backup on request.
 std::string requestedBackupName(const std::string& reason, std::int64_t now);
 std::string backupsDir(const std::string& dataDir);

@@ -77,6 +77,7 @@ Status backupNow(DB& db, const std::string& reason, std::string& fileName) {
   if (Status s = db.saveAndCopy((platform::fsPath(backupsDir(db.dir())) / name).string()); !s.ok())
     return s;
   logError("copia de seguridad:", name);
+  pruneRequestedBackups(db.dir(), reason, kRequestedBackupsKept);
   fileName = name;
   return Status::Ok();
 }

@@ -88,41 +88,81 @@ TEST_F(DeviceRegistryTest, NamesAreCheckedBeforeAnythingIsKept) {
   EXPECT_TRUE(r->request("", "Ana", "usuario", "10.0.0.3", s, fresh).has_value());
 }
 
-TEST_F(DeviceRegistryTest, ASecondRequestOfTheSameDeviceKeepsItsCode) {
+TEST_F(DeviceRegistryTest, ARequestNeverChangesOnceMade) {
   auto r = open();
   std::string secret = ask(*r, "Ana");
   ASSERT_EQ(secret.size(), 64u);
   const std::string code = lastStatus.code;
   EXPECT_TRUE(std::regex_match(code, std::regex("[2-9A-HJ-NP-Z]{4}"))) << code;
-  EXPECT_EQ(ask(*r, "Ana María", "10.0.0.2", secret), "");  // no new secret
+  // A reload asks again the same: the same request, no new secret.
+  EXPECT_EQ(ask(*r, "Ana", "10.0.0.2", secret), "");
   EXPECT_EQ(refusal, "");
   EXPECT_EQ(lastStatus.code, code);
-  EXPECT_EQ(r->status(secret).name, "Ana María");
   EXPECT_EQ(r->status(secret).access, DeviceAccess::Pending);
   EXPECT_EQ(r->status("").access, DeviceAccess::None);
   EXPECT_EQ(r->status(std::string(64, 'a')).access, DeviceAccess::None);
+  // Under another name it is another request; the first is gone.
+  const std::string firstId = pendingId(*r, "Ana");
+  std::string second = ask(*r, "Ana María", "10.0.0.2", secret);
+  ASSERT_EQ(second.size(), 64u) << refusal;
+  EXPECT_NE(lastStatus.code, code);
+  EXPECT_EQ(r->status(secret).access, DeviceAccess::None);
+  EXPECT_EQ(r->status(second).name, "Ana María");
+  EXPECT_EQ(pendingId(*r, "Ana"), "");
+  EXPECT_EQ(r->approve(firstId)->status, 404);
 }
 
-TEST_F(DeviceRegistryTest, AFloodOfRequestsStaysBounded) {
+// The owner looked at Pedro's request; the phone then asks again with its
+// cookie as another person. "Aprobar" on what the owner saw approves nothing.
+TEST_F(DeviceRegistryTest, ApprovingTheRequestTheOwnerSawLetsInNothingElse) {
   auto r = open();
-  // One address keeps only its newest requests.
-  for (int i = 0; i < 10; ++i)
-    ASSERT_FALSE(ask(*r, "Flood" + std::to_string(i), "10.0.0.9").empty());
+  std::string secret = ask(*r, "Pedro", "10.0.0.2", "", "dev-pedro1");
+  const std::string seen = pendingId(*r, "Pedro");
+  ASSERT_FALSE(seen.empty());
+  std::string swapped = ask(*r, "Pedro", "10.0.0.2", secret, "dev-dueno1");
+  ASSERT_FALSE(swapped.empty()) << refusal;
+  auto refused = r->approve(seen);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->status, 404);
+  EXPECT_EQ(r->status(secret).access, DeviceAccess::None);
+  EXPECT_EQ(r->status(swapped).access, DeviceAccess::Pending);
+  EXPECT_NE(r->listJson().find(R"("name":"Pedro","uid":"dev-dueno1")"), std::string::npos);
+  EXPECT_EQ(r->listJson().find("dev-pedro1"), std::string::npos);
+}
+
+TEST_F(DeviceRegistryTest, AFloodOfRequestsCannotKeepANewDeviceOut) {
+  auto r = open();
+  // One address is paced: five requests a minute.
+  for (int i = 0; i < 5; ++i) ASSERT_FALSE(ask(*r, "Flood" + std::to_string(i), "10.0.0.9").empty());
+  EXPECT_EQ(ask(*r, "Flood5", "10.0.0.9"), "");
+  EXPECT_EQ(refusal, "Pediste acceso muchas veces seguidas. Esperá un minuto y volvé a probar.");
+  // It keeps only its newest three waiting.
   std::string list = r->listJson();
   EXPECT_EQ(std::count(list.begin(), list.end(), '{') - 1, 3);
-  EXPECT_NE(list.find("Flood9"), std::string::npos);
-  EXPECT_EQ(list.find("Flood6"), std::string::npos);
-  // Many addresses: refused past the total, until the owner answers some.
-  for (int i = 0; i < 27; ++i)
-    ASSERT_FALSE(ask(*r, "Otro" + std::to_string(i), "10.1.0." + std::to_string(i)).empty()) << i;
-  EXPECT_EQ(ask(*r, "Uno más", "10.2.0.1"), "");
-  EXPECT_EQ(refusal,
-            "Hay demasiados pedidos de acceso esperando. Pedile al dueño que los revise en la PC.");
-  EXPECT_FALSE(r->reject(pendingId(*r, "Otro0")).has_value());
-  EXPECT_FALSE(ask(*r, "Uno más", "10.2.0.1").empty());
-  // Requests nobody answered go away after half a day.
+  EXPECT_NE(list.find("Flood4"), std::string::npos);
+  EXPECT_EQ(list.find("Flood1"), std::string::npos);
+  // Twenty addresses fill the list, minute after minute.
+  auto flood = [&](int round) {
+    for (int i = 0; i < 20; ++i)
+      for (int j = 0; j < 3; ++j)
+        ASSERT_FALSE(ask(*r, "Otro" + std::to_string(round), "10.1.0." + std::to_string(i)).empty());
+  };
+  flood(0);
+  list = r->listJson();
+  EXPECT_EQ(std::count(list.begin(), list.end(), '{') - 1,
+            static_cast<long>(DeviceRegistry::kMaxPending));
+  // A real phone still gets in, and stays while the flood goes on.
+  std::string real = ask(*r, "Marta", "10.2.0.1");
+  ASSERT_FALSE(real.empty()) << refusal;
+  for (int round = 1; round <= 3; ++round) {
+    now += DeviceRegistry::kRequestWindowMs;
+    flood(round);
+  }
+  EXPECT_EQ(r->status(real).access, DeviceAccess::Pending);
+  EXPECT_FALSE(r->approve(pendingId(*r, "Marta")).has_value());
+  // Requests nobody answered go away after an hour.
   now += DeviceRegistry::kPendingLifeMs + 1;
-  EXPECT_EQ(r->listJson(), R"({"approved":[],"pending":[]})");
+  EXPECT_TRUE(r->listJson().ends_with(R"("pending":[]})")) << r->listJson();
 }
 
 TEST_F(DeviceRegistryTest, ApprovalKeepsOnlyTheHashInTheFileAndSurvivesARestart) {

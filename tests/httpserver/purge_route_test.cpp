@@ -186,8 +186,10 @@ TEST_F(PurgeRouteTest, RefusalsDeleteNothing) {
   backupWorks = false;
   Response r = post(kDay);
   EXPECT_EQ(r.status, 500);
+  // The error (which may name the PC's folders) goes to the log, not to the device.
   EXPECT_EQ(messageOf(r),
-            "No se pudo guardar la copia de seguridad, así que no se borró nada. backups: disco lleno");
+            "No se pudo guardar la copia de seguridad, así que no se borró nada. Revisá que la PC "
+            "tenga espacio libre.");
   EXPECT_EQ(db->seq(), before);
   EXPECT_TRUE(has("sales/V1"));
 

@@ -24,8 +24,28 @@ TEST(Backups, ReasonsBecomeSafeFileNameParts) {
       {"borrar-datos", "borrar-datos"}, {"", "manual"},          {"a b", "a-b"},
       {"señal", "se-al"},             {"../../etc", "------etc"}, {"x/y\\z", "x-y-z"},
       {"Año2025", "A-o2025"},         {"€", "-"},
+      {std::string(5000, 'x'), std::string(40, 'x')},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(store::cleanReason(in), want) << in;
+}
+
+TEST(Backups, CopiesOnRequestKeepTheNewestTenOfTheirReason) {
+  TempDir dir;
+  const fs::path b = dir.path() / "backups";
+  fs::create_directories(b);
+  for (int i = 10; i < 22; ++i)
+    writeFile(b / ("antes-de-manual-202401" + std::to_string(i) + "-000000.json"), "{}");
+  const std::string others[] = {"antes-de-borrar-datos-20240101-000000.json",
+                                "antes-de-manual-x-20240101-000000.json",
+                                "antes-de-actualizar-1.0-a-2.0.0-20240101-000000.json",
+                                "datos-2024-01-01.json"};
+  for (const std::string& name : others) writeFile(b / name, "{}");
+  store::pruneRequestedBackups(dir.str(), "", store::kRequestedBackupsKept);
+  EXPECT_FALSE(fs::exists(b / "antes-de-manual-20240110-000000.json"));
+  EXPECT_FALSE(fs::exists(b / "antes-de-manual-20240111-000000.json"));
+  EXPECT_TRUE(fs::exists(b / "antes-de-manual-20240112-000000.json"));
+  EXPECT_EQ(names(b).size(), 10u + std::size(others));
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(b / name)) << name;
 }
 
 TEST(Backups, DailyCopyOncePerDayAndPrunedToThirty) {

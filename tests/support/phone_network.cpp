@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -71,4 +72,16 @@ int PhoneNetwork::connectFromPhone(int port, int receiveBuffer) const {
     return -1;
   }
   return fd;
+}
+
+bool PhoneNetwork::run(const std::function<void()>& work) const {
+  bool joined = false;
+  std::thread inside([&] {
+    int fd = open(("/run/netns/" + ns_).c_str(), O_RDONLY | O_CLOEXEC);
+    joined = fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0) close(fd);
+    if (joined) work();
+  });
+  inside.join();
+  return joined;
 }
