@@ -4,7 +4,9 @@
 // the cost asks once, and committing the same value again saves it.
 import { useId, useRef, useState } from 'react';
 import { money } from '../session/format';
+import { fieldText } from '../session/records/amount';
 import { useSession } from '../session/SessionContext';
+import { AmountEcho } from '../session/ui/AmountEcho';
 import { inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 import { inlineOutcome, type InlineField } from './inlineEdit';
@@ -57,10 +59,9 @@ export function InlineCell({ productId, field, value, label, product }: InlineCe
           aria-invalid={note !== null && note.askedFor === undefined ? true : undefined}
           aria-describedby={note ? noteId : undefined}
           className={cn(inputClass, 'min-h-9 py-1 text-sm')}
-          type={numeric ? 'number' : 'text'}
-          min={numeric ? 0 : undefined}
-          step={numeric ? 'any' : undefined}
+          type="text"
           inputMode={numeric ? 'decimal' : undefined}
+          autoComplete="off"
           maxLength={numeric ? undefined : 200}
           value={typed}
           onChange={(e) => {
@@ -76,6 +77,7 @@ export function InlineCell({ productId, field, value, label, product }: InlineCe
             }
           }}
         />
+        {numeric && !note && <AmountEcho text={typed} />}
         {note && (
           <p
             id={noteId}
@@ -102,7 +104,7 @@ export function InlineCell({ productId, field, value, label, product }: InlineCe
       onClick={() => {
         done.current = false;
         setNote(null);
-        setTyped(String(value));
+        setTyped(numeric ? fieldText(Number(value)) : String(value));
       }}
     >
       {shown === '' ? <span className="text-fg-muted">—</span> : shown}

@@ -1,6 +1,7 @@
 // The row of margin buttons (+30% … +100%) and the "Otro %" box that the
 // margin calculator and the pack panel share.
 import type { ReactNode } from 'react';
+import { AmountInput } from '../session/ui/AmountInput';
 import { inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 
@@ -35,14 +36,12 @@ export function MarginSteps({ active, disabled, onStep, other, onOther, children
           +{m}%
         </button>
       ))}
-      <input
+      <AmountInput
         aria-label="Otro %"
         placeholder="Otro %"
-        type="number"
-        min={0}
-        step="any"
-        inputMode="decimal"
+        kind="percent"
         className={cn(inputClass, 'min-h-(--touch) w-24')}
+        echoClassName="basis-full"
         value={other}
         onChange={(e) => onOther(e.target.value)}
       />

@@ -2,6 +2,7 @@
 // newest first; an administrator corrects or deletes intakes and write-offs.
 import { useMemo, useRef, useState } from 'react';
 import { dayTimeText, qtyText, shortText } from '../session/format';
+import { amountOf, amountProblem } from '../session/records/amount';
 import { NUMBER_RULES, numberError } from '../session/records/limits';
 import type { Movement, MovementRow, Sale } from '../session/records/types';
 import { MonthPicker } from '../session/history/MonthPicker';
@@ -12,6 +13,7 @@ import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Confirm } from '../session/ui/Confirm';
 import { Dialog } from '../session/ui/Dialog';
+import { AmountInput } from '../session/ui/AmountInput';
 import { Field, inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 import { useRowWindow } from './windowing';
@@ -44,7 +46,8 @@ function signed(row: MovementRow): string {
 
 /** What is wrong with a corrected quantity, '' when it can be saved. */
 function correctionError(typed: string): string {
-  return numberError(NUMBER_RULES.wholeQty, typed.trim() === '' ? 0 : Number(typed));
+  const what = { what: 'una cantidad' };
+  return amountProblem(typed, what) || numberError(NUMBER_RULES.wholeQty, amountOf(typed, what));
 }
 
 function firstRows(all: readonly MovementRow[], filter: TypeFilter): MovementRow[] {
@@ -175,7 +178,7 @@ export function MovementsTab() {
               <Button
                 disabled={correctionError(fixing.typed) !== ''}
                 onClick={() => {
-                  act.editMovementQty(fixing.row.id, fixing.typed);
+                  act.editMovementQty(fixing.row.id, amountOf(fixing.typed));
                   setFixing(null);
                 }}
               >
@@ -193,11 +196,9 @@ export function MovementsTab() {
             error={correctionError(fixing.typed) || undefined}
           >
             {(c) => (
-              <input
+              <AmountInput
                 {...c}
-                type="number"
-                min={1}
-                step={1}
+                kind="qty"
                 className={cn(inputClass, 'min-h-(--touch)')}
                 value={fixing.typed}
                 onChange={(e) => setFixing({ ...fixing, typed: e.target.value })}

@@ -1,6 +1,7 @@
 // "Compré un bulto / pack cerrado": a closed pack's cost turned into a unit
 // cost, the units entering stock and a suggested price from a margin.
 import { money } from '../session/format';
+import { AmountInput } from '../session/ui/AmountInput';
 import { Field, inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 import { MARGIN_STEPS, MarginSteps } from './MarginSteps';
@@ -31,17 +32,17 @@ export function PackPanel({ state, onChange, currentPrice }: PackPanelProps) {
           <div className="grid gap-3 sm:grid-cols-3">
             <Field label="Costo total del bulto cerrado ($)">
               {(c) => (
-                <input {...c} className={inputClass} inputMode="decimal" placeholder="Ej: 12000" value={state.total} onChange={(e) => set({ total: e.target.value })} />
+                <AmountInput {...c} className={inputClass} placeholder="Ej: 12000" value={state.total} onChange={(e) => set({ total: e.target.value })} />
               )}
             </Field>
             <Field label="Unidades que trae">
               {(c) => (
-                <input {...c} className={inputClass} inputMode="numeric" placeholder="Ej: 12" value={state.units} onChange={(e) => set({ units: e.target.value })} />
+                <AmountInput {...c} kind="qty" className={inputClass} placeholder="Ej: 12" value={state.units} onChange={(e) => set({ units: e.target.value })} />
               )}
             </Field>
             <Field label="Bultos comprados">
               {(c) => (
-                <input {...c} className={inputClass} inputMode="numeric" value={state.bultos} onChange={(e) => set({ bultos: e.target.value })} />
+                <AmountInput {...c} kind="qty" className={inputClass} value={state.bultos} onChange={(e) => set({ bultos: e.target.value })} />
               )}
             </Field>
           </div>

@@ -2,7 +2,10 @@
 // pack panel, the internal code generator and the product picture.
 import { useState } from 'react';
 import { money } from '../session/format';
+import { fieldText } from '../session/records/amount';
 import { roundCents } from '../session/records/num';
+import type { AmountKind } from '../session/amountEcho';
+import { AmountEcho } from '../session/ui/AmountEcho';
 import type { Product, WithId } from '../session/records/types';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
@@ -63,7 +66,7 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
     setPack(next);
     const unit = packUnitCost(next);
     if (!next.packOn || unit <= 0) return;
-    const change: Partial<EditorForm> = { cost: String(roundCents(unit)) };
+    const change: Partial<EditorForm> = { cost: fieldText(roundCents(unit)) };
     if (lenient(next.margin) > 0) change.price = String(priceFromMargin(unit, next.margin));
     set(change);
   };
@@ -116,6 +119,12 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
 
   const text = (key: keyof EditorForm, extra: Record<string, unknown> = {}) => (c: object) => (
     <input {...c} {...extra} className={cn(inputClass, 'min-h-(--touch)')} value={String(form[key])} onChange={(e) => set({ [key]: e.target.value })} />
+  );
+  const amount = (key: 'stock' | 'minStock' | 'cost' | 'price', kind: AmountKind, extra: Record<string, unknown> = {}) => (c: object) => (
+    <>
+      {text(key, { inputMode: 'decimal', autoComplete: 'off', ...extra })(c)}
+      <AmountEcho text={form[key]} kind={kind} />
+    </>
   );
 
   return (
@@ -194,10 +203,10 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
           hint={product ? 'Para cambiarlo usá Ingreso / Baja (queda auditado)' : undefined}
           error={errorOf('stock')}
         >
-          {text('stock', { type: 'number', min: 0, step: 'any', disabled: !!product })}
+          {amount('stock', 'qty', { disabled: !!product })}
         </Field>
         <Field label="Stock mínimo de alerta" error={errorOf('minStock')}>
-          {text('minStock', { type: 'number', min: 0, step: 'any' })}
+          {amount('minStock', 'qty')}
         </Field>
       </div>
 
@@ -237,10 +246,10 @@ export function ProductEditor({ product, categories, demo = false, onClose }: Pr
         <h3 className="font-bold">Calculadora de margen</h3>
         <div className="grid gap-3 sm:grid-cols-2">
           <Field label="Costo de compra ($)" error={errorOf('cost')}>
-            {text('cost', { type: 'number', min: 0, step: 'any' })}
+            {amount('cost', 'money')}
           </Field>
           <Field label="Precio de venta al público ($)" error={errorOf('price')}>
-            {text('price', { type: 'number', min: 0, step: 'any' })}
+            {amount('price', 'money')}
           </Field>
         </div>
         <PackPanel state={pack} onChange={onPack} currentPrice={price} />

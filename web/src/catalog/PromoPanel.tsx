@@ -1,5 +1,6 @@
 // "¿Compraste en promoción?": how many of the units entering were bought on a
 // promotion, and the price to sell them at while they last.
+import { AmountInput } from '../session/ui/AmountInput';
 import { Field, inputClass } from '../session/ui/Field';
 import { cn } from '../session/ui/cn';
 import type { PackPromoState } from './pricing';
@@ -39,10 +40,10 @@ export function PromoPanel({ state, onChange, isAdmin, qty }: PromoPanelProps) {
         <div className="mt-3 flex flex-col gap-3">
           <Field label="¿Cuántas unidades compraste en promoción?">
             {(c) => (
-              <input
+              <AmountInput
                 {...c}
+                kind="qty"
                 className={inputClass}
-                inputMode="numeric"
                 placeholder={`Ej: ${qty > 0 ? qty : 20}`}
                 value={state.promoQty}
                 onChange={(e) => set({ promoQty: e.target.value })}
@@ -52,7 +53,7 @@ export function PromoPanel({ state, onChange, isAdmin, qty }: PromoPanelProps) {
           {isAdmin && (
             <Field label="Precio de venta durante la promo (opcional)">
               {(c) => (
-                <input {...c} className={inputClass} inputMode="decimal" value={state.promoPrice} onChange={(e) => set({ promoPrice: e.target.value })} />
+                <AmountInput {...c} className={inputClass} value={state.promoPrice} onChange={(e) => set({ promoPrice: e.target.value })} />
               )}
             </Field>
           )}

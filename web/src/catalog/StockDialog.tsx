@@ -6,6 +6,7 @@ import { localDay } from '../session/records/clock';
 import { useSession } from '../session/SessionContext';
 import { Button } from '../session/ui/Button';
 import { Dialog } from '../session/ui/Dialog';
+import { AmountInput } from '../session/ui/AmountInput';
 import { Field, inputClass } from '../session/ui/Field';
 import { useRevealInvalid } from '../session/ui/useRevealInvalid';
 import { cn } from '../session/ui/cn';
@@ -139,12 +140,10 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
         {qtyShown && (
           <Field label="Cantidad" error={errorOf('qty')}>
             {(c) => (
-              <input
+              <AmountInput
                 {...c}
                 ref={qtyInput}
-                type="number"
-                min={intake ? 1 : 0}
-                step={intake ? 1 : 'any'}
+                kind="qty"
                 className={input}
                 value={qty}
                 onChange={(e) => setQty(e.target.value)}
@@ -160,7 +159,7 @@ export function StockDialog({ kind, productId = '', onClose }: StockDialogProps)
                 hint={product ? `Costo actual: ${money(product.cost)}` : undefined}
                 error={errorOf('cost')}
               >
-                {(c) => <input {...c} type="number" min={0} step="any" className={input} value={cost} onChange={(e) => setCost(e.target.value)} />}
+                {(c) => <AmountInput {...c} className={input} value={cost} onChange={(e) => setCost(e.target.value)} />}
               </Field>
             )}
             <PromoPanel state={pack} onChange={setPack} isAdmin={isAdmin} qty={computedQty} />

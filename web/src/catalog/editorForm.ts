@@ -1,5 +1,6 @@
 // The product editor's form: what a product looks like as typed, the checks a
 // save runs in order, and the record handed to saveProduct.
+import { amountProblem, fieldText } from '../session/records/amount';
 import { barcodeError, normalBarcode, NUMBER_RULES, numberError, TEXT_RULES, textError } from '../session/records/limits';
 import type { Product, WithId } from '../session/records/types';
 import { lenient } from './pricing';
@@ -43,11 +44,11 @@ export function formOf(product: Product | null, demo = false): EditorForm {
     category: product.category,
     brand: product.brand,
     image: product.image,
-    stock: String(product.stock),
-    minStock: String(product.minStock),
+    stock: fieldText(product.stock),
+    minStock: fieldText(product.minStock),
     expiry: product.expiry,
-    cost: String(product.cost),
-    price: String(product.price),
+    cost: fieldText(product.cost),
+    price: fieldText(product.price),
     imageTried: product.imageTried,
   };
 }
@@ -63,6 +64,7 @@ export interface EditorProblem {
 }
 
 const DAY = /^\d{4}-\d{2}-\d{2}$/;
+const QTY = { what: 'una cantidad' };
 
 function firstProblem(checks: [EditorField, () => string][]): EditorProblem | null {
   for (const [field, check] of checks) {
@@ -97,14 +99,16 @@ export function editorProblem(form: EditorForm, products: readonly Coded[], edit
     ['category', () => textError(TEXT_RULES.category, form.category.trim())],
     ['brand', () => textError(TEXT_RULES.brand, form.brand.trim())],
     ['expiry', () => (form.expiry === '' || DAY.test(form.expiry) ? '' : 'Revisá la fecha de vencimiento')],
-    ['stock', () => (editing ? '' : numberError(NUMBER_RULES.stock, lenient(form.stock)))],
-    ['minStock', () => numberError(NUMBER_RULES.minStock, lenient(form.minStock))],
+    ['stock', () => (editing ? '' : amountProblem(form.stock, QTY) || numberError(NUMBER_RULES.stock, lenient(form.stock)))],
+    ['minStock', () => amountProblem(form.minStock, QTY) || numberError(NUMBER_RULES.minStock, lenient(form.minStock))],
     // A picture read from a file is ours; a typed one must be a web address.
     ['image', () => (image.startsWith('data:image/') ? '' : textError(TEXT_RULES.link, image))],
-    ['cost', () => numberError(NUMBER_RULES.cost, lenient(form.cost))],
+    ['cost', () => amountProblem(form.cost) || numberError(NUMBER_RULES.cost, lenient(form.cost))],
     [
       'price',
       () => {
+        const unreadable = amountProblem(form.price);
+        if (unreadable) return unreadable;
         const price = lenient(form.price);
         return price > 0 ? numberError(NUMBER_RULES.price, price) : price < 0 ? NUMBER_RULES.price.negative : 'Ingresá el costo y un precio de venta';
       },
@@ -122,10 +126,6 @@ export const BELOW_COST = '¿Seguro? El precio queda por debajo del costo';
 /** The fields saveProduct receives, cleaned; an edit carries the id and only what the editor changes. */
 export function savedRecord(form: EditorForm, loaded: WithId<Product> | null): Record<string, unknown> {
   const image = form.image.trim();
-  const num = (text: string) => {
-    const n = Number(text);
-    return Number.isFinite(n) && text.trim() !== '' ? n : 0;
-  };
   const fields = {
     barcode: normalBarcode(form.barcode),
     internalCode: form.internalCode.trim().toUpperCase(),
@@ -135,7 +135,7 @@ export function savedRecord(form: EditorForm, loaded: WithId<Product> | null): R
     image,
     expiry: form.expiry,
     imageTried: image !== '' || form.imageTried,
-    minStock: num(form.minStock),
+    minStock: lenient(form.minStock),
     cost: lenient(form.cost),
     price: lenient(form.price),
   };
@@ -143,5 +143,5 @@ export function savedRecord(form: EditorForm, loaded: WithId<Product> | null): R
   // units as loaded may be stale by now (a sale on another device), and writing
   // them back would undo that sale's stock.
   if (loaded) return { id: loaded.id, ...fields };
-  return { ...fields, stock: num(form.stock) };
+  return { ...fields, stock: lenient(form.stock) };
 }

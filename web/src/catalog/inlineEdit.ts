@@ -1,5 +1,6 @@
 // What an in-place correction of a products table cell does with what was typed.
 import { BELOW_COST, priceBelowCost } from './editorForm';
+import { readAmount } from '../session/records/amount';
 import { NUMBER_RULES, numberError, TEXT_RULES, textError } from '../session/records/limits';
 
 export type InlineField = 'name' | 'category' | 'cost' | 'price';
@@ -14,10 +15,10 @@ export type InlineOutcome =
   | { kind: 'ask'; message: string; value: number };
 
 function numberOutcome(field: 'cost' | 'price', typed: string, product: { cost: number; price: number }): InlineOutcome {
-  const empty = typed.trim() === '';
-  if (empty && field === 'price') return { kind: 'keep' }; // an emptied price changes nothing
-  const value = empty ? 0 : Number(typed.trim().replace(',', '.'));
-  if (!Number.isFinite(value)) return { kind: 'error', message: 'Escribí un número' };
+  if (typed.trim() === '' && field === 'price') return { kind: 'keep' }; // an emptied price changes nothing
+  const read = readAmount(typed);
+  if (!read.ok) return { kind: 'error', message: read.message };
+  const value = read.value;
   const message = numberError(field === 'price' ? NUMBER_RULES.price : NUMBER_RULES.cost, value);
   if (message) return { kind: 'error', message };
   if (value === product[field]) return { kind: 'keep' };

@@ -2,12 +2,12 @@
 // margin of a price, what a closed pack and a purchase promotion turn into at
 // an intake, and the shop's own internal codes. Money rules run on exact
 // decimals (session/records/exact.ts), never on binary floating point.
+import { amountOf } from '../session/records/amount';
 import { minus, percentOf, roundHalfUp, toNumber, withPercent } from '../session/records/exact';
 
-/** Text typed into a form read leniently: empty or not numeric counts as 0. */
+/** Text typed into a form, read by the shop's one reader; empty or unreadable counts as 0 (the field's echo says why). */
 export function lenient(value: string | number | null | undefined): number {
-  const n = typeof value === 'number' ? value : Number(String(value ?? '').trim().replace(',', '.'));
-  return Number.isFinite(n) ? n : 0;
+  return amountOf(value, { percent: true });
 }
 
 /** cost × (1 + percent / 100), to the nearest whole peso, halves upward; exact, so 100 at +2,5% is 103. */

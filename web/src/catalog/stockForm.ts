@@ -1,6 +1,7 @@
 // The stock movement dialog's arithmetic: the quantity an intake or write-off
 // records, its checks in order, and the purchase amount shown and paid.
 import { qtyText } from '../session/format';
+import { amountProblem } from '../session/records/amount';
 import { roundHalfUp, times } from '../session/records/exact';
 import { NUMBER_RULES, numberError, TEXT_RULES, textError } from '../session/records/limits';
 import { computePack, lenient, type PackPromoState } from './pricing';
@@ -36,8 +37,14 @@ export function recordedQty(input: StockFormInput): number {
 /** The first failing check with the field it belongs to, or null. */
 export function stockFormProblem(input: StockFormInput): StockProblem | null {
   if (!input.product) return { field: 'product', message: 'Elegí un producto' };
-  const qty = recordedQty(input);
   const packed = input.kind === 'entrada' && input.pack.packOn;
+  const unreadable: [StockField, string][] = [
+    ['qty', packed ? '' : amountProblem(input.qty, { what: 'una cantidad' })],
+    ['cost', input.kind === 'entrada' && !packed ? amountProblem(input.cost) : ''],
+  ];
+  const first = unreadable.find(([, message]) => message !== '');
+  if (first) return { field: first[0], message: first[1] };
+  const qty = recordedQty(input);
   if (!(qty > 0)) {
     // With the pack panel the quantity comes from its fields, which the message names.
     return packed

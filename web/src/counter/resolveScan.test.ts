@@ -28,6 +28,7 @@ describe('parseScan', () => {
     ['0,5*PAN', 0.5, 'PAN'],
     ['1.5*PAN', 1.5, 'PAN'],
     ['0.125*queso', 0.125, 'queso'],
+    ['1,500*queso', 1.5, 'queso'],
     ['007*k0001', 7, 'k0001'],
     ['*3', 1, '*3'], // no quantity before the star: the whole text is the code
     ['pan*2', 1, 'pan*2'],
@@ -43,6 +44,7 @@ describe('parseScan', () => {
     ['1000*7790001000019', 'Hasta 999 unidades por vez'],
     ['0,1234*PAN', 'La cantidad lleva hasta 3 decimales (por ejemplo 0,125*código)'],
     ['1.2.3*PAN', UNREADABLE],
+    ['1.500*PAN', 'Hasta 999 unidades por vez'], // a dot before three digits groups thousands, as in every field
     [',5*PAN', UNREADABLE],
     ['3*', 'Falta el código después de “3*”'],
   ])('%j is refused: %s', (text, error) => {

@@ -13,7 +13,7 @@ describe('typedNumber', () => {
     ['1.500,50', 1500.5],
     ['1.500', 1500],
     ['$ 1.500', 1500],
-    ['1,500', 0], // two readings: the fields that need a reason say so
+    ['1,500', 1.5], // a lone comma is the decimal mark
     ['-200', -200],
     ['1e400', 0],
   ])('%j reads %d', (text, n) => {

@@ -1,9 +1,8 @@
-// Numbers typed into the counter's fields, read leniently: empty or unreadable
-// counts as 0. The Argentine forms are read as people mean them ("1.500" is
-// mil quinientos, "1500,50" has cents): see records/amount.ts.
-import { readAmount } from '../session/records/amount';
+// Numbers typed into the counter's fields, read leniently by the shop's one
+// reader (session/records/amount.ts): empty or unreadable counts as 0, and the
+// field's echo says why.
+import { amountOf } from '../session/records/amount';
 
 export function typedNumber(text: string): number {
-  const r = readAmount(text);
-  return r.ok ? r.value : 0;
+  return amountOf(text);
 }

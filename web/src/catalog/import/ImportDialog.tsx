@@ -9,6 +9,8 @@ import { Button } from '../../session/ui/Button';
 import { Dialog } from '../../session/ui/Dialog';
 import { inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
+import type { DecimalMark } from '../../session/records/amount';
+import { cellText, type SheetRow } from './cellValues';
 import { FIELD_LABELS, guessColumns, type ColumnChoice, type ImportField } from './columns';
 import { changedFields, planImport } from './importPlan';
 import { readSpreadsheet } from './readSpreadsheet';
@@ -19,7 +21,9 @@ const PREVIEW_ROWS = 5;
 interface Sheet {
   fileName: string;
   header: string[];
-  rows: string[][];
+  rows: SheetRow[];
+  mark?: DecimalMark;
+  csv: boolean;
 }
 
 export function ImportDialog({ onClose }: { onClose: () => void }) {
@@ -40,18 +44,21 @@ export function ImportDialog({ onClose }: { onClose: () => void }) {
       setError(read.error);
       return;
     }
-    const [header = [], ...rows] = read.rows;
-    if (rows.length === 0) {
+    const [header, ...rows] = read.rows;
+    if (!header || rows.length === 0) {
       setError('La planilla no tiene filas de productos debajo de los títulos.');
       return;
     }
-    const width = Math.max(header.length, ...rows.map((r) => r.length));
-    const titles = Array.from({ length: width }, (_, i) => header[i]?.trim() || `Columna ${i + 1}`);
-    setSheet({ fileName: file.name, header: titles, rows });
+    const width = Math.max(header.cells.length, ...rows.map((r) => r.cells.length));
+    const titles = Array.from({ length: width }, (_, i) => cellText(header.cells[i]).trim() || `Columna ${i + 1}`);
+    setSheet({ fileName: file.name, header: titles, rows, mark: read.mark, csv: read.csv });
     setColumns(guessColumns(titles));
   };
 
-  const plan = useMemo(() => (sheet ? planImport(sheet.rows, columns, data.products) : null), [sheet, columns, data.products]);
+  const plan = useMemo(
+    () => (sheet ? planImport(sheet.rows, columns, data.products, { mark: sheet.mark, csv: sheet.csv, titles: sheet.header }) : null),
+    [sheet, columns, data.products],
+  );
   const fresh = plan?.rows.filter((r) => !r.existing) ?? [];
   const existing = plan?.rows.filter((r) => r.existing) ?? [];
   const changing = existing.filter((r) => Object.keys(changedFields(r)).length > 0);
@@ -139,11 +146,11 @@ export function ImportDialog({ onClose }: { onClose: () => void }) {
                   </tr>
                 </thead>
                 <tbody>
-                  {sheet.rows.slice(0, PREVIEW_ROWS).map((row, r) => (
-                    <tr key={r} className="border-t border-border">
+                  {sheet.rows.slice(0, PREVIEW_ROWS).map((row) => (
+                    <tr key={row.line} className="border-t border-border">
                       {sheet.header.map((_, i) => (
                         <td key={i} className={cn('max-w-48 truncate p-2', !columns[i] && 'text-fg-muted')}>
-                          {shortText(row[i] ?? '', 40)}
+                          {shortText(cellText(row.cells[i]), 40)}
                         </td>
                       ))}
                     </tr>
@@ -164,6 +171,7 @@ export function ImportDialog({ onClose }: { onClose: () => void }) {
                 setUpdate={setUpdate}
                 problems={plan.problems}
                 recovered={plan.recovered}
+                review={plan.review}
                 generated={plan.generated}
               />
             )}
@@ -182,10 +190,11 @@ interface SummaryProps {
   setUpdate: (update: boolean) => void;
   problems: { line: number; message: string }[];
   recovered: { line: number; from: string; to: string }[];
+  review: { line: number; from: string; options: string[] }[];
   generated: number;
 }
 
-function ImportSummary({ freshCount, existingNames, changingCount, update, setUpdate, problems, recovered, generated }: SummaryProps) {
+function ImportSummary({ freshCount, existingNames, changingCount, update, setUpdate, problems, recovered, review, generated }: SummaryProps) {
   const more = (n: number) => (n > LISTED ? <li className="text-fg-muted">y {qtyText(n - LISTED)} más</li> : null);
   return (
     <div className="flex flex-col gap-3" data-testid="import-summary">
@@ -228,6 +237,25 @@ function ImportSummary({ freshCount, existingNames, changingCount, update, setUp
               </li>
             ))}
             {more(problems.length)}
+          </ul>
+        </section>
+      )}
+      {review.length > 0 && (
+        <section className="rounded-lg border border-warn p-3">
+          <h3 className="font-semibold">
+            {review.length === 1 ? '1 código para revisar' : `${qtyText(review.length)} códigos para revisar`} (no se importan)
+          </h3>
+          <p className="text-sm text-fg-muted">
+            La planilla les sacó los ceros del principio y pueden ser más de un código. Escribilos completos (con la columna
+            como texto) y elegí la planilla de nuevo.
+          </p>
+          <ul className="text-sm" aria-label="Códigos para revisar">
+            {review.slice(0, LISTED).map((r) => (
+              <li key={r.line}>
+                Fila {r.line}: {r.from} puede ser {r.options.slice(0, -1).join(', ')} o {r.options[r.options.length - 1]}
+              </li>
+            ))}
+            {more(review.length)}
           </ul>
         </section>
       )}

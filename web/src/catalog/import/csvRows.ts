@@ -1,7 +1,9 @@
 // CSV text into rows of cells. The separator is guessed from the first line
 // (";" as Excel writes it here, "," or a tab), quotes follow the usual rules
 // (a doubled quote inside quotes is one quote, line breaks inside quotes stay),
-// and blank lines are dropped.
+// and every record keeps its row number as a spreadsheet opening the file
+// would show it (blank lines are rows too, and are left out).
+import type { SheetRow } from './cellValues';
 
 const SEPARATORS = [';', ',', '\t'] as const;
 
@@ -19,14 +21,16 @@ export function guessSeparator(text: string): string {
   return best;
 }
 
-export function csvRows(text: string, separator = guessSeparator(text)): string[][] {
-  const rows: string[][] = [];
+export function csvRows(text: string, separator = guessSeparator(text)): SheetRow[] {
+  const rows: SheetRow[] = [];
   let row: string[] = [];
   let cell = '';
   let quoted = false;
+  let line = 0;
   const endRow = () => {
     row.push(cell);
-    if (row.some((c) => c.trim() !== '')) rows.push(row);
+    line++;
+    if (row.some((c) => c.trim() !== '')) rows.push({ line, cells: row });
     row = [];
     cell = '';
   };

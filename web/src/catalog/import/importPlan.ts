@@ -7,14 +7,15 @@ import { qtyText } from '../../session/format';
 import { NUMBER_RULES, numberError, TEXT_RULES, textError } from '../../session/records/limits';
 import type { Product, WithId } from '../../session/records/types';
 import { nextInternalCode } from '../pricing';
-import { readCode, readDay, readNumber } from './cellValues';
+import type { DecimalMark } from '../../session/records/amount';
+import { cellText, readCode, readDay, readNumber, type Cell, type SheetRow } from './cellValues';
 import { FIELD_LABELS, type ColumnChoice, type ImportField } from './columns';
 
 /** The most rows one import takes: the whole change must fit one write to the server. */
 export const MAX_IMPORT_ROWS = 3000;
 
 export interface ImportRow {
-  /** The row's number in the spreadsheet (the header is row 1). */
+  /** The row's number in the spreadsheet, as the spreadsheet shows it. */
   line: number;
   /** The product this row updates, or null for a new one. */
   existing: WithId<Product> | null;
@@ -26,6 +27,8 @@ export interface ImportPlan {
   rows: ImportRow[];
   problems: { line: number; message: string }[];
   recovered: { line: number; from: string; to: string }[];
+  /** Codes that lost their zeros and could be more than one code: not imported until a person writes them whole. */
+  review: { line: number; from: string; options: string[] }[];
   /** Codes generated for rows without one. */
   generated: number;
   /** A problem with the column choice itself; nothing can be imported until it is fixed. */
@@ -52,12 +55,24 @@ function columnsProblem(columns: readonly ColumnChoice[]): string {
   return '';
 }
 
+/** How the file keeps its cells: the decimal mark it uses, and whether digits may have lost their zeros (CSV). */
+export interface SheetSource {
+  mark?: DecimalMark;
+  csv: boolean;
+  /** The sheet's own column titles, named in the messages. */
+  titles?: readonly string[];
+}
+
+/** A price of 0 is refused below for a new product only: an update may bring costs alone. */
+const IMPORT_RULES = { ...NUMBER_RULES, price: { ...NUMBER_RULES.price, zero: undefined } };
+
 export function planImport<P extends WithId<Product>>(
-  dataRows: readonly (readonly string[])[],
+  dataRows: readonly SheetRow[],
   columns: readonly ColumnChoice[],
   products: readonly P[],
+  source: SheetSource = { csv: true },
 ): ImportPlan {
-  const plan: ImportPlan = { rows: [], problems: [], recovered: [], generated: 0, columnsError: columnsProblem(columns) };
+  const plan: ImportPlan = { rows: [], problems: [], recovered: [], review: [], generated: 0, columnsError: columnsProblem(columns) };
   if (plan.columnsError) return plan;
   if (dataRows.length > MAX_IMPORT_ROWS) {
     plan.columnsError = `La planilla tiene ${qtyText(dataRows.length)} filas; importá hasta ${qtyText(MAX_IMPORT_ROWS)} por vez (dividila en partes)`;
@@ -68,18 +83,23 @@ export function planImport<P extends WithId<Product>>(
   // Codes handed out here count as used for the next row without one.
   const coded: Coded[] = [...products];
 
-  dataRows.forEach((cells, index) => {
-    const line = index + 2;
-    const cell = (field: ImportField) => {
-      const i = at(field);
-      return i >= 0 ? (cells[i] ?? '').trim() : '';
-    };
-    const fail = (message: string) => plan.problems.push({ line, message });
+  const title = (field: ImportField) => source.titles?.[at(field)] || FIELD_LABELS[field];
 
-    const reading = readCode(cell('barcode'));
-    if ('error' in reading) return fail(reading.error);
+  dataRows.forEach(({ line, cells }) => {
+    const raw = (field: ImportField): Cell => {
+      const i = at(field);
+      const c = i >= 0 ? cells[i] : undefined;
+      return typeof c === 'string' ? c.trim() : (c ?? '');
+    };
+    const cell = (field: ImportField) => cellText(raw(field));
+    const fail = (message: string, field?: ImportField) =>
+      plan.problems.push({ line, message: field ? `${message} (columna “${title(field)}”)` : message });
+
+    const reading = readCode(raw('barcode'), products, !source.csv);
+    if ('error' in reading) return fail(reading.error, 'barcode');
+    if ('review' in reading) return plan.review.push({ line, from: cell('barcode'), options: reading.review });
     let code = reading.code;
-    if (code.length > 20) return fail(`El código ${code.slice(0, 24)}… es muy largo: hasta 20 caracteres`);
+    if (code.length > 20) return fail(`El código ${code.slice(0, 24)}… es muy largo: hasta 20 caracteres`, 'barcode');
     if (reading.recovered) plan.recovered.push({ line, from: cell('barcode'), to: code });
 
     // A row without a code is the product of the same name, when only one has it (the
@@ -90,36 +110,35 @@ export function planImport<P extends WithId<Product>>(
       if (at(field) < 0) continue;
       const text = cell(field);
       const message = textError(rule, text);
-      if (message && !(field === 'name' && existing && text === '')) return fail(message);
+      if (message && !(field === 'name' && existing && text === '')) return fail(message, field);
       if (text || field !== 'name') fields[field] = text;
     }
-    if (!existing && !fields.name) return fail(at('name') < 0 ? 'El producto no existe y la planilla no trae su nombre' : 'Falta el nombre');
+    if (!existing && !fields.name) {
+      return at('name') < 0 ? fail('El producto no existe y la planilla no trae su nombre') : fail('Falta el nombre', 'name');
+    }
 
     for (const field of NUMBER_FIELDS) {
       if (at(field) < 0) continue;
-      const text = cell(field);
-      const n = readNumber(text);
-      if (n === null) {
-        if (text === '') continue;
-        return fail(`${FIELD_LABELS[field]}: "${text.slice(0, 30)}" no es un número`);
-      }
-      // A price of 0 is refused below for a new product only: an update may bring costs alone.
-      const rule = field === 'price' ? NUMBER_RULES.cost : NUMBER_RULES[field];
-      const message = numberError(rule, n);
-      if (message) return fail(message);
-      fields[field] = n;
+      const read = readNumber(raw(field), source.mark);
+      if ('error' in read) return fail(`"${cell(field).slice(0, 30)}" no es un número`, field);
+      if (read.value === null) continue;
+      const message = numberError(IMPORT_RULES[field], read.value);
+      if (message) return fail(message, field);
+      fields[field] = read.value;
     }
     if (at('expiry') >= 0) {
       const day = readDay(cell('expiry'));
-      if (day === null) return fail(`Vencimiento: "${cell('expiry').slice(0, 30)}" no es una fecha (usá 14/03/2025)`);
+      if (day === null) return fail(`"${cell('expiry').slice(0, 30)}" no es una fecha (usá 14/03/2025)`, 'expiry');
       fields.expiry = day;
     }
-    if (!existing && !(Number(fields.price) > 0)) return fail('Falta el precio de venta');
+    if (!existing && !(Number(fields.price) > 0)) return fail('Falta el precio de venta', at('price') >= 0 ? 'price' : undefined);
 
     if (code || existing) {
       const key = existing ? existing.id : code;
       const before = firstLine.get(key);
-      if (before !== undefined) return fail(`${code ? `El código ${code}` : 'Ese producto'} ya está en la fila ${before}`);
+      if (before !== undefined) {
+        return fail(`${code ? `El código ${code}` : 'Ese producto'} ya está en la fila ${before}`, code ? 'barcode' : 'name');
+      }
       firstLine.set(key, line);
     }
     if (!existing) {
@@ -129,7 +148,7 @@ export function planImport<P extends WithId<Product>>(
         fields.internalCode = code;
       } else if (!/^\d+$/.test(code)) {
         // A code with letters is the shop's own internal code, as the editor stores it.
-        if (findByCode(coded, code)) return fail(`El código ${code} ya está en la planilla`);
+        if (findByCode(coded, code)) return fail(`El código ${code} ya está en la planilla`, 'barcode');
         fields.internalCode = code;
       }
       fields.barcode = code;

@@ -14,7 +14,7 @@ describe('numbers as spreadsheets write them', () => {
     ['1.500', 1500], // the dot groups thousands
     ['12.345.678', 12345678],
     ['1,5', 1.5],
-    ['1,234', 1.234], // a lone comma is the decimal mark here
+    ['1,234', 1.234], // a lone comma is the decimal mark
     ['1,234,567', 1234567],
     ['-20,75', -20.75],
     ['0', 0],
@@ -23,8 +23,11 @@ describe('numbers as spreadsheets write them', () => {
     ['doce', null],
     ['12%', null],
     ['1,2,3', null],
+    [499.125, 499.125], // a number the file stores as a number is that number
+    [1125, 1125],
   ])('%j reads as %s', (text, expected) => {
-    expect(readNumber(text)).toBe(expected);
+    const read = readNumber(text);
+    expect('value' in read ? read.value : null).toBe(expected);
   });
 });
 
@@ -88,10 +91,11 @@ describe('CSV text', () => {
 
   it('splits rows with quotes, doubled quotes, line breaks inside quotes and blank lines', () => {
     const text = 'Código;Producto;Precio\r\n0012345678905;"Agua ""Luna""; 2l";1234,5\r\n\r\n;"Pan\ncasero";500\n';
+    // Row numbers as a spreadsheet shows them: the blank line is row 3.
     expect(csvRows(text)).toEqual([
-      ['Código', 'Producto', 'Precio'],
-      ['0012345678905', 'Agua "Luna"; 2l', '1234,5'],
-      ['', 'Pan\ncasero', '500'],
+      { line: 1, cells: ['Código', 'Producto', 'Precio'] },
+      { line: 2, cells: ['0012345678905', 'Agua "Luna"; 2l', '1234,5'] },
+      { line: 4, cells: ['', 'Pan\ncasero', '500'] },
     ]);
   });
 });

@@ -6,6 +6,8 @@ import { dayText, money, qtyText } from '../../session/format';
 import { localDay } from '../../session/records/clock';
 import type { Product, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
+import { amountProblem } from '../../session/records/amount';
+import { AmountInput } from '../../session/ui/AmountInput';
 import { Field, inputClass } from '../../session/ui/Field';
 import { Icon } from '../../session/ui/Icon';
 import { cn } from '../../session/ui/cn';
@@ -39,7 +41,9 @@ export function FoundStep({ product, code, supplier, method, onDone, onCancel }:
   const label = result.qty > 0 ? `Sumar ${qtyText(result.qty)} al stock` : 'Sumar al stock';
 
   const confirm = () => {
-    const problem = foundProblem({ qty: result.qty, packOn: pack.packOn, cost: lenient(cost), expiry, today });
+    const problem =
+      (pack.packOn ? '' : amountProblem(qty, { what: 'una cantidad' }) || amountProblem(cost)) ||
+      foundProblem({ qty: result.qty, packOn: pack.packOn, cost: lenient(cost), expiry, today });
     if (problem) {
       setError(problem);
       return;
@@ -85,7 +89,7 @@ export function FoundStep({ product, code, supplier, method, onDone, onCancel }:
       </Field>
       {isAdmin && !pack.packOn && (
         <Field label={`Nuevo costo unitario (opcional) · actual ${money(product.cost)}`}>
-          {(c) => <input {...c} inputMode="decimal" className={input} value={cost} onChange={(e) => setCost(e.target.value)} />}
+          {(c) => <AmountInput {...c} className={input} value={cost} onChange={(e) => setCost(e.target.value)} />}
         </Field>
       )}
       <StepFooter error={error} confirmLabel={label} onConfirm={confirm} onCancel={onCancel} />

@@ -4,6 +4,8 @@ import { useState } from 'react';
 import { money } from '../../session/format';
 import { roundHalfUp } from '../../session/records/exact';
 import { useSession } from '../../session/SessionContext';
+import { fieldText } from '../../session/records/amount';
+import { AmountInput } from '../../session/ui/AmountInput';
 import { Field, inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
 import { MARGIN_STEPS } from '../MarginSteps';
@@ -34,7 +36,7 @@ export function NewStep({ code, onDone, onCancel }: NewStepProps) {
     if (!next.packOn || !(unit > 0)) return;
     const margin = lenient(next.margin);
     set({
-      cost: String(roundHalfUp(unit, 0.01)),
+      cost: fieldText(roundHalfUp(unit, 0.01)),
       qty: String(packStockUnits(next)),
       ...(margin > 0 ? { price: String(priceFromMargin(unit, margin)) } : {}),
     });
@@ -98,10 +100,10 @@ export function NewStep({ code, onDone, onCancel }: NewStepProps) {
         <legend className="px-1 text-sm font-semibold">Precio con margen</legend>
         <div className="grid gap-3 sm:grid-cols-2">
           <Field label="Costo ($)">
-            {(c) => <input {...c} inputMode="decimal" className={input} value={form.cost} onChange={(e) => set({ cost: e.target.value })} />}
+            {(c) => <AmountInput {...c} className={input} value={form.cost} onChange={(e) => set({ cost: e.target.value })} />}
           </Field>
           <Field label="Precio de venta ($)">
-            {(c) => <input {...c} inputMode="decimal" className={input} value={form.price} onChange={(e) => set({ price: e.target.value })} />}
+            {(c) => <AmountInput {...c} className={input} value={form.price} onChange={(e) => set({ price: e.target.value })} />}
           </Field>
         </div>
         <div className="flex flex-wrap gap-2">
@@ -128,7 +130,7 @@ export function NewStep({ code, onDone, onCancel }: NewStepProps) {
         )}
       </fieldset>
       <Field label="Stock mínimo de alerta">
-        {(c) => <input {...c} inputMode="numeric" className={input} value={form.minStock} onChange={(e) => set({ minStock: e.target.value })} />}
+        {(c) => <AmountInput {...c} kind="qty" className={input} value={form.minStock} onChange={(e) => set({ minStock: e.target.value })} />}
       </Field>
       <StepFooter error={error} confirmLabel="Guardar producto" onConfirm={save} onCancel={onCancel} />
     </div>

@@ -1,6 +1,7 @@
 // "Menos", the number, "Más" and the quick buttons that add a usual pack size.
 import { Minus, Plus } from 'lucide';
 import { Button, IconButton } from '../../session/ui/Button';
+import { AmountEcho } from '../../session/ui/AmountEcho';
 import { inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
 import { wholeQty } from './intakeFlow';
@@ -25,7 +26,8 @@ export function QtyStepper({ label, value, onChange }: QtyStepperProps) {
         <IconButton icon={Minus} label="Menos" onClick={() => onChange(String(Math.max(0, n - 1)))} />
         <input
           aria-label="Cantidad"
-          inputMode="numeric"
+          inputMode="decimal"
+          autoComplete="off"
           placeholder="1"
           className={cn(inputClass.replace('w-full ', ''), 'min-h-(--touch) w-24 text-center text-lg font-bold')}
           value={value}
@@ -33,6 +35,7 @@ export function QtyStepper({ label, value, onChange }: QtyStepperProps) {
         />
         <IconButton icon={Plus} label="Más" onClick={() => onChange(String(n + 1))} />
       </div>
+      <AmountEcho text={value} kind="qty" />
       <div className="flex flex-wrap gap-2">
         {QUICK_ADDS.map((q) => (
           <Button key={q} variant="ghost" size="small" onClick={() => onChange(String(n + q))}>

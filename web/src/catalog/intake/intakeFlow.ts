@@ -4,7 +4,10 @@ import { findByCode } from '../../counter/barcode/findByCode';
 import { findScaleProduct, readScaleLabel } from '../../counter/barcode/scaleLabel';
 import { validCode } from '../../counter/barcode/validCode';
 import { barcodeError, normalBarcode, NUMBER_RULES, numberError, TEXT_RULES, textError } from '../../session/records/limits';
+import { amountProblem } from '../../session/records/amount';
 import { lenient } from '../pricing';
+
+const QTY = { what: 'una cantidad' };
 
 export type IntakeStep = 'scan' | 'item' | 'new' | 'unknown';
 
@@ -101,6 +104,9 @@ export const emptyNewProduct: NewProductForm = {
 export function newProductProblem(form: NewProductForm, code: string): string {
   const name = form.name.trim();
   if (!name) return 'Escribí el nombre del producto';
+  const unreadable =
+    amountProblem(form.qty, QTY) || amountProblem(form.cost) || amountProblem(form.price) || amountProblem(form.minStock, QTY);
+  if (unreadable) return unreadable;
   const qty = unitsTyped(form.qty);
   if (!(qty > 0)) return 'Poné cuántas unidades hay';
   if (!(lenient(form.cost) > 0) || !(lenient(form.price) > 0)) return 'Cargá el costo y el precio de venta';

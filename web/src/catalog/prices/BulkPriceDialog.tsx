@@ -6,6 +6,7 @@ import { money, shortText } from '../../session/format';
 import { useSession } from '../../session/SessionContext';
 import { Button } from '../../session/ui/Button';
 import { Dialog } from '../../session/ui/Dialog';
+import { AmountInput } from '../../session/ui/AmountInput';
 import { Field, inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
 import { useRowWindow } from '../windowing';
@@ -140,10 +141,10 @@ export function BulkPriceDialog({ onClose }: { onClose: () => void }) {
           hint="Para una baja usá un número negativo, ej: -5"
         >
           {(c) => (
-            <input
+            <AmountInput
               {...c}
+              kind="percent"
               autoFocus
-              inputMode="decimal"
               placeholder="Ej: 8"
               maxLength={12}
               className={input}

@@ -2,6 +2,7 @@
 // regular price, and the change-log label. Money runs on exact decimals, so a
 // price of 110 raised 15% is 126.5 and rounds to 127, never 126.
 import type { Product, WithId } from '../../session/records/types';
+import { readAmount } from '../../session/records/amount';
 import { roundHalfUp, withPercent } from '../../session/records/exact';
 
 export type PriceScope = 'categoria' | 'marca' | 'todos';
@@ -18,10 +19,11 @@ export const QUICK_PERCENTS = [5, 8, 10, 15, 20] as const;
 
 /** The percentage typed, or the message that refuses it; null while it says nothing yet (empty, 0). */
 export function readPercent(text: string): { percent: number } | { error: string } | null {
-  const typed = text.trim().replace(',', '.');
+  const typed = text.trim();
   if (typed === '' || typed === '-' || typed === '+') return null;
-  const n = Number(typed);
-  if (!Number.isFinite(n)) return { error: 'Escribí el porcentaje con números, por ejemplo 8 o -5' };
+  const read = readAmount(typed, { percent: true });
+  if (!read.ok) return { error: 'Escribí el porcentaje con números, por ejemplo 8 o -5' };
+  const n = read.value;
   if (n <= -100) return { error: 'Una baja tiene que ser menor al 100%' };
   if (n > 1000) return { error: 'El aumento no puede pasar del 1000%' };
   if (n === 0) return null;

@@ -3,6 +3,7 @@
 // number from 0 to 200 that differs from the setting.
 import { useEffect, useRef, useState } from 'react';
 import { useSession } from '../../session/SessionContext';
+import { AmountEcho } from '../../session/ui/AmountEcho';
 import { inputClass } from '../../session/ui/Field';
 import { cn } from '../../session/ui/cn';
 import { marginProblem, typedMargin } from './minMargin';
@@ -57,6 +58,7 @@ export function MinMarginField() {
         </span>
         <span className="font-semibold">%</span>
       </div>
+      {!problem && <AmountEcho text={text} kind="percent" />}
       {problem && (
         <p id="min-combo-margin-error" role="alert" className="text-sm text-danger-text">
           {problem}

@@ -1,11 +1,13 @@
 // The minimum margin as typed: a number from 0 to 200 (a decimal comma is
 // fine); anything else gets a message and is not saved.
+import { readAmount } from '../../session/records/amount';
+
 const MAX = 200;
 
 function parsed(text: string): number | null {
-  const t = text.trim().replace(',', '.');
-  if (!/^-?\d+(\.\d+)?$/.test(t)) return null;
-  return Number(t);
+  if (text.trim() === '') return null;
+  const read = readAmount(text, { percent: true });
+  return read.ok ? read.value : null;
 }
 
 /** The margin to save, or null when the text is empty or not one. */

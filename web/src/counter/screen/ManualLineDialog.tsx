@@ -3,6 +3,7 @@ import { useState, type KeyboardEvent } from 'react';
 import { Button } from '../../session/ui/Button';
 import { cn } from '../../session/ui/cn';
 import { Dialog } from '../../session/ui/Dialog';
+import { AmountEcho } from '../../session/ui/AmountEcho';
 import { Field, inputClass } from '../../session/ui/Field';
 import type { CartLine } from '../cart';
 import { MANUAL_START, manualLine, manualLineErrors, type ManualFields } from '../manualLine';
@@ -30,16 +31,20 @@ export function ManualLineDialog({ onAdd, onClose }: { onAdd: (line: CartLine) =
   const input = (key: keyof ManualFields, extra: { placeholder?: string; numeric?: boolean; enter?: boolean }) => (
     <Field label={LABELS[key]} error={shown(key) || undefined}>
       {(control) => (
-        <input
-          {...control}
-          value={fields[key]}
-          maxLength={TYPED_MAX[key]}
-          placeholder={extra.placeholder}
-          inputMode={extra.numeric ? 'decimal' : undefined}
-          onChange={(e) => setFields({ ...fields, [key]: e.target.value })}
-          onKeyDown={extra.enter ? onEnter : undefined}
-          className={cn(inputClass, 'min-h-(--touch)')}
-        />
+        <>
+          <input
+            {...control}
+            value={fields[key]}
+            maxLength={TYPED_MAX[key]}
+            placeholder={extra.placeholder}
+            inputMode={extra.numeric ? 'decimal' : undefined}
+            autoComplete={extra.numeric ? 'off' : undefined}
+            onChange={(e) => setFields({ ...fields, [key]: e.target.value })}
+            onKeyDown={extra.enter ? onEnter : undefined}
+            className={cn(inputClass, 'min-h-(--touch)')}
+          />
+          {extra.numeric && !shown(key) && <AmountEcho text={fields[key]} kind={key === 'qty' ? 'qty' : 'money'} />}
+        </>
       )}
     </Field>
   );

@@ -29,6 +29,9 @@ import {
 import { quickCashAmounts } from '../quickCash';
 import { splitAmount } from '../payment';
 import { roundCents } from '../../session/records/num';
+import { fieldText } from '../../session/records/amount';
+import { AmountEcho } from '../../session/ui/AmountEcho';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 /** Digits of the largest amount, its decimals and a separator: a paste cannot run on. */
 const AMOUNT_TYPED_MAX = 14;
@@ -102,26 +105,29 @@ export function PaymentCard(props: PaymentCardProps) {
           {SPLIT_METHODS.map((method) => (
             <Field key={method} label={methodLabel(method)}>
               {(control) => (
-                <div className="flex gap-2">
-                  <input
-                    {...control}
-                    inputMode="decimal"
-                    maxLength={AMOUNT_TYPED_MAX}
-                    value={state.split[method] ?? ''}
-                    onChange={(e) => setSplit(method, e.target.value)}
-                    className={cn(inputClass, 'min-h-(--touch)')}
-                  />
-                  {figures.rest > 0 && (
-                    <Button
-                      variant="ghost"
-                      size="compact"
-                      title="Poner lo que falta"
-                      onClick={() => setSplit(method, String(roundCents(splitAmount(state.split, method) + figures.rest)))}
-                    >
-                      +{money(figures.rest)}
-                    </Button>
-                  )}
-                </div>
+                <>
+                  <div className="flex gap-2">
+                    <input
+                      {...control}
+                      inputMode="decimal"
+                      maxLength={AMOUNT_TYPED_MAX}
+                      value={state.split[method] ?? ''}
+                      onChange={(e) => setSplit(method, e.target.value)}
+                      className={cn(inputClass, 'min-h-(--touch)')}
+                    />
+                    {figures.rest > 0 && (
+                      <Button
+                        variant="ghost"
+                        size="compact"
+                        title="Poner lo que falta"
+                        onClick={() => setSplit(method, fieldText(roundCents(splitAmount(state.split, method) + figures.rest)))}
+                      >
+                        +{money(figures.rest)}
+                      </Button>
+                    )}
+                  </div>
+                  <AmountEcho text={state.split[method] ?? ''} />
+                </>
               )}
             </Field>
           ))}
@@ -164,10 +170,9 @@ export function PaymentCard(props: PaymentCardProps) {
         <div className="flex flex-col gap-2">
           <Field label={cashFieldLabel(figures)}>
             {(control) => (
-              <input
+              <AmountInput
                 {...control}
                 ref={props.cashBox}
-                inputMode="decimal"
                 maxLength={AMOUNT_TYPED_MAX}
                 value={state.cash}
                 onChange={(e) => onState({ ...state, cash: e.target.value })}

@@ -9,6 +9,7 @@ import { Field, inputClass } from '../../session/ui/Field';
 import type { Cart } from '../cart';
 import type { PaymentFigures, PaymentState } from '../payment';
 import { CATALOG_METHODS, catalogFigures, catalogPayState, catalogQuickAmounts, changeLine, creditedNote, type CatalogMethod } from './catalogPayment';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 /** Digits of the largest amount, its decimals and a separator: a paste cannot run on. */
 const AMOUNT_TYPED_MAX = 14;
@@ -90,11 +91,9 @@ export function PaymentDialog({ cart, onClose, onConfirm }: PaymentDialogProps) 
           <div className="flex flex-col gap-2">
             <Field label="Monto recibido">
               {(control) => (
-                <input
+                <AmountInput
                   {...control}
                   ref={field}
-                  inputMode="decimal"
-                  autoComplete="off"
                   maxLength={AMOUNT_TYPED_MAX}
                   value={cash}
                   onChange={(e) => setCash(e.target.value)}

@@ -17,6 +17,7 @@ import { cn } from '../../session/ui/cn';
 import { openingFund } from '../openingFund';
 import { amountField } from '../typedAmount';
 import { fieldClass } from '../ui/Figure';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 /** A typed amount: its value, or the message of what is wrong with it; empty text is none. */
 function typed(text: string): { value: number | null; error?: string } {
@@ -121,14 +122,13 @@ export function CashClosingCard({ day: sharedDay, onDay, onRevealed }: CashClosi
                     : undefined
                 }
               >
-                {(c) => <input {...c} className={fieldClass} inputMode="decimal" value={openingText} onChange={(e) => setOpeningText(e.target.value)} />}
+                {(c) => <AmountInput {...c} className={fieldClass} value={openingText} onChange={(e) => setOpeningText(e.target.value)} />}
               </Field>
               <Field label="Efectivo contado ($)" error={counted.error} hint="Opcional: para ver faltante/sobrante">
                 {(c) => (
-                  <input
+                  <AmountInput
                     {...c}
                     className={fieldClass}
-                    inputMode="decimal"
                     placeholder="—"
                     value={countedText}
                     onChange={(e) => {

@@ -10,6 +10,7 @@ import { readAmount } from '../../session/records/amount';
 import { amountField } from '../typedAmount';
 import { fieldClass, FormError } from '../ui/Figure';
 import { whatsappNumber } from '../whatsapp';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 interface Props {
   customer: CustomerRecord | null;
@@ -87,7 +88,7 @@ export function CustomerForm({ customer, onClose }: Props) {
           hint="Cuando la deuda llega a este monto, la caja no te deja seguir fiando. Dejalo en 0 si no querés límite."
         >
           {(c) => (
-            <input {...c} className={fieldClass} inputMode="decimal" placeholder="0" value={limit} onChange={(e) => setLimit(e.target.value)} />
+            <AmountInput {...c} className={fieldClass} placeholder="0" value={limit} onChange={(e) => setLimit(e.target.value)} />
           )}
         </Field>
         <Field label="Nota (opcional)">

@@ -13,6 +13,7 @@ import { PaymentMethodField } from '../ui/PaymentMethodField';
 import { DateTimeFields } from '../ui/DateTimeFields';
 import { fieldClass, FormError } from '../ui/Figure';
 import { whatsappLink, whatsappNumber } from '../whatsapp';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 export function PaymentDialog({ customer, onClose }: { customer: CustomerRecord; onClose: () => void }) {
   const { act } = useSession();
@@ -63,7 +64,7 @@ export function PaymentDialog({ customer, onClose }: { customer: CustomerRecord;
         </p>
         <Field label="¿Cuánto te paga? ($)">
           {(c) => (
-            <input {...c} className={fieldClass} inputMode="decimal" autoFocus value={amount} onChange={(e) => setAmount(e.target.value)} />
+            <AmountInput {...c} className={fieldClass} autoFocus value={amount} onChange={(e) => setAmount(e.target.value)} />
           )}
         </Field>
         <div className="flex flex-wrap gap-2">

@@ -21,6 +21,7 @@ import { MonthNavigator } from './MonthNavigator';
 import { MonthNotRead } from './MonthNotRead';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
 import { readAmount } from '../../session/records/amount';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 /** Expenses drawn at first (the newest) and more each time they are asked for. */
 export const EXPENSES_SHOWN = 20;
@@ -195,7 +196,7 @@ function ExpenseFields({ form, today, onChange, chips = false }: { form: Expense
       </Field>
       <div className="grid grid-cols-2 gap-2">
         <Field label="Monto ($)" error={unreadableAmount(form.amount)}>
-          {(c) => <input {...c} className={fieldClass} inputMode="decimal" placeholder="0" value={form.amount} onChange={(e) => set('amount', e.target.value)} />}
+          {(c) => <AmountInput {...c} className={fieldClass} placeholder="0" value={form.amount} onChange={(e) => set('amount', e.target.value)} />}
         </Field>
         <Field label="Método de pago">
           {(c) => (

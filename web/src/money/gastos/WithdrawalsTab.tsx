@@ -11,12 +11,14 @@ import { Confirm } from '../../session/ui/Confirm';
 import { EmptyState } from '../../session/ui/EmptyState';
 import { Field } from '../../session/ui/Field';
 import { Tabs } from '../../session/ui/Tabs';
+import { amountOf, amountProblem } from '../../session/records/amount';
 import { typedAmount, unreadableAmount } from '../typedAmount';
 import { DateTimeFields } from '../ui/DateTimeFields';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
 import { MonthNavigator } from './MonthNavigator';
 import { MonthNotRead } from './MonthNotRead';
 import { byDayAndTime, useMonthRecords } from './monthRecords';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 type Kind = 'mercaderia' | 'dinero';
 const KINDS = [
@@ -38,7 +40,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
   const [removing, setRemoving] = useState<WithId<Withdrawal> | null>(null);
   const products = useMemo(() => [...data.products].sort((a, b) => byName.compare(a.name, b.name)), [data.products]);
   const product = products.find((p) => p.id === productId);
-  const n = Math.floor(Number(qty.replace(',', '.'))) || 0;
+  const n = Math.floor(amountOf(qty)) || 0;
   const { records, loading } = useMonthRecords(month, today, !isAdmin, 'withdrawals');
   const rows = byDayAndTime(records?.withdrawals ?? []);
   const ownCost = rows.reduce((s, w) => s + (w.kind === 'mercaderia' ? Number(w.amount) || 0 : 0), 0);
@@ -49,6 +51,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
     if (date > today) problem = 'La fecha no puede ser posterior a hoy';
     else if (kind === 'mercaderia') {
       if (!product) problem = 'Elegí el producto que consumiste';
+      else if (amountProblem(qty, { what: 'una cantidad' })) problem = amountProblem(qty, { what: 'una cantidad' });
       else if (n <= 0) problem = 'Poné la cantidad';
       else if (n > product.stock) problem = `Solo hay ${qtyText(product.stock)} de ${product.name} en stock`;
     } else {
@@ -98,7 +101,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
               )}
             </Field>
             <Field label="Cantidad">
-              {(c) => <input {...c} className={fieldClass} inputMode="numeric" value={qty} onChange={(e) => setQty(e.target.value)} />}
+              {(c) => <AmountInput kind="qty" {...c} className={fieldClass} value={qty} onChange={(e) => setQty(e.target.value)} />}
             </Field>
             {product && (
               <p className="text-sm text-fg-muted">
@@ -111,7 +114,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
         ) : (
           <>
             <Field label="Monto retirado ($)" error={unreadableAmount(amount)}>
-              {(c) => <input {...c} className={fieldClass} inputMode="decimal" placeholder="0" value={amount} onChange={(e) => setAmount(e.target.value)} />}
+              {(c) => <AmountInput {...c} className={fieldClass} placeholder="0" value={amount} onChange={(e) => setAmount(e.target.value)} />}
             </Field>
             <p className="text-sm text-fg-muted">Resta del efectivo de la caja. No es un gasto del negocio ni baja la ganancia: es plata que sacás vos.</p>
           </>

@@ -3,7 +3,7 @@
 // at; the delivery fee is the setting's at the time of saving.
 import { useMemo, useState } from 'react';
 import { money, qtyText } from '../../session/format';
-import { readAmount } from '../../session/records/amount';
+import { fieldText, readAmount } from '../../session/records/amount';
 import type { Order, OrderItem, WithId } from '../../session/records/types';
 import { useSession } from '../../session/SessionContext';
 import { Button } from '../../session/ui/Button';
@@ -17,7 +17,7 @@ import { zoneText } from './shareTexts';
 /** A line as the form holds it: the quantity as typed, read when used. */
 type FormLine = Omit<OrderItem, 'qty'> & { qty: string };
 
-const lineOf = (i: OrderItem): FormLine => ({ ...i, qty: String(qtyOf(i.qty)) });
+const lineOf = (i: OrderItem): FormLine => ({ ...i, qty: fieldText(qtyOf(i.qty)) });
 
 function typedQty(text: string): number {
   const r = readAmount(text, 'una cantidad');
@@ -151,7 +151,7 @@ export function OrderForm({ order, onClose }: { order: WithId<Order> | null; onC
                   inputMode="numeric"
                   value={l.qty}
                   onChange={(e) => setQty(k, e.target.value)}
-                  onBlur={() => setQty(k, String(typedQty(l.qty)))}
+                  onBlur={() => setQty(k, fieldText(typedQty(l.qty)))}
                 />
                 <span className="w-24 text-right font-semibold tabular-nums">{money(Number(l.price) * typedQty(l.qty))}</span>
                 <Button variant="ghost" size="compact" aria-label={`Quitar ${l.name}`} onClick={() => remove(k)}>

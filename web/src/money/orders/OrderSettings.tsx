@@ -9,6 +9,7 @@ import { Field } from '../../session/ui/Field';
 import { fieldClass } from '../ui/Figure';
 import { amountField } from '../typedAmount';
 import { whatsappNumber } from '../whatsapp';
+import { AmountInput } from '../../session/ui/AmountInput';
 
 /** A field that shows the stored value until someone types in it, and saves on leaving. */
 function useSettingText(stored: string): [string, (v: string) => void, { onFocus: () => void; onBlurDone: () => void }] {
@@ -85,10 +86,9 @@ export function OrderSettings() {
         </Field>
         <Field label="Costo del envío ($)" error={errors.fee}>
           {(c) => (
-            <input
+            <AmountInput
               {...c}
               className={fieldClass}
-              inputMode="decimal"
               value={fee}
               onFocus={feeEdit.onFocus}
               onChange={(e) => setFee(e.target.value)}

@@ -81,10 +81,10 @@ describe('customers and their accounts', () => {
     await done();
     expect(server.ops).toEqual([]);
     expect(session.getSnapshot().sync.error).toBe('No se pudo guardar: “mil” no es un monto: escribilo como 1.500 o 1500,50.');
-    act.saveExpense({ category: 'Luz', amount: '1,500' });
+    act.saveExpense({ category: 'Luz', amount: '1.50.0' });
     await done();
     expect(server.ops).toEqual([]);
-    expect(session.getSnapshot().sync.error).toBe('No se pudo guardar: “1,500” se puede leer de dos formas: escribí 1.500 o 1,50.');
+    expect(session.getSnapshot().sync.error).toBe('No se pudo guardar: “1.50.0” no es un monto: escribilo como 1.500 o 1500,50.');
   });
 });
 

@@ -18,6 +18,15 @@ describe('amounts as people type them', () => {
     ['0.500', 0.5],
     ['1,500.50', 1500.5],
     ['1,500,000', 1500000],
+    ['1,500', 1.5], // a lone comma is the decimal mark, three digits after it too
+    ['$ 12,000', 12],
+    ['1,125', 1.125],
+    ['2.100', 2100], // a lone point before exactly three digits groups thousands
+    ['1.50', 1.5], // before any other count of digits it is a decimal point
+    ['1234.567', 1234.567], // four digits before it cannot be a group
+    ['+5', 5],
+    [',5', 0.5],
+    ['1500,', 1500], // still being typed
     ['-200', -200],
     ['-$ 1.500', -1500],
     ['', 0],
@@ -35,8 +44,6 @@ describe('amounts as people type them', () => {
     ['1,5,0', '“1,5,0” no es un monto: escribilo como 1.500 o 1500,50.'],
     ['12a', '“12a” no es un monto: escribilo como 1.500 o 1500,50.'],
     ['1e400', '“1e400” no es un monto: escribilo como 1.500 o 1500,50.'],
-    ['1,500', '“1,500” se puede leer de dos formas: escribí 1.500 o 1,50.'],
-    ['$ 12,000', '“$ 12,000” se puede leer de dos formas: escribí 12.000 o 12,00.'],
   ])('%j is refused with a message', (typed, message) => {
     expect(readAmount(typed)).toEqual({ ok: false, message });
   });

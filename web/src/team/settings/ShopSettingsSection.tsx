@@ -4,6 +4,7 @@
 // field saves when it is left, and only what changed (setSettings).
 import { Settings as SettingsIcon } from 'lucide';
 import { SCALE_LAYOUTS, scaleLayout } from '../../counter/barcode/scaleLabel';
+import { amountProblem, fieldText } from '../../session/records/amount';
 import { useSession } from '../../session/SessionContext';
 import { Field, inputClass } from '../../session/ui/Field';
 import { Icon } from '../../session/ui/Icon';
@@ -39,19 +40,25 @@ export function ShopSettingsSection() {
         <SettingField
           label="Meta de ventas por día ($)"
           hint="0 = sin meta. Se ve como barra en la caja y en el inicio."
-          stored={String(s.dailyGoal)}
-          input={{ type: 'number', min: 0, inputMode: 'numeric' }}
+          stored={fieldText(s.dailyGoal)}
+          input={{ inputMode: 'decimal', autoComplete: 'off' }}
+          echo="money"
           onSave={(text) => {
-            act.setSettings({ dailyGoal: nonNegative(text) });
+            const goal = nonNegative(text);
+            if (goal === null) return amountProblem(text);
+            act.setSettings({ dailyGoal: goal });
             return '';
           }}
         />
         <SettingField
           label="Margen mínimo de los combos (%)"
-          stored={String(s.minComboMargin)}
-          input={{ type: 'number', min: 0, inputMode: 'decimal' }}
+          stored={fieldText(s.minComboMargin)}
+          input={{ inputMode: 'decimal', autoComplete: 'off' }}
+          echo="percent"
           onSave={(text) => {
-            act.setSettings({ minComboMargin: nonNegative(text) });
+            const margin = nonNegative(text, true);
+            if (margin === null) return amountProblem(text, { percent: true });
+            act.setSettings({ minComboMargin: margin });
             return '';
           }}
         />

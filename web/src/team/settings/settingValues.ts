@@ -1,5 +1,5 @@
 // How the typed text of each shop setting becomes its stored value.
-import { toNumber } from '../../session/records/num';
+import { readAmount } from '../../session/records/amount';
 
 /** The trimmed name; null (nothing saved, the old name stays) when empty. */
 export function shopNameValue(text: string): string | null {
@@ -7,8 +7,9 @@ export function shopNameValue(text: string): string | null {
   return name === '' ? null : name;
 }
 
-/** A number that is 0 when not a number and never below 0 (the goal, the combos' margin). */
-export function nonNegative(text: string): number {
-  const n = toNumber(text.trim().replace(',', '.'));
-  return Number.isFinite(n) && n > 0 ? n : 0;
+/** A number never below 0 (the goal, the combos' margin); null when the text cannot be read (nothing is saved). */
+export function nonNegative(text: string, percent = false): number | null {
+  const r = readAmount(text, { percent });
+  if (!r.ok) return null;
+  return r.value > 0 ? r.value : 0;
 }
