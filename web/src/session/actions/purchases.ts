@@ -17,13 +17,14 @@ export function payPurchase(env: ActionEnv, purchaseId: string, payment: { metho
     const method = payment.method || 'efectivo';
     const who = toText(purchase.supplier) || toText(purchase.productName) || purchaseId;
     const path = `purchases/${purchaseId}`;
+    const paidAlready = `La compra a ${who} ya se pagó (o se borró) desde otro equipo: no se pagó otra vez.`;
     return changes(env)
       .expectAsSeen(path, ['paid'])
       .update(path, { paid: true, paidMethod: method, paidDate: payment.date || today(env), paidAt: nowIso(env) })
       .log(stamp, 'compra_pagada', `${who} · $${plain(toNumber(purchase.amount))} (${method})`)
-      .commit()
+      .commit({ conditionMessage: paidAlready })
       .catch((failure: unknown) => {
-        if (conditionFailed(failure)) refuse(`La compra a ${who} ya se pagó (o se borró) desde otro equipo: no se pagó otra vez.`);
+        if (conditionFailed(failure)) refuse(paidAlready);
         throw failure;
       });
   });

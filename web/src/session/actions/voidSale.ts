@@ -79,8 +79,10 @@ export function voidSale(env: ActionEnv, saleId: string, reason?: string): void 
     });
     const missing = back.notRestored > 0 ? ` (${back.notRestored} artículo(s) sin devolver al stock)` : '';
     w.log(stamp, 'venta_anulada', `${saleId} · $${plain(sale.total)}${missing}`);
-    return w.commit().catch((failure: unknown) => {
-      if (conditionFailed(failure)) refuse(`La venta ${saleId} ya se anuló (o se borró) desde otro equipo: no se anuló otra vez.`);
+    // Sent later from the outbox, the refusal is shown with these words too.
+    const voidedAlready = `La venta ${saleId} ya se anuló (o se borró) desde otro equipo: no se anuló otra vez.`;
+    return w.commit({ conditionMessage: voidedAlready }).catch((failure: unknown) => {
+      if (conditionFailed(failure)) refuse(voidedAlready);
       throw failure;
     });
   });
