@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "export/local_stamp.h"
-#include "export/numbers.h"
 #include "store/json_read.h"
 #include "store/json_scan.h"
 
@@ -189,17 +188,17 @@ OpResult applyRemoval(DB& db, RemovalPlan plan, const std::string& logPath, cons
   // sorting is done here rather than under its lock.
   std::sort(plan.deletes.begin(), plan.deletes.end());
   for (std::string_view path : plan.deletes) ops.push_back(OpIn{"delete", path, nullptr});
+  // The units given back are added under the store's lock, so a sale made
+  // while the removal was planned is never overwritten; the floor at 0 is
+  // the store's own.
   std::vector<const std::string*> updated;
   for (const auto& [path, units] : plan.stock) {
     DocPtr doc = db.get(path);
-    if (!doc || !doc->isObject()) continue;
-    boost::json::value product;
-    if (!parseJson(doc->bytes, product).ok() || !product.is_object()) continue;
-    double now = exports::num(product.get_object().if_contains("stock"));
-    stockData.push_back(boost::json::object{{"stock", std::max(0.0, now + units)}});
+    if (!doc || !doc->isObject() || units == 0) continue;
+    stockData.push_back(boost::json::object{{"stock", units}});
     updated.push_back(&path);
   }
-  for (std::size_t i = 0; i < updated.size(); ++i) ops.push_back(OpIn{"update", *updated[i], &stockData[i]});
+  for (std::size_t i = 0; i < updated.size(); ++i) ops.push_back(OpIn{"add", *updated[i], &stockData[i]});
   ops.push_back(OpIn{"set", logPath, &log});
   std::promise<OpResult> result;
   std::future<OpResult> applied = result.get_future();
