@@ -25,6 +25,7 @@ enum class Extra {
   OwnShift,  // only the writer's own shift is closed
   OwnStaff,  // only the writer's own staff record, always as an employee
   ShopName,  // the shop's name, only while it is blank
+  Amounts,   // money in a new record is never below 0 (no sale that takes cash back out)
 };
 
 struct Rule {
@@ -50,20 +51,20 @@ constexpr std::string_view kShopFields[] = {"shopName"};
 // rewrite history) except the day's cash closing, which closing again
 // replaces; corrections and deletions are the administrators'.
 constexpr Rule kEmployeeRules[] = {
-    {"accountMoves", kCreate},  // a credit sale's charge, a customer's payment
+    {"accountMoves", kCreate, {}, Extra::Amounts},  // a credit sale's charge, a customer's payment
     {"audit", kCreate},
     {"cashClosings", kCreate | kReplace},
     {"customers", kCreate | kUpdate, kCustomerFields},
-    {"expenses", kCreate},
+    {"expenses", kCreate, {}, Extra::Amounts},
     {"movements", kCreate},
     {"orders", kCreate | kUpdate | kDelete},
     {"products", kUpdate | kAdd, kProductFields, Extra::Product},
-    {"purchases", kCreate},
-    {"sales", kCreate},
+    {"purchases", kCreate, {}, Extra::Amounts},
+    {"sales", kCreate, {}, Extra::Amounts},
     {"shifts", kCreate | kUpdate, kShiftFields, Extra::OwnShift},
     {"shop/settings", kCreate | kUpdate, kShopFields, Extra::ShopName},
     {"staff", kCreate | kReplace | kUpdate, kStaffFields, Extra::OwnStaff},
-    {"withdrawals", kCreate},
+    {"withdrawals", kCreate, {}, Extra::Amounts},
 };
 
 // The settings a first start writes with the shop's name when there are none.
@@ -159,6 +160,12 @@ Verdict extraRule(const Rule& rule, const Writer& who, const store::OpIn& m,
       return Verdict::Allowed;
     case Extra::Product:
       return productRule(m, data, stored);
+    case Extra::Amounts:
+      for (std::string_view key : {"amount", "total"}) {
+        const json::value* v = data.if_contains(key);
+        if (v && !(v->is_number() && v->to_number<double>() >= 0)) return Verdict::Refused;
+      }
+      return Verdict::Allowed;
     case Extra::OwnShift: {
       if (m.op == "set") return Verdict::Allowed;  // a new shift, stamped with the writer
       if (!stored) return Verdict::NeedsStored;

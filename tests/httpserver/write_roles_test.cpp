@@ -90,6 +90,10 @@ const Case kEmployeeCases[] = {
     {"update", "shop/settings", R"({"shopName":"Kiosco Ana"})", R"({"shopName":" "})", true},
     {"set", "shop/settings", kDefaults.c_str(), kAbsent, true},
 
+    // No record that takes money back out of the drawer.
+    {"set", "sales/V-2", R"({"total":-5000})", kAbsent, false},
+    {"set", "expenses/g2", R"({"amount":"-1"})", kAbsent, false},
+    {"set", "accountMoves/p2", R"({"type":"pago","amount":-500})", kAbsent, false},
     // History is not rewritten or erased.
     {"set", "sales/V-1", R"({"total":0})", kSale.c_str(), false},
     {"update", "sales/V-1", R"({"voided":true})", kSale.c_str(), false},
