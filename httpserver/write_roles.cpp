@@ -36,11 +36,11 @@ struct Rule {
 };
 
 constexpr std::string_view kCustomerFields[] = {"active", "limit", "name", "note", "phone"};
-// A sale lowers the counts (and ends a promotion's units); an intake raises
-// them and names the lot's expiry, with the cost as it was; the counter
-// stores a picture found for a product shown without one.
-constexpr std::string_view kProductFields[] = {"cost",       "expiry",   "image", "imageTried",
-                                               "promoEnded", "promoQty", "stock"};
+// A sale lowers the counts (and marks a promotion that runs on its units);
+// an intake raises them and names the lot's expiry, with the cost as it was;
+// the counter stores a picture found for a product shown without one.
+constexpr std::string_view kProductFields[] = {"cost",     "expiry",  "image", "imageTried", "promoEnded",
+                                               "promoOn", "promoQty", "stock"};
 constexpr std::string_view kProductCounts[] = {"promoQty", "stock"};
 constexpr std::string_view kShiftFields[] = {"end"};
 constexpr std::string_view kStaffFields[] = {"lastSeen", "name", "role"};
@@ -69,7 +69,7 @@ constexpr Rule kEmployeeRules[] = {
 
 // The settings a first start writes with the shop's name when there are none.
 constexpr std::string_view kShopDefaults =
-    R"({"blindCount":true,"dailyGoal":0,"deliveryFee":3000,"deliveryZone":"Wanda, Misiones",)"
+    R"({"blindCount":true,"dailyGoal":0,"deliveryFee":0,"deliveryZone":"",)"
     R"("logo":"","minComboMargin":10,"scaleLabel":"precio","shopName":"","shopPhone":""})";
 
 const Rule* ruleFor(std::string_view path) {

@@ -45,7 +45,7 @@ Verdict ask(Role role, const Case& c) {
 const std::string kSale = R"({"at":"2025-03-14T12:00:00.000Z","total":1500,"userId":"dev-ana1"})";
 const std::string kProduct = R"({"name":"Yerba","stock":10,"cost":900,"price":1500,"image":""})";
 const std::string kDefaults =
-    R"({"blindCount":true,"dailyGoal":0,"deliveryFee":3000,"deliveryZone":"Wanda, Misiones",)"
+    R"({"blindCount":true,"dailyGoal":0,"deliveryFee":0,"deliveryZone":"",)"
     R"("logo":"","minComboMargin":10,"scaleLabel":"precio","shopName":"Kiosco Ana","shopPhone":""})";
 
 const Case kEmployeeCases[] = {
