@@ -334,6 +334,9 @@ Status runServer(const std::string& dataDir, int port) {
   // Declared first so it outlives the handlers that the io_context still
   // holds when it is destroyed.
   std::unique_ptr<store::DB> db;
+  // Also before the io_context: the connections it still holds when it is
+  // destroyed leave the table as they go.
+  ConnectionTable connections;
   // Two threads answer requests. A journal flush runs on one of them, right
   // after the requests it read (so an operation is never handed to another
   // thread and back), while the other goes on serving.
@@ -411,7 +414,6 @@ Status runServer(const std::string& dataDir, int port) {
           " (datos: " + dataDir + ")");
   // After that line, so the log of a start always opens with it.
   vendors.startPrefetch();  // on a thread of its own; requests never wait for it
-  ConnectionTable connections;
   Services services{deps, connections, background.context().get_executor()};
   asio::co_spawn(ioc, acceptLoop(acceptor, services), asio::detached);
   asio::co_spawn(ioc, cutLateConnections(connections), asio::detached);
