@@ -36,7 +36,8 @@ void creditFiles(const Records& moveEntries, const Records& customerEntries, Doc
     auto it = balances.find(customer.id);
     double balance = it == balances.end() ? 0 : it->second;
     double limit = number(customer, "limit");
-    customersFile.addRow({text(customer, "name"), text(customer, "phone"), fmoney(balance),
+    std::string phone = keptText(text(customer, "phone"));
+    customersFile.addRow({text(customer, "name"), phone, fmoney(balance),
                           fmoney(limit), limit > 0 && balance > limit ? "SÍ" : "",
                           text(customer, "note")});
   }

@@ -42,6 +42,18 @@ std::string csvCell(std::string_view text) {
   return out;
 }
 
+std::string keptText(std::string_view text) {
+  if (text.empty() || text.size() > 255 || text.find_first_of("\r\n") != std::string_view::npos)
+    return std::string(text);
+  std::string out = "=\"";
+  for (char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
 CsvFile::CsvFile(std::initializer_list<std::string_view> header)
     : columns_(header.size()), bytes_(kByteOrderMark) {
   appendRow(bytes_, header);

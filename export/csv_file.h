@@ -12,6 +12,15 @@ namespace exports {
 // semicolon, a double quote, a line feed or a carriage return.
 std::string csvCell(std::string_view text);
 
+// A code or a phone number as a spreadsheet must keep it: written as the
+// formula ="00017", which Excel, LibreOffice Calc and Google Sheets open as the
+// text 00017 with nothing added (a bare 00017 becomes the number 17, and a
+// leading tab or apostrophe stays in the cell as a character of its own).
+// Other CSV readers see the same columns with the value inside ="...". An
+// empty text stays empty; a text a formula cannot hold (a line break, more
+// than 255 bytes) is written as it is.
+std::string keptText(std::string_view text);
+
 // Rows are encoded as they are added, so a file costs no more than its bytes.
 class CsvFile {
  public:

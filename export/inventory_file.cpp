@@ -9,7 +9,8 @@ CsvFile inventoryFile(const Records& products, DocReader& reader) {
                "Vencimiento", "Costo",    "Precio",    "Unidades en promo"};
   for (const Entry* entry : products) {
     Record p = reader.read(*entry);
-    file.addRow({text(p, "barcode"), text(p, "name"), text(p, "category"), text(p, "brand"),
+    std::string code = keptText(text(p, "barcode"));
+    file.addRow({code, text(p, "name"), text(p, "category"), text(p, "brand"),
                  fnum(number(p, "stock")), fnum(number(p, "minStock")), dayCell(text(p, "expiry")),
                  fmoney(number(p, "cost")), fmoney(number(p, "price")), fnum(number(p, "promoQty"))});
   }

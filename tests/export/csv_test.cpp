@@ -33,6 +33,22 @@ TEST(CsvCell, QuotesOnlyWhatASpreadsheetWouldSplit) {
   for (auto [in, want] : cases) EXPECT_EQ(csvCell(in), want) << in;
 }
 
+TEST(KeptText, CodesAndPhonesOpenAsTheTextTheyAre) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"00000017", "=\"00000017\""},
+      {"0012345678905", "=\"0012345678905\""},
+      {"+54 9 3751 12-3456", "=\"+54 9 3751 12-3456\""},
+      {"K0001", "=\"K0001\""},
+      {"a\"b", "=\"a\"\"b\""},
+      {"", ""},
+      {"11\n22", "11\n22"},
+  };
+  for (auto [in, want] : cases) EXPECT_EQ(exports::keptText(in), want) << in;
+  EXPECT_EQ(exports::keptText(std::string(256, '1')), std::string(256, '1'));
+  // Written through csvCell, the formula's quotes are doubled like any other.
+  EXPECT_EQ(csvCell(exports::keptText("0042")), "\"=\"\"0042\"\"\"");
+}
+
 TEST(CsvFile, StartsWithTheMarkAndEndsEveryRowWithCrLf) {
   exports::CsvFile file{"Fecha", "Límite"};
   file.addRow({"05/03/2025", "a;b"});

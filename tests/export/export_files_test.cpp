@@ -189,7 +189,7 @@ const Files kExpected = {
                                    "7/3;09:30;Zoe;Se llevó fiado;cuenta;300;;;Luis"})},
     {"fiado-clientes.csv",
      csv({kCustomersHeader, "ana María;;0;0;;Vecina",
-          "\"Juan \"\"Tano\"\"; Pérez\";11 5555-0000;250;200;SÍ;", "Zoe;;300;300;;"})},
+          "\"Juan \"\"Tano\"\"; Pérez\";\"=\"\"11 5555-0000\"\"\";250;200;SÍ;", "Zoe;;300;300;;"})},
     {"retiros-y-consumo-2025-03.csv",
      csv({"Fecha;Hora;Tipo;Producto;Cantidad;Costo / Monto;Nota;Cargado por",
           "05/03/2025;20:00;Consumo propio (a costo);Coca 1,5L;1;800;;Ana",
@@ -205,10 +205,10 @@ const Files kExpected = {
           "05/05/2025;1;1234,56;1175,93;58,63;0,3;0;58,33;1000,1;0,3;0;0;999,8"})},
     {"inventario-actual.csv",
      csv({kInventoryHeader,
-          "0042;agua;Bebidas;Sierra, S.A.;3;0;;0,3;1000000000000000000000;0",
+          "\"=\"\"0042\"\"\";agua;Bebidas;Sierra, S.A.;3;0;;0,3;1000000000000000000000;0",
           ";\"Alfajor \"\"Triple\"\"; dulce\nde leche\";Golosinas;Guaymallén;24;6;30/06/2025;"
           "0;-20,75;4",
-          "7790001;Banana;Frutas;;10;5;01/04/2025;100,5;150;0"})},
+          "\"=\"\"7790001\"\"\";Banana;Frutas;;10;5;01/04/2025;100,5;150;0"})},
 };
 
 // Every file of the folder, temporary files included.
@@ -362,15 +362,15 @@ TEST_F(ExportFilesTest, ARealCsvReaderGetsEveryCellBack) {
       files.at("inventario-actual.csv"),
       table({{"Código", "Producto", "Categoría", "Marca / proveedor", "Stock", "Stock mínimo",
               "Vencimiento", "Costo", "Precio", "Unidades en promo"},
-             {"0042", "agua", "Bebidas", "Sierra, S.A.", "3", "0", "", "0,3",
+             {"=\"0042\"", "agua", "Bebidas", "Sierra, S.A.", "3", "0", "", "0,3",
               "1000000000000000000000", "0"},
              {"", "Alfajor \"Triple\"; dulce\nde leche", "Golosinas", "Guaymallén", "24", "6",
               "30/06/2025", "0", "-20,75", "4"},
-             {"7790001", "Banana", "Frutas", "", "10", "5", "01/04/2025", "100,5", "150", "0"}}));
+             {"=\"7790001\"", "Banana", "Frutas", "", "10", "5", "01/04/2025", "100,5", "150", "0"}}));
   EXPECT_EQ(files.at("fiado-clientes.csv"),
             table({{"Cliente", "Teléfono", "Debe", "Límite", "Pasó el límite", "Nota"},
                    {"ana María", "", "0", "0", "", "Vecina"},
-                   {"Juan \"Tano\"; Pérez", "11 5555-0000", "250", "200", "SÍ", ""},
+                   {"Juan \"Tano\"; Pérez", "=\"11 5555-0000\"", "250", "200", "SÍ", ""},
                    {"Zoe", "", "300", "300", "", ""}}));
   EXPECT_EQ(files.at("gastos-2025-03.csv").at(1),
             table({{"05/03/2025", "10:00", "Limpieza", "Lavandina\ncon cloro", "efectivo", "350,75",

@@ -104,7 +104,7 @@ test('a 1,500-row CSV: guessed columns, a bad row, a recovered code and an exist
   await expect(summary).toContainText('1.497 productos nuevos');
   await expect(summary).toContainText('1 código ya existe (1 con cambios)');
   await expect(dialog.getByRole('list', { name: 'Productos que ya existen' })).toHaveText('Agua Luna');
-  await expect(dialog.getByRole('list', { name: 'Filas con problemas' })).toContainText('Fila 1500: Costo: "muy caro" no es un número');
+  await expect(dialog.getByRole('list', { name: 'Filas con problemas' })).toContainText('Fila 1500: "muy caro" no es un número (columna “Precio de costo”)');
   await expect(dialog.getByRole('list', { name: 'Filas con problemas' })).toContainText('Fila 1501: El código 7,79E+12 perdió dígitos');
   await expect(dialog.getByRole('list', { name: 'Códigos recuperados' })).toHaveText('Fila 1499: 12345678905 → 0012345678905');
 
@@ -143,7 +143,7 @@ test('a small XLSX file: numbers read exactly, a lost zero recovered, an existin
   });
   const summary = dialog.getByTestId('import-summary');
   await expect(summary).toContainText('2 productos nuevos');
-  await expect(dialog.getByRole('list', { name: 'Filas con problemas' })).toHaveText('Fila 5: Falta el precio de venta');
+  await expect(dialog.getByRole('list', { name: 'Filas con problemas' })).toHaveText('Fila 5: Falta el precio de venta (columna “Precio”)');
   await expect(dialog.getByRole('list', { name: 'Códigos recuperados' })).toHaveText('Fila 4: 12345678905 → 0012345678905');
   await dialog.getByLabel('Dejarlos como están').check();
   await dialog.getByRole('button', { name: 'Importar 2 producto(s)' }).click();
