@@ -12,6 +12,7 @@ import { EmptyState } from '../../session/ui/EmptyState';
 import { Field } from '../../session/ui/Field';
 import { Tabs } from '../../session/ui/Tabs';
 import { amountOf, amountProblem } from '../../session/records/amount';
+import { roundQty } from '../../session/records/num';
 import { typedAmount, unreadableAmount } from '../typedAmount';
 import { DateTimeFields } from '../ui/DateTimeFields';
 import { Figure, fieldClass, FormError, Pill } from '../ui/Figure';
@@ -40,7 +41,7 @@ export function WithdrawalsTab({ today, month, current, onMonth }: { today: stri
   const [removing, setRemoving] = useState<WithId<Withdrawal> | null>(null);
   const products = useMemo(() => [...data.products].sort((a, b) => byName.compare(a.name, b.name)), [data.products]);
   const product = products.find((p) => p.id === productId);
-  const n = Math.floor(amountOf(qty)) || 0;
+  const n = roundQty(amountOf(qty)) || 0;
   const { records, loading } = useMonthRecords(month, today, !isAdmin, 'withdrawals');
   const rows = byDayAndTime(records?.withdrawals ?? []);
   const ownCost = rows.reduce((s, w) => s + (w.kind === 'mercaderia' ? Number(w.amount) || 0 : 0), 0);

@@ -225,7 +225,7 @@ describe('withdrawals', () => {
   it.each([
     ['a product that is gone', { kind: 'mercaderia' as const, productId: 'nada', qty: 1 }, 'No se pudo guardar: El producto ya no existe'],
     ['no stock left', { kind: 'mercaderia' as const, productId: 'p0', qty: 1 }, 'No se pudo guardar: No hay stock de Pan'],
-    ['2.7 units with 0 whole', { kind: 'mercaderia' as const, productId: 'p1', qty: '0,7' }, 'No se pudo guardar: No hay stock de Gaseosa'],
+    ['no quantity', { kind: 'mercaderia' as const, productId: 'p1', qty: '0' }, 'No se pudo guardar: No hay stock de Gaseosa'],
     ['a quantity that is not one', { kind: 'mercaderia' as const, productId: 'p1', qty: 'dos' }, 'No se pudo guardar: “dos” no es una cantidad: escribilo como 1.500 o 1500,50.'],
   ])('%s writes nothing', async (_case, input, error) => {
     const { act, done, server, session } = await testShop({ ...shop, 'products/p0': { name: 'Pan', stock: 0 } });
@@ -235,18 +235,18 @@ describe('withdrawals', () => {
     expect(session.getSnapshot().sync.error).toBe(error);
   });
 
-  it('2.7 units count as 2; money taken out is its amount', async () => {
+  it('2,7 units (a weight) are taken as they are; money taken out is its amount', async () => {
     const { act, done, docsIn, audit } = await testShop(shop);
     act.saveWithdrawal({ kind: 'mercaderia', productId: 'p1', qty: '2,7' });
     act.saveWithdrawal({ kind: 'dinero', amount: '5.000', note: 'retiro personal', date: '2025-03-13', time: '20:00' });
     await done();
     expect(docsIn('withdrawals').map((w) => [w.kind, w.amount, w.date])).toEqual(
       expect.arrayContaining([
-        ['mercaderia', 1600, '2025-03-14'],
+        ['mercaderia', 2160, '2025-03-14'],
         ['dinero', 5000, '2025-03-13'],
       ]),
     );
-    expect(audit()).toEqual(expect.arrayContaining(['consumo_propio: Gaseosa −2 (costo $1600)', 'retiro_dinero: $5000 · retiro personal']));
+    expect(audit()).toEqual(expect.arrayContaining(['consumo_propio: Gaseosa −2.7 (costo $2160)', 'retiro_dinero: $5000 · retiro personal']));
   });
 });
 

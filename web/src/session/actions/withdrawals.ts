@@ -1,7 +1,7 @@
 // The owner's withdrawals: goods taken for own use (out of stock, at cost)
 // and money taken out of the drawer.
 import { amountOrFail } from '../records/amount';
-import { toNumber, toText } from '../records/num';
+import { roundQty, toNumber, toText } from '../records/num';
 import type { Withdrawal } from '../records/types';
 import type { ActionEnv } from './env';
 import { changes, MINUS, newId, nowIso, plain, readProduct, readRecord, refuse, stampOf, timeNow, today } from './writes';
@@ -38,7 +38,8 @@ export function saveWithdrawal(env: ActionEnv, input: WithdrawalInput): void {
     }
     const product = readProduct(env, toText(input.productId));
     if (!product) refuse('El producto ya no existe');
-    const n = Math.min(Math.floor(amountOrFail(input.qty, 'una cantidad')), product.stock);
+    // Goods sold by weight are taken in thousandths (2,7 kg), never cut to whole units.
+    const n = Math.min(roundQty(amountOrFail(input.qty, 'una cantidad')), product.stock);
     if (!(n > 0)) refuse(`No hay stock de ${product.name}`);
     const unitCost = product.cost;
     const movementId = newId(env);
