@@ -4,7 +4,7 @@
 // the own decoder alone and with the ZXing library on the page. Prints per set
 // the photos read right and wrong, and the median and worst time.
 //
-//   node bench/browser/barcodePhotos.mjs
+//   node bench/browser/barcodePhotos.mjs [photos per set, all by default]
 import { rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { mkdtempSync } from 'node:fs';
@@ -25,11 +25,15 @@ const gen = await rolldown({
   external: [/^[^./]/],
   resolve: { modules: ['node_modules', here('../../web/node_modules')] },
 });
-const genFile = join(scratch, 'gen.mjs');
+// Written under web/node_modules so that its imports of packages resolve there.
+const genDir = mkdtempSync(join(here('../../web/node_modules'), '.norvi-bench-'));
+const genFile = join(genDir, 'gen.mjs');
 writeFileSync(genFile, (await gen.generate({ format: 'esm' })).output[0].code);
 await gen.close();
-process.env.NODE_PATH = here('../../web/node_modules');
-const sets = await (await import(pathToFileURL(genFile).href)).drawSets();
+const perSet = Number(process.argv[2] ?? Infinity);
+const drawn = await (await import(pathToFileURL(genFile).href)).drawSets();
+rmSync(genDir, { recursive: true, force: true });
+const sets = drawn.map((s) => ({ ...s, photos: s.photos.slice(0, perSet) }));
 
 const script = await bundle(here('barcodePhotos.tsx'));
 const zxing = webRequire.resolve('@zxing/library/umd/index.min.js');
