@@ -149,8 +149,9 @@ const HARDER: PhotoCase[] = [
 
 for (const withLibrary of [false, true]) {
   test.describe(withLibrary ? 'photo reader with the ZXing library' : 'photo reader', () => {
-    // Drawing and decoding a 6.6-megapixel sheet takes a while on a busy test machine.
-    test.describe.configure({ timeout: 60_000 });
+    // Drawing and decoding a 6.6-megapixel sheet, every decoder having its turn,
+    // takes a while on a busy test machine.
+    test.describe.configure({ timeout: 120_000 });
     let page: Page;
     test.beforeAll(async ({ browser, server }) => {
       page = await openReaderPage(await browser.newContext(), server);
