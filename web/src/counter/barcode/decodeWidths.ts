@@ -67,7 +67,7 @@ function positions(widths: readonly number[]): number[] {
 /** The 25th percentile of the first widths: a good guess of one module. */
 function narrowWidth(widths: readonly number[]): number {
   const count = Math.min(PERCENTILE_SPAN, widths.length);
-  const sorted = widths.slice(0, count).sort((a, b) => a - b);
+  const sorted = Float64Array.from(widths.slice(0, count)).sort();
   return sorted[Math.floor(0.25 * count)] ?? 1;
 }
 

@@ -40,6 +40,8 @@ interface ZXingLibrary {
   BarcodeFormat: Record<string, unknown>;
 }
 
+const ROWS = 96;
+
 /** One row's read: the code (UPC-A as 13 digits, like the own decoder) and its two ends. */
 export interface RowRead {
   code: string;
@@ -110,8 +112,9 @@ export function zxingRowReader(library: ZXingLibrary): RowReader | null {
       return [];
     }
     const reads: RowRead[] = [];
-    // Rows from the middle outwards, as the library itself goes when trying hard.
-    const step = Math.max(1, height >> 8);
+    // Rows from the middle outwards, as the library itself goes, about a hundred of
+    // them: enough for two rows a band apart to cross any code that spans a few.
+    const step = Math.max(1, Math.floor(height / ROWS));
     const middle = height >> 1;
     let row: BitArray | null = null;
     for (let k = 0; k < height; k++) {
