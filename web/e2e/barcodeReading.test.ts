@@ -3,7 +3,9 @@
 // small, lost in a big sheet, turned, recompressed as JPEG) and files that hold no
 // code; and the live reader on Chromium's fake camera, which plays a video of a
 // barcode, and on a camera the person refuses. Chromium on Linux has no barcode
-// detector and the offline server no ZXing, so the own decoder does the reading.
+// detector and the offline server no ZXing, so the own decoder does the reading;
+// then the same photos and a few harder ones with the ZXing library on the page,
+// as on a PC that cached it.
 import type { BrowserContext, Page } from '@playwright/test';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,6 +13,8 @@ import { join } from 'node:path';
 import { PNG } from 'pngjs';
 import type { Pixels } from '../src/counter/barcode/decodeImage.ts';
 import { photograph, renderBarcode, type Shot, type Symbology } from '../src/counter/barcode/testImages.ts';
+import { shootScene, type Scene } from '../src/counter/barcode/testScenes.ts';
+import { createRequire } from 'node:module';
 import { launchWithCamera, y4m } from './fakeCamera';
 import { expect, test, type RunningServer } from './fixtures';
 import { pageScript } from './pageScripts';
@@ -107,37 +111,80 @@ const PHOTOS: PhotoCase[] = [
   },
 ];
 
-test.describe('photo reader', () => {
-  // Drawing and decoding a 6.6-megapixel sheet takes a while on a busy test machine.
-  test.describe.configure({ timeout: 60_000 });
-  let page: Page;
-  test.beforeAll(async ({ browser, server }) => {
-    page = await openReaderPage(await browser.newContext(), server);
-  });
-  test.afterAll(async () => {
-    await page.context().close();
-  });
+/** The library as the server caches it: its browser build, which sets window.ZXing. */
+const ZXING_SCRIPT = createRequire(import.meta.url).resolve('@zxing/library/umd/index.min.js');
 
-  for (const photo of PHOTOS) {
-    test(`${photo.name} gives ${photo.expected ?? 'no code'}`, async () => {
-      const { bytes, type } = await photo.file();
-      const code = await page.evaluate(
-        async ({ base64, type, jpeg }) => {
-          let file: Blob = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'foto', { type });
-          if (jpeg) {
-            const bitmap = await createImageBitmap(file);
-            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-            canvas.getContext('2d')!.drawImage(bitmap, 0, 0);
-            file = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.85 });
-          }
-          return window.norviBarcode.readPhoto(file);
-        },
-        { base64: bytes.toString('base64'), type, jpeg: photo.jpeg ?? false },
-      );
-      expect(code).toBe(photo.expected);
-    });
-  }
+const scene = (codes: Scene['codes'], more: Partial<Scene> & Pick<Scene, 'width' | 'height'>): Scene => ({
+  blur: 0.7,
+  ink: 20,
+  paper: 235,
+  shade: 0,
+  noise: 6,
+  seed: 3,
+  codes,
+  ...more,
 });
+const at = (symbology: Symbology, text: string, x: number, size: number) => ({ symbology, text, x, y: 0.5, size, angle: 0, tilt: 0 });
+
+/** Photos only worth trying with the library on the page too. */
+const HARDER: PhotoCase[] = [
+  {
+    name: 'UPC-A in a 240 × 240 photo',
+    file: () => asPng(shootScene(scene([at('upca', '036000291452', 0.5, 0.9)], { width: 240, height: 240 }))),
+    jpeg: true,
+    expected: '0036000291452',
+  },
+  {
+    // Whichever code were taken could be the wrong product: none is.
+    name: 'two codes in the frame',
+    file: () =>
+      asPng(
+        shootScene(
+          scene([at('ean13', '7790001000019', 0.27, 0.46), at('ean8', '96385074', 0.74, 0.4)], { width: 480, height: 360 }),
+        ),
+      ),
+    expected: null,
+  },
+];
+
+for (const withLibrary of [false, true]) {
+  test.describe(withLibrary ? 'photo reader with the ZXing library' : 'photo reader', () => {
+    // Drawing and decoding a 6.6-megapixel sheet, every decoder having its turn,
+    // takes a while on a busy test machine.
+    test.describe.configure({ timeout: 120_000 });
+    let page: Page;
+    test.beforeAll(async ({ browser, server }) => {
+      page = await openReaderPage(await browser.newContext(), server);
+      if (withLibrary) {
+        await page.addScriptTag({ path: ZXING_SCRIPT });
+        expect(await page.evaluate(() => typeof (window as { ZXing?: unknown }).ZXing)).toBe('object');
+      }
+    });
+    test.afterAll(async () => {
+      await page.context().close();
+    });
+
+    for (const photo of withLibrary ? [...PHOTOS, ...HARDER] : PHOTOS) {
+      test(`${photo.name} gives ${photo.expected ?? 'no code'}`, async () => {
+        const { bytes, type } = await photo.file();
+        const code = await page.evaluate(
+          async ({ base64, type, jpeg }) => {
+            let file: Blob = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'foto', { type });
+            if (jpeg) {
+              const bitmap = await createImageBitmap(file);
+              const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+              canvas.getContext('2d')!.drawImage(bitmap, 0, 0);
+              file = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.85 });
+            }
+            return window.norviBarcode.readPhoto(file);
+          },
+          { base64: bytes.toString('base64'), type, jpeg: photo.jpeg ?? false },
+        );
+        expect(code).toBe(photo.expected);
+      });
+    }
+  });
+}
 
 test.describe('live reader', () => {
   let dir: string;

@@ -1,7 +1,7 @@
 /// <reference types="node" />
 import bwipjs from 'bwip-js/node';
 import { describe, expect, it } from 'vitest';
-import { decodeWidths } from './decodeWidths';
+import { decodeWidths, findSymbols } from './decodeWidths';
 
 const PX = 3; // pixels a module
 
@@ -62,5 +62,25 @@ describe('decodeWidths', () => {
     const { widths } = line('ean13', '4006381333931');
     const clutter = [4, 2, 7, 1, 3];
     expect(decodeWidths({ widths: [...clutter, ...widths], firstDark: true })).toBe('4006381333931');
+  });
+
+  it.each<[string, 'before' | 'after']>([
+    ['the line starts inside the bars', 'before'],
+    ['the line ends inside the bars', 'after'],
+  ])('reads nothing when %s (no quiet zone was seen)', (_name, cut) => {
+    const { widths } = line('ean8', '96385074');
+    const cutWidths = cut === 'before' ? widths.slice(1) : widths.slice(0, -1);
+    expect(decodeWidths({ widths: cutWidths, firstDark: cut === 'before' })).toBeNull();
+  });
+
+  it('finds both symbols on a line through two codes, with their places', () => {
+    const first = line('ean13', '4006381333931').widths;
+    const second = line('ean8', '96385074').widths;
+    // The two quiet zones where the codes meet are one light element.
+    const widths = [...first.slice(0, -1), first.at(-1)! + second[0]!, ...second.slice(1)];
+    const found = findSymbols({ widths, firstDark: false });
+    expect(found.map((s) => s.code)).toEqual(['4006381333931', '96385074']);
+    expect(found[0]!.start).toBeCloseTo(10 * PX);
+    expect(found[0]!.end).toBeCloseTo((10 + 95) * PX);
   });
 });

@@ -20,46 +20,82 @@ const LEFT_SETS_13 = [
 const LEFT_SETS_8 = [{ set: 'L', patterns: L_PATTERNS }] as const;
 const RIGHT_SETS = LEFT_SETS_8;
 
+/** A symbol found on a line: its code and where it lies, in the widths' own units from their start. */
+export interface FoundSymbol {
+  code: string;
+  start: number;
+  end: number;
+}
+
+/** The first code the widths hold, or null. */
+export function decodeWidths(line: ElementWidths): string | null {
+  return findSymbols(line)[0]?.code ?? null;
+}
+
 /**
- * The code the widths hold, or null. Bars that print thicker (or thinner) than
- * their spaces are tried with a range of corrections, since ink spread and blur
- * shift every edge the same way.
+ * Every symbol the widths hold, left to right. Bars that print thicker (or
+ * thinner) than their spaces are tried with a range of corrections, since ink
+ * spread and blur shift every edge the same way; the first correction that finds
+ * anything gives the answer.
  */
-export function decodeWidths({ widths, firstDark }: ElementWidths): string | null {
+export function findSymbols({ widths, firstDark }: ElementWidths, adjustments = ADJUSTMENTS): FoundSymbol[] {
   const narrow = narrowWidth(widths);
   const adjusted = new Array<number>(widths.length);
-  for (const adjustment of ADJUSTMENTS) {
+  for (const adjustment of adjustments) {
     const shift = adjustment * narrow;
     for (let i = 0; i < widths.length; i++) {
       const dark = (i % 2 === 0) === firstDark;
       adjusted[i] = Math.max(0.05, widths[i]! + (dark ? shift : -shift));
     }
-    const code = findSymbol(adjusted, firstDark);
-    if (code) return code;
+    const found = symbolsIn(adjusted, firstDark);
+    if (found.length > 0) {
+      // Positions from the widths as measured; the correction moves edges, not the symbol.
+      const at = positions(widths);
+      return found.map(({ code, first, last }) => ({ code, start: at[first]!, end: at[last]! }));
+    }
   }
-  return null;
+  return [];
+}
+
+/** Where each element starts (and, at the end, where the last one ends). */
+function positions(widths: readonly number[]): number[] {
+  const at = [0];
+  for (let i = 0; i < widths.length; i++) at.push(at[i]! + widths[i]!);
+  return at;
 }
 
 /** The 25th percentile of the first widths: a good guess of one module. */
 function narrowWidth(widths: readonly number[]): number {
   const count = Math.min(PERCENTILE_SPAN, widths.length);
-  const sorted = widths.slice(0, count).sort((a, b) => a - b);
+  const sorted = Float64Array.from(widths.slice(0, count)).sort();
   return sorted[Math.floor(0.25 * count)] ?? 1;
 }
 
-function findSymbol(widths: readonly number[], firstDark: boolean): string | null {
-  for (let p = firstDark ? 0 : 1; p + EAN8_WIDTHS <= widths.length; p += 2) {
+interface SymbolAt {
+  code: string;
+  /** Index of the start guard's first element, and one past the end guard's last. */
+  first: number;
+  last: number;
+}
+
+/**
+ * The symbols on the line. A symbol needs light space of at least five modules on
+ * both sides that was actually seen: a line that starts or ends inside bars shows
+ * no quiet zone, and a short symbol found inside a longer one has none.
+ */
+function symbolsIn(widths: readonly number[], firstDark: boolean): SymbolAt[] {
+  const found: SymbolAt[] = [];
+  for (let p = firstDark ? 2 : 1; p + EAN8_WIDTHS < widths.length; p += 2) {
     const m = guardModule(widths, p);
     if (m === null) continue;
-    if (p > 0 && widths[p - 1]! < QUIET_ZONE * m) continue;
-    if (p + EAN13_WIDTHS <= widths.length) {
-      const code = readSymbol(widths, p, m, 6);
-      if (code) return code;
+    if (widths[p - 1]! < QUIET_ZONE * m) continue;
+    const symbol = (p + EAN13_WIDTHS < widths.length && readSymbol(widths, p, m, 6)) || readSymbol(widths, p, m, 4);
+    if (symbol) {
+      found.push(symbol);
+      p = symbol.last - 1; // the end guard's last bar; the loop steps on to the next bar
     }
-    const code = readSymbol(widths, p, m, 4);
-    if (code) return code;
   }
-  return null;
+  return found;
 }
 
 /** The module width of a guard of three similar elements at i, or null. */
@@ -110,7 +146,7 @@ function matchDigit(
 }
 
 /** The symbol with k digits a half whose start guard is at p, or null. */
-function readSymbol(widths: readonly number[], p: number, m: number, k: 4 | 6): string | null {
+function readSymbol(widths: readonly number[], p: number, m: number, k: 4 | 6): SymbolAt | null {
   let i = p + 3;
   let digits = '';
   let parity = '';
@@ -130,20 +166,23 @@ function readSymbol(widths: readonly number[], p: number, m: number, k: 4 | 6): 
     if (!match) return null;
     digits += match.digit;
   }
-  if (guardModule(widths, i) === null) return null;
+  const endModule = guardModule(widths, i);
+  if (endModule === null) return null;
   i += 3;
 
+  // A code seen at a slant has wider modules at its near end: the length is
+  // measured against the mean of both guards' modules.
   let length = 0;
   for (let j = p; j < i; j++) length += widths[j]!;
   const modules = k === 6 ? 95 : 67;
-  if (Math.abs(length / m - modules) > LENGTH_TOLERANCE * modules) return null;
+  if (Math.abs(length / ((m + endModule) / 2) - modules) > LENGTH_TOLERANCE * modules) return null;
   const after = widths[i];
-  if (after !== undefined && after < QUIET_ZONE * m) return null;
+  if (after === undefined || after < QUIET_ZONE * m) return null;
 
   if (k === 6) {
     const first = FIRST_DIGIT_PARITY.indexOf(parity);
     if (first < 0) return null;
     digits = first + digits;
   }
-  return checkDigitOk(digits) ? digits : null;
+  return checkDigitOk(digits) ? { code: digits, first: p, last: i } : null;
 }

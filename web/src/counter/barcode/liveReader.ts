@@ -2,8 +2,9 @@
 // browser's detector (fast, where it exists) and the own decoder on a reduced
 // frame. Both feed one confirmation rule, so a code is delivered once, after two
 // agreeing sightings, and reading stops there; the camera stays open until stop().
+// A frame showing two codes offers neither.
 import { confirmRule } from './confirmRule';
-import { decodeImage } from './decodeImage';
+import { frameCode, onlyCode } from './frameCode';
 import { nativeDetector } from './nativeDetector';
 
 export interface LiveReader {
@@ -52,7 +53,7 @@ export async function startLiveReader(video: HTMLVideoElement, onCode: (code: st
       setInterval(() => {
         if (video.readyState < HAVE_CURRENT_DATA) return;
         detector.detect(video).then(
-          (found) => offer(found[0]?.rawValue),
+          (found) => offer(onlyCode(found.map((b) => b.rawValue))),
           () => undefined,
         );
       }, NATIVE_EVERY_MS),
@@ -65,7 +66,7 @@ export async function startLiveReader(video: HTMLVideoElement, onCode: (code: st
       if (video.readyState < HAVE_CURRENT_DATA || !video.videoWidth) return;
       try {
         const frame = currentFrame(video, canvas);
-        if (frame) offer(decodeImage(frame));
+        if (frame) offer(frameCode(frame));
       } catch {
         // A frame that cannot be read is skipped.
       }

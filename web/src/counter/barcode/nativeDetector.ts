@@ -5,6 +5,8 @@ import { DETECTOR_FORMATS } from './formats';
 
 export interface DetectedBarcode {
   rawValue: string;
+  /** The symbol's corners, clockwise from the top left. */
+  cornerPoints?: readonly { x: number; y: number }[];
 }
 
 export interface NativeDetector {

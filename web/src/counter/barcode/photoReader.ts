@@ -1,19 +1,16 @@
-// Reading a code from a photo file: the browser's detector, then the own
-// decoder, then ZXing, each at a few sizes, first valid code wins.
-import { decodeImage } from './decodeImage';
-import { firstValidCode, type Attempt } from './firstValidCode';
+// Reading a code from a photo file: the file is opened, copies at the sizes the
+// decoders ask for are drawn on canvases, and readPicture decides.
 import { nativeDetector } from './nativeDetector';
+import { readPicture, type PictureCopies } from './readPicture';
 import { pixelsOf, scaledCopy, type Picture } from './scaledCopy';
-import { zxingReader } from './zxing';
+import { zxingRows } from './zxing';
 
-const NATIVE_SIZES = [1600, 2400, 1000];
-const OWN_SIZES = [1600, 1000, 2400, 700];
-const OWN_MAX_ENLARGE = 2;
-const ZXING_SIZES = [1600, 1000, 2400];
-const JPEG_QUALITY = 0.92;
 const IMAGE_URL_LIFETIME_MS = 5000;
 
-/** The code in the photo, or null when no decoder finds a valid one. */
+/**
+ * The code in the photo, or null when none is read twice or the photo shows
+ * more than one code (the person then frames the one they mean).
+ */
 export async function readPhoto(file: Blob): Promise<string | null> {
   let picture: Picture;
   try {
@@ -21,41 +18,20 @@ export async function readPhoto(file: Blob): Promise<string | null> {
   } catch {
     return null; // not an image the browser can open
   }
-  const detector = await nativeDetector();
-  return firstValidCode(attempts(picture, detector));
+  const verdict = await readPicture(copiesOf(picture), { native: await nativeDetector(), library: zxingRows() });
+  return verdict.kind === 'code' ? verdict.code : null;
 }
 
-function* attempts(
-  picture: Picture,
-  detector: Awaited<ReturnType<typeof nativeDetector>>,
-): Generator<Attempt> {
-  if (detector) {
-    for (const size of NATIVE_SIZES) {
-      yield async () => {
-        const canvas = scaledCopy(picture, size);
-        return canvas ? (await detector.detect(canvas)).map((b) => b.rawValue) : [];
-      };
-    }
-  }
-  for (const size of OWN_SIZES) {
-    yield () => {
-      const canvas = scaledCopy(picture, size, OWN_MAX_ENLARGE);
-      const pixels = canvas && pixelsOf(canvas);
-      const code = pixels && decodeImage(pixels);
-      return code ? [code] : [];
-    };
-  }
-  const zxing = zxingReader();
-  if (zxing) {
-    for (const size of ZXING_SIZES) {
-      yield async () => {
-        const canvas = scaledCopy(picture, size);
-        if (!canvas) return [];
-        const result = await zxing.decodeFromImageUrl(canvas.toDataURL('image/jpeg', JPEG_QUALITY));
-        return [result.getText()];
-      };
-    }
-  }
+function copiesOf(picture: Picture): PictureCopies {
+  return {
+    width: picture.width,
+    height: picture.height,
+    pixels(size, maxEnlarge) {
+      const canvas = scaledCopy(picture, size, maxEnlarge);
+      return canvas && pixelsOf(canvas);
+    },
+    image: (size) => scaledCopy(picture, size),
+  };
 }
 
 /** The file as something a canvas can draw: a bitmap where the browser makes one, else an image element. */
