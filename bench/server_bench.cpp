@@ -75,6 +75,12 @@ HttpReply longRequest(int port, const std::string& target, const std::string& bo
   return reply;
 }
 
+// What a server is sent as its sale, by its port: "" the sale alone; "batch"
+// the sale and its product's new stock written back, as a device that read
+// the stock does; "ids" the sale with its operation id and the stock taken
+// down by one on the server. An executable named PATH@batch or PATH@ids gets it.
+std::map<int, std::string> gSaleKind;
+
 // User and system time of a process so far, from /proc/PID/stat.
 double cpuSeconds(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -142,12 +148,6 @@ struct Load {
   double opsPerSecond() const { return seconds > 0 ? static_cast<double>(latencies.size()) / seconds : 0; }
   Summary latency() const { return summarize(latencies); }
 };
-
-// What a server is sent as its sale, by its port: "" the sale alone; "batch"
-// the sale and its product's new stock written back, as a device that read
-// the stock does; "ids" the sale with its operation id and the stock taken
-// down by one on the server. An executable named PATH@batch or PATH@ids gets it.
-std::map<int, std::string> gSaleKind;
 
 std::string saleBody(int client, int i, int port = 0) {
   std::string sale = R"({"op":"set","path":"sales/V-bench-)" + std::to_string(client) + "-" + std::to_string(i) +

@@ -5,9 +5,10 @@
 // the journal lines, which carry the ids.
 //
 // An id is remembered for kOpIdKeepMillis after it was accepted, and at most
-// kMaxOpIds of them at once (the oldest go first): about 60 bytes of heap
-// per id of 22 to 32 characters, 90 for one of 64, so the memory stays under
-// 18 MB however the ids are made.
+// kMaxOpIds of them at once (the oldest go first). Each takes about 120 bytes
+// of heap with 22 to 32 characters, 175 with 64: a busy kiosk's eight days
+// (a sale and a change-log entry each, 100,000 sales a year: ~4,400 ids)
+// take 0.6 MB, and the bound holds the memory under 18 MB whatever the ids.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -18,7 +19,7 @@ namespace store {
 
 // A week plus a day, so a shop closed for a week still finds its ids.
 inline constexpr std::int64_t kOpIdKeepMillis = 8LL * 24 * 3600 * 1000;
-inline constexpr std::size_t kMaxOpIds = 200'000;
+inline constexpr std::size_t kMaxOpIds = 100'000;
 
 // 8 to 64 characters of A-Z, a-z, 0-9, "_" and "-".
 bool validOpId(std::string_view id);
