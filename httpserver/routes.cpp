@@ -153,6 +153,10 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
     if (!v->is_string() || !store::validOpId(v->get_string())) return bad();
     id = v->get_string();
   }
+  // A resent operation the store accepted before is answered as the first
+  // time, before its members are weighed against documents changed since
+  // (an employee's sale that an administrator voided meanwhile).
+  if (!id.empty() && deps.db->accepted(id)) return opReply(200, "{\"ok\":true}");
   std::vector<store::OpIn> ops;
   const bool batch = single.op == "batch";
   if (batch) {

@@ -208,6 +208,11 @@ std::uint64_t DB::seq() const {
   return seq_;
 }
 
+bool DB::accepted(std::string_view id) const {
+  std::lock_guard lock(mu_);
+  return opIds_.contains(id);
+}
+
 DocPtr DB::get(std::string_view path) const {
   std::lock_guard lock(mu_);
   return docs_.find(path);

@@ -144,6 +144,9 @@ class DB {
   void setClock(Clock clock);
 
   std::uint64_t seq() const;
+  // Whether an operation sent with this id was accepted and applied: a caller
+  // answers a resent one as the first time before weighing it again.
+  bool accepted(std::string_view id) const;
   DocPtr get(std::string_view path) const;
   // A consistent view of the whole map: one pointer per chunk, taken under the
   // lock; its documents never change, so it is read without the lock.

@@ -197,3 +197,24 @@ TEST_F(EmployeeWritesServerTest, AnApprovalCannotBeSwappedAfterTheOwnerLooked) {
   }
 }
 }  // namespace
+
+namespace {
+// A sale whose answer the phone lost is sent again from its outbox after an
+// administrator voided it: it is answered as the first time, not weighed
+// again against the voided record (which an employee may not rewrite).
+TEST_F(EmployeeWritesServerTest, AResentSaleIsAnsweredAsTheFirstTimeAfterItWasVoided) {
+  const std::string ana = ask("Ana", "dev-ana1");
+  ASSERT_EQ(approve(pendingId("dev-ana1")).status, 200);
+  const std::string sale =
+      R"({"op":"batch","id":"venta-ana-0001","ops":[{"op":"set","path":"sales/V-9","data":{"total":1500}},)"
+      R"({"op":"add","path":"products/p1","data":{"stock":-1}}]})";
+  ASSERT_EQ(fromPhone("POST", "/api/op", sale, ana).status, 200);
+  ASSERT_EQ(pc("POST", "/api/op", R"({"op":"update","path":"sales/V-9","data":{"voided":true}})").status, 200);
+  const HttpReply again = fromPhone("POST", "/api/op", sale, ana);
+  EXPECT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(again.body, R"({"ok":true})");
+  const json::object stored = docs();
+  EXPECT_TRUE(stored.at("sales/V-9").at("voided").as_bool());
+  EXPECT_EQ(stored.at("products/p1").at("stock").as_double(), 9);
+}
+}  // namespace
