@@ -241,7 +241,7 @@ test.describe('an administrator on a phone, over plain http', () => {
       'Gastos: $ 1.900',
       'Consumo propio: $ 600',
       '*Resultado: -$ 1.100*',
-      '• cuenta: $ 2.000',
+      '• Fiado: $ 2.000',
       '• Transferencia: $ 1.500',
     ]);
     expect(text.split('\n')[0]).toMatch(/^\*Kiosco Sol · Informe del \S+ \d+ de \S+ de \d{4}\*$/);

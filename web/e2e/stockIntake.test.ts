@@ -93,7 +93,7 @@ test('an owner loads a batch on the supplier’s account and registers a new pro
   const list = layer.getByTestId('batch-list').getByRole('listitem');
   await expect(list.nth(0)).toContainText('Yerba Norte 1kg');
   await expect(list.nth(0)).toContainText('nuevo');
-  await expect(list.nth(0)).toContainText('+13');
+  await expect(list.nth(0)).toContainText('+12');
   await expect(list.nth(1)).toContainText('Galletitas Sol');
   await expect(list.nth(1)).toContainText('+6');
 

@@ -125,7 +125,7 @@ test('the home page shows the day and follows a sale made on another device; an 
   await goTo(pc, 'Inicio');
   await expect(pc.getByRole('heading', { name: 'Hola, Marta', level: 1 })).toBeVisible();
   await expect(pc.getByText('Resumen de hoy en todo el local')).toBeVisible();
-  await expect(card(pc, 'Ventas de hoy')).toContainText(`${peso(1800)}1 tickets`);
+  await expect(card(pc, 'Ventas de hoy')).toContainText(`${peso(1800)}1 ticket`);
   await expect(card(pc, 'Ganancia estimada')).toContainText(peso(600));
 
   ana = await openPage(phone.browser, `http://${phone.hostIp}:${server.port}/#inicio`, { ...phoneOptions, viewport: { width: 390, height: 844 } });
@@ -143,7 +143,7 @@ test('the home page shows the day and follows a sale made on another device; an 
 
   await goTo(ana, 'Inicio');
   await expect(ana.getByText('Tus ventas de hoy')).toBeVisible();
-  await expect(card(ana, 'Ventas de hoy')).toContainText(`${peso(1000)}1 tickets`);
+  await expect(card(ana, 'Ventas de hoy')).toContainText(`${peso(1000)}1 ticket`);
   await expect(card(ana, 'Ticket promedio')).toContainText(peso(1000));
   await expect(card(ana, 'Ganancia estimada')).toHaveCount(0);
   await expect(ana.getByRole('button', { name: 'Informe del día' })).toHaveCount(0);
