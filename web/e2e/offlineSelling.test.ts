@@ -132,6 +132,7 @@ test('sales made without the link wait on the phone, survive a reload and reach 
   // Reloaded while they wait: the link is back but the PC takes no write yet.
   await cel.route('**/api/op', (route) => route.abort('connectionfailed'));
   phone.setLink(true);
+  await expect.poll(() => cel.evaluate(() => fetch('/api/whoami').then(() => true, () => false)), { timeout: 15_000 }).toBe(true);
   await cel.reload();
   await expect(cel.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible({ timeout: 20_000 });
   await expect(waitingLine(cel, '3 ventas sin enviar a la PC')).toBeVisible();
@@ -155,6 +156,7 @@ test('a queued charge of an order the PC charged meanwhile is refused and listed
   await cel.getByRole('dialog', { name: 'Más secciones' }).getByRole('button', { name: 'Pedidos' }).tap();
   const order = (page: Page) => page.getByRole('list', { name: 'Pedidos' }).getByRole('listitem', { name: 'Rosa' });
 
+  const before = (await recordedSales()).size;
   phone.setLink(false);
   await order(cel).getByRole('button', { name: 'Cobrar' }).tap();
   const celDialog = cel.getByRole('dialog', { name: 'Cobrar el pedido de Rosa' });
@@ -176,8 +178,7 @@ test('a queued charge of an order the PC charged meanwhile is refused and listed
   await list.getByRole('button', { name: 'Descartar' }).tap();
   await cel.getByRole('dialog', { name: 'Descartar' }).getByRole('button', { name: 'Descartar' }).tap();
   await expect(list.getByText('Todo está guardado en la PC.')).toBeVisible();
-  const orderSales = (await journalWrites(server.dataDir, 'sales')).filter((w) => w.data.total === 1580);
-  expect(orderSales).toHaveLength(1);
+  expect((await recordedSales()).size).toBe(before + 1); // the PC's charge alone
   await list.getByRole('button', { name: 'Cerrar' }).tap();
 });
 

@@ -445,30 +445,32 @@ function parseMessage(text: string): JsonValue | undefined {
   }
 }
 
-// The page's one data layer, its outbox on the device's disk and shared by the
-// browser's tabs.
-const pageLayer = new DataLayer(pageOutbox());
+// The page's one data layer (for pages that use the module's functions), its
+// outbox on the device's disk and shared by the browser's tabs. Made on first
+// use, so a page that makes its own layer has no second outbox listening.
+let pageLayer: DataLayer | undefined;
+const page = () => (pageLayer ??= new DataLayer(pageOutbox()));
 
 export function connectServer(): Promise<Store> {
-  return pageLayer.connectServer();
+  return page().connectServer();
 }
 
 export function sendOp(op: OpKind, path: string, data?: unknown): Promise<void> {
-  return pageLayer.sendOp(op, path, data);
+  return page().sendOp(op, path, data);
 }
 
 export function commit(ops: readonly CommitMember[], options?: CommitOptions): Promise<void> {
-  return pageLayer.commit(ops, options);
+  return page().commit(ops, options);
 }
 
 export function outboxStatus(): OutboxStatus {
-  return pageLayer.outboxStatus();
+  return page().outboxStatus();
 }
 
 export function applyOp(operation: Op): void {
-  pageLayer.applyOp(operation);
+  page().applyOp(operation);
 }
 
 export function watchRange(collection: string, from: string, to: string, listener: RangeListener): () => void {
-  return pageLayer.watchRange(collection, from, to, listener);
+  return page().watchRange(collection, from, to, listener);
 }
