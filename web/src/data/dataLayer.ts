@@ -24,6 +24,12 @@ import type { Expect, Message, Op, OpKind } from './types';
 export const CONNECT_TIMEOUT_MS = 8000;
 /** A stream that the browser gave up on is opened again after this, as the server's retry asks. */
 const REOPEN_MS = 2000;
+/**
+ * A broken stream not back with a snapshot this long after its error means the
+ * PC cannot be reached; a shorter break (the server ending a stream, which the
+ * browser reopens after 2 s) is not worth telling.
+ */
+const STREAM_GRACE_MS = 5000;
 
 /** The part of the browser's EventSource that the layer uses. */
 export interface StreamSource {
@@ -128,10 +134,13 @@ export class DataLayer {
       void this.outbox.start();
       let connected = false;
       let timer: ReturnType<typeof setTimeout> | undefined;
+      let broken: ReturnType<typeof setTimeout> | undefined;
       const open = () => {
         const source = this.openStream(`${this.baseUrl}/api/stream`);
         source.addEventListener('snap', (ev) => {
           this.receiveSnapshot(ev.data);
+          clearTimeout(broken);
+          broken = undefined;
           this.outbox.snapshot();
           if (connected) return;
           connected = true;
@@ -151,7 +160,7 @@ export class DataLayer {
             }, CONNECT_TIMEOUT_MS);
             return;
           }
-          this.outbox.unreachable();
+          broken ??= setTimeout(() => this.outbox.unreachable(), STREAM_GRACE_MS);
           // The event source reconnects by itself after a dropped connection;
           // only a refused reply makes it give up for good.
           if (source.readyState === CLOSED) setTimeout(open, REOPEN_MS);
