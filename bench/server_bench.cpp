@@ -1,6 +1,6 @@
 // The server's speed as a shop sees it, against the real executable (or
 // several, to compare builds in one run, taking turns):
-//   server_bench HISTORY_DIR [--exe PATH]... [--seconds N] [--only empty,year,start,purge]
+//   server_bench HISTORY_DIR [--exe PATH[@batch|@ids]]... [--seconds N] [--only empty,year,start,purge]
 // For each executable: the raw append + fdatasync of one journal line on the
 // same disk (with one client, taking turns with the operations one by one);
 // "/api/op" at 1, 8 and 32 clients (ops/s, median and p99) with an
@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -74,6 +75,12 @@ HttpReply longRequest(int port, const std::string& target, const std::string& bo
   return reply;
 }
 
+// What a server is sent as its sale, by its port: "" the sale alone; "batch"
+// the sale and its product's new stock written back, as a device that read
+// the stock does; "ids" the sale with its operation id and the stock taken
+// down by one on the server. An executable named PATH@batch or PATH@ids gets it.
+std::map<int, std::string> gSaleKind;
+
 // User and system time of a process so far, from /proc/PID/stat.
 double cpuSeconds(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -88,8 +95,13 @@ double cpuSeconds(int pid) {
 
 class Server {
  public:
-  Server(const std::string& exe, const fs::path& dir) {
+  Server(std::string exe, const fs::path& dir) {
     port_ = freePort();
+    std::string kind;
+    if (std::size_t at = exe.rfind('@'); at != std::string::npos && exe.find('/', at) == std::string::npos) {
+      kind = exe.substr(at + 1);
+      exe.resize(at);
+    }
     started_ = BenchClock::now();
     pid_ = spawnChild({exe, "--serve", "--port", std::to_string(port_), "--data", dir.string()},
                       environmentWith({"TINDARO_CDN=http://127.0.0.1:1", "TINDARO_PHOTOS=http://127.0.0.1:1"}),
@@ -101,6 +113,12 @@ class Server {
     }
     startSeconds_ = micros(BenchClock::now() - started_) / 1e6;
     peakAtAnswer_ = statusMiB(pid_, "VmHWM");
+    gSaleKind[port_] = kind;
+    if (!kind.empty())
+      for (int p = 0; p < 64; ++p)
+        httpRequest(port_, "POST", "/api/op",
+                    R"({"op":"set","path":"products/bench-p)" + std::to_string(p) +
+                        R"(","data":{"name":"Yerba","price":2500,"stock":1000000}})");
   }
   ~Server() {
     httpRequest(port_, "POST", "/api/quit", "{}", "127.0.0.1", {{"Content-Type", "application/json"}});
@@ -131,9 +149,19 @@ struct Load {
   Summary latency() const { return summarize(latencies); }
 };
 
-std::string saleBody(int client, int i) {
-  return R"({"op":"set","path":"sales/V-bench-)" + std::to_string(client) + "-" + std::to_string(i) +
-         R"(","data":{"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"}})";
+std::string saleBody(int client, int i, int port = 0) {
+  std::string sale = R"({"op":"set","path":"sales/V-bench-)" + std::to_string(client) + "-" + std::to_string(i) +
+                     R"(","data":{"at":"2025-03-05T17:07:09.123Z","items":[{"name":"Yerba","qty":1,"price":2500}],"total":2500,"method":"efectivo"}})";
+  auto kind = gSaleKind.find(port);
+  if (kind == gSaleKind.end() || kind->second.empty()) return sale;
+  const std::string product = R"("path":"products/bench-p)" + std::to_string(client % 64) + "\"";
+  if (kind->second == "batch")
+    return R"({"op":"batch","ops":[)" + sale + R"(,{"op":"update",)" + product + R"(,"data":{"stock":)" +
+           std::to_string(1000000 - i) + "}}]}";
+  // Each id once in the whole run: the loads restart their counts.
+  static std::atomic<long> serial{0};
+  return R"({"op":"batch","id":"bench-)" + std::to_string(client) + "-" + std::to_string(i) + "-" +
+         std::to_string(serial++) + R"(","ops":[)" + sale + R"(,{"op":"add",)" + product + R"(,"data":{"stock":-1}}]})";
 }
 
 // An update of a sale that was never made: checked and refused before the journal.
@@ -205,7 +233,7 @@ Load runClients(int port, int clients, double seconds, const std::function<void(
         http::request<http::string_body> req{http::verb::post, "/api/op", 11};
         req.set(http::field::host, "127.0.0.1");
         req.set(http::field::content_type, "application/json");
-        req.body() = saleBody(c, i);
+        req.body() = saleBody(c, i, port);
         req.prepare_payload();
         auto start = BenchClock::now();
         http::write(stream, req);
@@ -311,7 +339,7 @@ void measureTurns(const std::vector<int>& ports, const fs::path& rawFile, double
     http::request<http::string_body> req{http::verb::post, "/api/op", 11};
     req.set(http::field::host, "127.0.0.1");
     req.set(http::field::content_type, "application/json");
-    req.body() = refusedOne ? missingSaleUpdate(i) : saleBody(0, i);
+    req.body() = refusedOne ? missingSaleUpdate(i) : saleBody(0, i, ports[e]);
     req.prepare_payload();
     auto start = BenchClock::now();
     http::write(*streams[e], req);
@@ -554,7 +582,15 @@ int main(int argc, char** argv) {
   std::vector<int> clientCounts{1, 8, 32};
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--exe") exes.push_back(fs::absolute(argv[i + 1]).string());
+    if (flag == "--exe") {
+      // PATH@batch or PATH@ids: the kind of sale it is sent (saleBody).
+      std::string exe = argv[i + 1], kind;
+      if (std::size_t at = exe.rfind('@'); at != std::string::npos && exe.find('/', at) == std::string::npos) {
+        kind = exe.substr(at);
+        exe.resize(at);
+      }
+      exes.push_back(fs::absolute(exe).string() + kind);
+    }
     if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
     if (flag == "--only") only = argv[i + 1];
     if (flag == "--clients") {

@@ -11,7 +11,10 @@
 #include "store/canonical_json.h"
 #include "store/doc_map.h"
 #include "store/json_read.h"
+#include "store/op_ids.h"
 #include "store/open_db.h"
+
+#include <malloc.h>
 
 namespace fs = std::filesystem;
 namespace json = boost::json;
@@ -116,11 +119,36 @@ void run(const std::string& label, const fs::path& dir, int ops) {
 }
 }  // namespace
 
+// The heap the remembered operation ids take: a busy kiosk's year is about
+// 100,000 sales, each sent with an id, and as many change-log entries; ids
+// are kept for eight days. Also at the bound, with the longest ids.
+void opIdMemory() {
+  std::printf("\n== remembered operation ids: heap ==\n");
+  const std::size_t busyWeek = (100000 + 100000) * 8 / 365;
+  for (auto [count, length] : {std::pair<std::size_t, std::size_t>{busyWeek, 22}, {busyWeek, 32},
+                               {store::kMaxOpIds, 22}, {store::kMaxOpIds, 64}}) {
+    const std::size_t before = mallinfo2().uordblks;
+    {
+      store::OpIds ids;
+      const std::int64_t step = store::kOpIdKeepMillis / static_cast<std::int64_t>(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        std::string id = std::to_string(i);
+        id.insert(0, length - id.size(), 'k');
+        ids.remember(id, static_cast<std::int64_t>(i) * step);
+      }
+      const double bytes = static_cast<double>(mallinfo2().uordblks - before);
+      std::printf("%zu ids of %zu characters: %.2f MB, %.0f bytes each\n", ids.size(), length, bytes / 1e6,
+                  bytes / static_cast<double>(ids.size()));
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "uso: store_bench CARPETA_HISTORIA [ops]\n");
     return 2;
   }
+  opIdMemory();
   fs::path history = argv[1];
   int ops = argc > 2 ? std::atoi(argv[2]) : 2000;
   fs::path work = history.parent_path() / "store-bench-work";

@@ -18,6 +18,7 @@
 #include "httpserver/vendor_route.h"
 #include "store/canonical_json.h"
 #include "store/json_read.h"
+#include "store/op_ids.h"
 
 namespace httpserver {
 namespace json = boost::json;
@@ -150,6 +151,12 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
   const json::object& obj = body.get_object();
   store::OpIn single;
   if (!readOp(obj, single)) return bad();
+  // A device's own id for the operation, so a resent one is applied once.
+  std::string_view id;
+  if (const json::value* v = obj.if_contains("id"); v && !v->is_null()) {
+    if (!v->is_string() || !store::validOpId(v->get_string())) return bad();
+    id = v->get_string();
+  }
   std::vector<store::OpIn> ops;
   const bool batch = single.op == "batch";
   if (batch) {
@@ -168,10 +175,13 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
     return opReply(403, errorObject("forbidden", kOwnerOnly));
   // Checked now; an accepted one is answered once its journal flush is done.
   auto reply = std::make_shared<PendingReply>();
-  deps.db->submit(ops, batch, [reply](store::OpResult err) {
-    reply->resolve(err ? opReply(400, errorObject(err->code, err->message))
-                       : opReply(200, "{\"ok\":true}"));
-  });
+  deps.db->submit(
+      ops, batch,
+      [reply](store::OpResult err) {
+        reply->resolve(err ? opReply(400, errorObject(err->code, err->message))
+                           : opReply(200, "{\"ok\":true}"));
+      },
+      id);
   Response r;
   r.pending = std::move(reply);
   return r;

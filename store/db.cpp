@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "store/add_rule.h"
 #include "store/canonical_json.h"
 #include "store/disk_turns.h"
 #include "store/file_copy.h"
@@ -25,6 +26,7 @@ namespace json = boost::json;
 namespace {
 const char* const kInvalid = "invalid_argument";
 constexpr std::string_view kExpect = "expect";
+constexpr std::string_view kAdd = "add";
 
 OpError conditionFailed() {
   return OpError{"failed_precondition",
@@ -71,6 +73,8 @@ OpResult prepare(const OpIn& in, bool batch, Prepared& out) {
     // A condition of the batch it is in: alone it would do nothing.
     if (!batch || !in.data || !in.data->is_object() || in.data->get_object().empty())
       return OpError{kInvalid, "Pedido inválido"};
+  } else if (in.op == kAdd) {
+    if (!validAmounts(in.data)) return OpError{kInvalid, "Pedido inválido"};
   } else if (in.op != "set" && in.op != "update" && in.op != "delete") {
     return OpError{kInvalid, "Operación desconocida"};
   }
@@ -231,7 +235,7 @@ DocPtr DB::currentLocked(std::string_view path) const {
   return docs_.find(path);
 }
 
-void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
+void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done, std::string_view id) {
   if (ops.empty()) return done(OpError{kInvalid, "Pedido inválido"});
   std::vector<Prepared> all(ops.size());
   for (std::size_t i = 0; i < ops.size(); ++i)
@@ -280,12 +284,24 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   std::unordered_set<std::string_view> readLater;
   for (const Prepared& p : prepared) {
     q.results.emplace_back(std::string(p.path), p.setDoc);
-    if (batch && p.op == "update") readLater.insert(p.path);
+    if (batch && (p.op == "update" || p.op == kAdd)) readLater.insert(p.path);
   }
   if (batch)
     for (const auto& c : conditions) readLater.insert(c.second->path);
 
   std::unique_lock lock(mu_);
+  if (!id.empty()) {
+    // Sent again: answered as the first time, before anything is checked
+    // against documents that may have changed since.
+    if (opIds_.contains(id)) {
+      lock.unlock();
+      return q.done(std::nullopt);
+    }
+    if (auto it = waitingIds_.find(id); it != waitingIds_.end()) {
+      it->second.push_back(std::move(q.done));
+      return;
+    }
+  }
   // Every update's resulting document, worked out against the store as every
   // operation accepted so far leaves it (those still waiting for their flush
   // included): an update sees what the earlier members of its batch did, and
@@ -305,6 +321,7 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     return true;
   };
   std::vector<DocPtr> previous(prepared.size());
+  std::vector<std::string> addedText(prepared.size());  // an add's resulting fields
   for (std::size_t i = 0; i <= prepared.size(); ++i) {
     if (!conditionsBefore(i)) {
       lock.unlock();
@@ -320,6 +337,20 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
         return q.done(OpError{kInvalid, "El documento no existe"});
       }
       q.results[i].second = merged(doc, p.data);
+    } else if (p.op == kAdd) {
+      DocPtr doc = current(p.path);
+      json::value old;
+      if (!doc || !doc->isObject() || !parseJson(doc->bytes, old).ok() || !old.is_object()) {
+        lock.unlock();
+        return q.done(OpError{kInvalid, "El documento no existe"});
+      }
+      std::optional<Added> added = addAmounts(old.get_object(), p.data->get_object());
+      if (!added) {
+        lock.unlock();
+        return q.done(OpError{kInvalid, "Pedido inválido"});
+      }
+      q.results[i].second = makeDoc(p.path, json::value(std::move(added->doc)));
+      addedText[i] = toJson(json::value(std::move(added->changed)));
     }
     if (!readLater.empty() && readLater.contains(p.path)) local[p.path] = q.results[i].second;
     else if (batch && previous[i]) local[p.path] = q.results[i].second;
@@ -329,13 +360,19 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   // get the whole resulting document instead (time_index.h), and, where the
   // filing asks for it, the document it replaced ("was"). Built here, where
   // both are known; the journal line keeps the operation as sent.
-  auto wholeOnStream = [&](std::size_t i) { return prepared[i].op == "update" && index_.files(prepared[i].path); };
+  // An add reaches them as an update with the values it left, so a device
+  // needs no rule of its own and a message applied twice does no harm.
+  auto wholeOnStream = [&](std::size_t i) {
+    return (prepared[i].op == "update" || prepared[i].op == kAdd) && index_.files(prepared[i].path);
+  };
   bool rewrite = false;
-  for (std::size_t i = 0; i < prepared.size(); ++i) rewrite = rewrite || wholeOnStream(i) || previous[i];
+  for (std::size_t i = 0; i < prepared.size(); ++i)
+    rewrite = rewrite || wholeOnStream(i) || previous[i] || prepared[i].op == kAdd;
   if (rewrite) {
     auto member = [&](std::string& out, std::size_t i) {
       const Prepared& p = prepared[i];
       if (wholeOnStream(i)) appendOpJson(out, "set", p.path, q.results[i].second->bytes);
+      else if (p.op == kAdd) appendOpJson(out, "update", p.path, addedText[i]);
       else appendOpJson(out, p.op, p.path, p.dataText());
       if (previous[i]) {
         out.pop_back();  // the closing brace
@@ -357,6 +394,12 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
     }
     q.message = std::move(message);
   }
+  if (!id.empty()) {
+    // The sending device knows its own operation by it.
+    q.message.pop_back();
+    appendIdMember(q.message, id);
+    q.message.push_back('}');
+  }
 
   // One reading of the local time: the day that names the journal file is the
   // date part of the line's stamp.
@@ -370,8 +413,13 @@ void DB::submit(const std::vector<OpIn>& ops, bool batch, Done done) {
   q.day = stamp.substr(0, stamp.find('T'));
   q.seq = ++lastSeq_;
   const Prepared& first = prepared.front();
-  q.line = batch ? batchJournalLine(q.seq, stamp, members)
-                 : journalLine(q.seq, stamp, first.op, first.path, first.dataText());
+  q.line = batch ? batchJournalLine(q.seq, stamp, members, id)
+                 : journalLine(q.seq, stamp, first.op, first.path, first.dataText(), id);
+  if (!id.empty()) {
+    q.id = id;
+    q.at = now;
+    waitingIds_.try_emplace(q.id);
+  }
   pending_.reserve(pending_.size() + q.results.size());
   for (const auto& [path, doc] : q.results) pending_[path] = Pending{doc, q.seq};
   queue_.push_back(std::move(q));
@@ -409,6 +457,7 @@ void DB::flushSoon() {
 // answered. Called with flushDue_ set; clears it when nothing is left.
 bool DB::flushRound() {
   std::vector<Queued> group, refused;
+  std::vector<Done> repeats;  // answers owed to operations sent again meanwhile
   std::string buffer;
   std::unique_lock lock(mu_);
   if (queue_.empty()) {
@@ -430,8 +479,20 @@ bool DB::flushRound() {
   Status s = journal_.append(day, buffer);
 
   lock.lock();
+  // Their ids are no longer waiting: remembered when applied, forgotten when refused.
+  auto settleId = [&](Queued& q, bool applied) {
+    if (q.id.empty()) return;
+    if (auto it = waitingIds_.find(q.id); it != waitingIds_.end()) {
+      for (Done& d : it->second) repeats.push_back(std::move(d));
+      waitingIds_.erase(it);
+    }
+    if (applied) opIds_.remember(q.id, q.at);
+  };
   if (s.ok()) {
-    for (Queued& q : group) applyLocked(q);
+    for (Queued& q : group) {
+      applyLocked(q);
+      settleId(q, true);
+    }
     dirty_ = true;
     std::int64_t now = clock_();
     pacing_.journalled(buffer.size(), now);
@@ -442,7 +503,11 @@ bool DB::flushRound() {
     // What was queued behind the failed flush was checked against it:
     // refused as well, so numbers stay without gaps and nothing depends on
     // an operation that never happened.
-    for (Queued& q : queue_) refused.push_back(std::move(q));
+    for (Queued& q : group) settleId(q, false);
+    for (Queued& q : queue_) {
+      settleId(q, false);
+      refused.push_back(std::move(q));
+    }
     queue_.clear();
     pending_.clear();
     lastSeq_ = seq_;
@@ -455,6 +520,7 @@ bool DB::flushRound() {
   OpResult result = s.ok() ? OpResult() : OpResult(diskError());
   for (Queued& q : group) q.done(result);
   for (Queued& q : refused) q.done(diskError());
+  for (Done& d : repeats) d(s.ok() ? OpResult() : OpResult(diskError()));
   // The readers after the answers, each once however many messages it got.
   std::sort(woken.begin(), woken.end());
   woken.erase(std::unique(woken.begin(), woken.end()), woken.end());
@@ -504,6 +570,14 @@ void DB::replayLocked(std::string_view op, std::string_view path, const json::va
     // Journalled operations were checked before they were written; a line that
     // names no object (a journal edited by hand) is passed by.
     if (DocPtr doc = docs_.find(path); doc && doc->isObject()) docs_.set(merged(doc, data));
+  } else if (op == kAdd) {
+    // The same rule as when it was accepted, so a replay gives the same store.
+    DocPtr doc = docs_.find(path);
+    json::value old;
+    if (!doc || !doc->isObject() || !validAmounts(data) || !parseJson(doc->bytes, old).ok() || !old.is_object())
+      return;
+    if (std::optional<Added> added = addAmounts(old.get_object(), data->get_object()))
+      docs_.set(makeDoc(path, json::value(std::move(added->doc))));
   }
 }
 
@@ -736,13 +810,35 @@ std::size_t DB::replayJournal() {
   std::size_t count = 0;
   std::uint64_t bytes = 0;
   std::vector<JournalOp> ops;
-  for (const auto& file : filesToReplay(dir_ + "/diario", seq_)) {
+  const std::string folder = dir_ + "/diario";
+  // The ids of the operations of the last days are remembered again, also
+  // from the lines the snapshot already holds: files are named by the day of
+  // their lines, so those of the days before the keeping time are passed by.
+  const std::string firstIdFile = localDay(clock_() - kOpIdKeepMillis) + ".jsonl";
+  auto holdsIds = [&](const std::string& file) {
+    return platform::fsPath(file).filename().string() >= firstIdFile;
+  };
+  auto rememberId = [&](std::string_view line) {
+    std::string_view stamp, id;
+    std::int64_t at = 0;
+    if (journalLineId(line, stamp, id) && validOpId(id) && stampMillis(stamp, at)) opIds_.remember(id, at);
+  };
+  std::vector<std::string> toReplay = filesToReplay(folder, seq_);
+  for (const auto& file : journalFiles(folder)) {
+    if (holdsIds(file) && std::find(toReplay.begin(), toReplay.end(), file) == toReplay.end())
+      forEachLine(file, rememberId);
+  }
+  for (const auto& file : toReplay) {
+    const bool recent = holdsIds(file);
     forEachLine(file, [&](std::string_view line) {
       // Journals are kept for good, so most lines are older than the snapshot:
       // the number at the head of the lines written here is enough to pass
       // them by.
       std::uint64_t seq = 0;
-      if (leadingSeq(line, seq) && seq <= seq_) return;
+      if (leadingSeq(line, seq) && seq <= seq_) {
+        if (recent) rememberId(line);
+        return;
+      }
       if (splitJournalLine(line, seq, ops)) {
         // The store's own form: a set keeps the data's text as it is.
         for (const JournalOp& op : ops) {
@@ -782,6 +878,7 @@ std::size_t DB::replayJournal() {
       seq_ = seq;
       bytes += line.size() + 1;
       ++count;
+      if (recent) rememberId(line);
     });
   }
   lastSeq_ = seq_;

@@ -20,6 +20,7 @@
 
 #include "store/doc_map.h"
 #include "store/journal.h"
+#include "store/op_ids.h"
 #include "store/save_pacing.h"
 #include "store/snapshot_reader.h"
 #include "store/sub_queue.h"
@@ -65,7 +66,13 @@ class DB {
   // once, on the calling thread; otherwise on the thread of the flush that
   // holds the operation, once that is on disk and the operation is applied
   // and queued for every change stream.
-  void submit(const std::vector<OpIn>& ops, bool batch, Done done);
+  //
+  // With an `id` (validOpId, op_ids.h) the operation is applied once: an id
+  // accepted before is answered as the first time, without applying,
+  // journalling or streaming anything again, and one still waiting for its
+  // flush is answered with it. The journal line and the stream message carry
+  // the id. A refused operation leaves no trace of its id.
+  void submit(const std::vector<OpIn>& ops, bool batch, Done done, std::string_view id = {});
   // Where flushes run. Without a runner the thread that finds no flush under
   // way runs it at once, taking along what others queue meanwhile. Set before
   // the store is shared; null again once the runner is gone (what is still
@@ -82,6 +89,10 @@ class DB {
   // value (a missing field reads as null); otherwise the whole batch is refused
   // with "failed_precondition". Conditions write nothing and are neither
   // journalled nor streamed; a batch needs at least one write.
+  // A member {"op":"add","path","data":{field: amount, ...}} adds the amounts
+  // to the fields of an existing object document (add_rule.h), as the
+  // accepted operations and the earlier members leave it. The journal keeps
+  // it as sent; the streams get an update with the resulting values.
   OpResult applyBatch(const std::vector<OpIn>& ops);
 
   struct Subscription {
@@ -152,6 +163,8 @@ class DB {
     std::string message;  // the change streams' message
     std::vector<std::pair<std::string, DocPtr>> results;  // null: deleted
     Done done;
+    std::string id;       // empty when sent without one
+    std::int64_t at = 0;  // when it was numbered (Unix ms)
   };
   // What an update sees of an operation still waiting for its flush.
   struct Pending {
@@ -190,6 +203,10 @@ class DB {
   };
   std::unordered_map<std::string, Pending, PathHash, std::equal_to<>> pending_;
   std::deque<Queued> queue_;
+  OpIds opIds_;  // ids of the operations applied
+  // Ids of operations numbered but not yet flushed, with the answers owed to
+  // repeats of them that came meanwhile.
+  std::unordered_map<std::string, std::vector<Done>, PathHash, std::equal_to<>> waitingIds_;
   bool flushDue_ = false;  // a flush is under way or asked of the runner
   FlushRunner runner_;
   std::set<std::shared_ptr<SubQueue>> subs_;

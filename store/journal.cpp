@@ -5,14 +5,21 @@
 
 namespace store {
 
+void appendIdMember(std::string& out, std::string_view id) {
+  if (id.empty()) return;
+  out += ",\"id\":";
+  appendJsonString(out, id);
+}
+
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
-                        std::string_view path, std::string_view data) {
+                        std::string_view path, std::string_view data, std::string_view id) {
   std::string line;
-  line.reserve(64 + t.size() + op.size() + path.size() + data.size());
+  line.reserve(72 + t.size() + id.size() + op.size() + path.size() + data.size());
   line += "{\"seq\":";
   line += std::to_string(seq);
   line += ",\"t\":";
   appendJsonString(line, t);
+  appendIdMember(line, id);
   line += ",\"op\":";
   appendJsonString(line, op);
   line += ",\"path\":";
@@ -37,13 +44,15 @@ void appendOpJson(std::string& out, std::string_view op, std::string_view path, 
   out.push_back('}');
 }
 
-std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops) {
+std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops,
+                             std::string_view id) {
   std::string line;
-  line.reserve(48 + t.size() + ops.size());
+  line.reserve(56 + t.size() + id.size() + ops.size());
   line += "{\"seq\":";
   line += std::to_string(seq);
   line += ",\"t\":";
   appendJsonString(line, t);
+  appendIdMember(line, id);
   line += ",\"op\":\"batch\",\"ops\":";
   line += ops;
   line += "}\n";

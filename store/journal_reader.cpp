@@ -78,7 +78,7 @@ bool take(std::string_view text, std::size_t& pos, std::string_view expected) {
 // {"op":..,"path":..[,"data":..]} from `pos`, as the store writes one operation.
 bool splitOp(std::string_view text, std::size_t& pos, JournalOp& out) {
   if (!take(text, pos, "\"op\":\"")) return false;
-  for (std::string_view op : {"set", "update", "delete"}) {
+  for (std::string_view op : {"set", "update", "delete", "add"}) {
     if (take(text, pos, op)) {
       out.op = op;
       break;
@@ -110,6 +110,11 @@ bool splitJournalLine(std::string_view line, std::uint64_t& seq, std::vector<Jou
   std::string storage;
   pos = canonicalStringEnd(line, pos, stamp, storage);
   if (pos == kNotCanonical || !take(line, pos, ",")) return false;
+  if (take(line, pos, "\"id\":")) {
+    std::string_view id;
+    pos = canonicalStringEnd(line, pos, id, storage);
+    if (pos == kNotCanonical || !take(line, pos, ",")) return false;
+  }
   if (take(line, pos, "\"op\":\"batch\",\"ops\":[")) {
     for (;;) {
       if (!take(line, pos, "{")) return false;
@@ -123,6 +128,23 @@ bool splitJournalLine(std::string_view line, std::uint64_t& seq, std::vector<Jou
     return pos == line.size();
   }
   return take(line, pos, "}") && pos == line.size();
+}
+
+bool journalLineId(std::string_view line, std::string_view& stamp, std::string_view& id) {
+  std::uint64_t seq = 0;
+  if (!leadingSeq(line, seq)) return false;
+  // Stamps and ids hold no character that JSON escapes: each ends at its quote.
+  std::size_t pos = line.find(',');
+  if (!take(line, pos, ",\"t\":\"")) return false;
+  std::size_t end = line.find('"', pos);
+  if (end == std::string_view::npos) return false;
+  stamp = line.substr(pos, end - pos);
+  pos = end + 1;
+  if (!take(line, pos, ",\"id\":\"")) return false;
+  end = line.find('"', pos);
+  if (end == std::string_view::npos) return false;
+  id = line.substr(pos, end - pos);
+  return true;
 }
 
 bool forEachLine(const std::string& file, const std::function<void(std::string_view)>& onLine) {

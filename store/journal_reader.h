@@ -21,7 +21,11 @@ std::uint64_t lastLineSeq(const std::string& file);
 // The N of a line starting {"seq":N, (the form journalLine writes).
 bool leadingSeq(std::string_view line, std::uint64_t& seq);
 
-// One operation of a journal line: a set, update or delete, with its data as
+// The stamp and the id of a line in the form the store writes, when it has an
+// id ({"seq":N,"t":"..","id":"..",); false otherwise.
+bool journalLineId(std::string_view line, std::string_view& stamp, std::string_view& id);
+
+// One operation of a journal line: a set, update, delete or add, with its data as
 // the canonical text in the line (empty when the line has none).
 struct JournalOp {
   std::string_view op;
