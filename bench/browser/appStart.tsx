@@ -3,6 +3,7 @@
 import { createRoot } from 'react-dom/client';
 import { parts } from '../../web/src/app/parts';
 import { DataLayer } from '../../web/src/data/dataLayer';
+import { pageOutbox } from '../../web/src/data/pageOutbox';
 import { App } from '../../web/src/session/App';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
@@ -12,7 +13,8 @@ import { pause } from './timing';
 export async function startApp(): Promise<{ session: Session; layer: DataLayer }> {
   await ownerOnShift();
   location.hash = '#caja';
-  const layer = new DataLayer({});
+  // As the application: writes kept in the device's outbox.
+  const layer = new DataLayer(pageOutbox());
   const session = new Session({ layer });
   createRoot(document.getElementById('root') as HTMLElement).render(<App session={session} parts={parts} />);
   await session.start();

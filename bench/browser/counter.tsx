@@ -6,6 +6,7 @@ import { createRoot } from 'react-dom/client';
 import { parts } from '../../web/src/app/parts';
 import { isExpired } from '../../web/src/catalog/expiry';
 import { DataLayer } from '../../web/src/data/dataLayer';
+import { pageOutbox } from '../../web/src/data/pageOutbox';
 import { App } from '../../web/src/session/App';
 import { Session } from '../../web/src/session/state/session';
 import { ownerOnShift } from './ownerShift';
@@ -52,7 +53,8 @@ window.runCounterBench = async (rounds: number) => {
   await ownerOnShift();
   location.hash = '#caja';
 
-  const layer = new DataLayer({});
+  // As the application: writes kept in the device's outbox.
+  const layer = new DataLayer(pageOutbox());
   const session = new Session({ layer });
   createRoot(document.getElementById('root') as HTMLElement).render(<App session={session} parts={parts} />);
   await session.start();

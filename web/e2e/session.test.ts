@@ -150,5 +150,13 @@ test('a refused write shows in the save status until it is dismissed', async () 
 
   await pc.setViewportSize({ width: 1280, height: 800 });
   await pc.getByRole('button', { name: `${error} Cerrar` }).click();
-  await expect(pc.getByRole('complementary').getByText('Todo guardado')).toBeVisible();
+  // The refused change stays listed, with its reason, until it is discarded.
+  const side = pc.getByRole('complementary');
+  await side.getByRole('button', { name: 'La PC rechazó 1 cambio: tocá para ver por qué' }).click();
+  const list = pc.getByRole('dialog', { name: 'Sin enviar a la PC' });
+  await expect(list.getByRole('listitem')).toContainText('La PC la rechazó: El documento no existe');
+  await list.getByRole('button', { name: 'Descartar' }).click();
+  await pc.getByRole('dialog', { name: 'Descartar' }).getByRole('button', { name: 'Descartar' }).click();
+  await list.getByRole('button', { name: 'Cerrar' }).click();
+  await expect(side.getByText('Todo guardado')).toBeVisible();
 });

@@ -24,6 +24,12 @@ import type { Expect, Message, Op, OpKind } from './types';
 export const CONNECT_TIMEOUT_MS = 8000;
 /** A stream that the browser gave up on is opened again after this, as the server's retry asks. */
 const REOPEN_MS = 2000;
+/**
+ * A broken stream not back with a snapshot this long after its error means the
+ * PC cannot be reached; a shorter break (the server ending a stream, which the
+ * browser reopens after 2 s) is not worth telling.
+ */
+const STREAM_GRACE_MS = 5000;
 
 /** The part of the browser's EventSource that the layer uses. */
 export interface StreamSource {
@@ -128,10 +134,13 @@ export class DataLayer {
       void this.outbox.start();
       let connected = false;
       let timer: ReturnType<typeof setTimeout> | undefined;
+      let broken: ReturnType<typeof setTimeout> | undefined;
       const open = () => {
         const source = this.openStream(`${this.baseUrl}/api/stream`);
         source.addEventListener('snap', (ev) => {
           this.receiveSnapshot(ev.data);
+          clearTimeout(broken);
+          broken = undefined;
           this.outbox.snapshot();
           if (connected) return;
           connected = true;
@@ -151,7 +160,7 @@ export class DataLayer {
             }, CONNECT_TIMEOUT_MS);
             return;
           }
-          this.outbox.unreachable();
+          broken ??= setTimeout(() => this.outbox.unreachable(), STREAM_GRACE_MS);
           // The event source reconnects by itself after a dropped connection;
           // only a refused reply makes it give up for good.
           if (source.readyState === CLOSED) setTimeout(open, REOPEN_MS);
@@ -445,30 +454,32 @@ function parseMessage(text: string): JsonValue | undefined {
   }
 }
 
-// The page's one data layer, its outbox on the device's disk and shared by the
-// browser's tabs.
-const pageLayer = new DataLayer(pageOutbox());
+// The page's one data layer (for pages that use the module's functions), its
+// outbox on the device's disk and shared by the browser's tabs. Made on first
+// use, so a page that makes its own layer has no second outbox listening.
+let pageLayer: DataLayer | undefined;
+const page = () => (pageLayer ??= new DataLayer(pageOutbox()));
 
 export function connectServer(): Promise<Store> {
-  return pageLayer.connectServer();
+  return page().connectServer();
 }
 
 export function sendOp(op: OpKind, path: string, data?: unknown): Promise<void> {
-  return pageLayer.sendOp(op, path, data);
+  return page().sendOp(op, path, data);
 }
 
 export function commit(ops: readonly CommitMember[], options?: CommitOptions): Promise<void> {
-  return pageLayer.commit(ops, options);
+  return page().commit(ops, options);
 }
 
 export function outboxStatus(): OutboxStatus {
-  return pageLayer.outboxStatus();
+  return page().outboxStatus();
 }
 
 export function applyOp(operation: Op): void {
-  pageLayer.applyOp(operation);
+  page().applyOp(operation);
 }
 
 export function watchRange(collection: string, from: string, to: string, listener: RangeListener): () => void {
-  return pageLayer.watchRange(collection, from, to, listener);
+  return page().watchRange(collection, from, to, listener);
 }
