@@ -77,11 +77,12 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
       server.ops.push(...ops);
       server.messages.push(message);
       // The server streams an add as an update of the values it left, which is
-      // how the writing tab's copy learns them; other writes reach it here by
-      // the reply alone.
+      // how the writing tab's copy learns them, with the operation's id, by
+      // which that tab knows its own; other writes reach it here by the reply alone.
       if (ops.some((op) => op.op === 'add')) {
         const streamed = ops.map((op): Op => (op.op === 'add' ? { op: 'update', path: op.path, data: resulting(docs.get(op.path), op.data) } : op));
-        stream?.emit('op', streamed.length === 1 ? streamed[0] : { op: 'batch', ops: streamed });
+        const id = typeof (message as { id?: unknown }).id === 'string' ? { id: (message as { id: string }).id } : {};
+        stream?.emit('op', { ...(streamed.length === 1 ? streamed[0] : { op: 'batch', ops: streamed }), ...id });
       }
       return Response.json({ ok: true });
     }) as unknown as typeof fetch,
