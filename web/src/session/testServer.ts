@@ -81,7 +81,8 @@ export function testServer(initial: Record<string, JsonValue> = {}): TestServer 
       // which that tab knows its own; other writes reach it here by the reply alone.
       if (ops.some((op) => op.op === 'add')) {
         const streamed = ops.map((op): Op => (op.op === 'add' ? { op: 'update', path: op.path, data: resulting(docs.get(op.path), op.data) } : op));
-        const id = typeof (message as { id?: unknown }).id === 'string' ? { id: (message as { id: string }).id } : {};
+        const sentId = (message as { id?: unknown }).id;
+        const id = typeof sentId === 'string' ? { id: sentId } : {};
         stream?.emit('op', { ...(streamed.length === 1 ? streamed[0] : { op: 'batch', ops: streamed }), ...id });
       }
       return Response.json({ ok: true });
