@@ -122,10 +122,10 @@ const Case kEmployeeCases[] = {
     {"set", "closings/2025-03", R"({"net":1})", kAbsent, false},
     {"set", "config/admins", R"({"ids":["dev-ana1"]})", kAbsent, false},
     // Settings, other people's records, roles.
-    {"update", "shop/settings", R"({"deliveryFee":0})", R"({"shopName":""})", false},
+    {"update", "shop/settings", R"({"deliveryFee":500})", R"({"shopName":""})", false},
     {"update", "shop/settings", R"({"shopName":"Otro"})", R"({"shopName":"Kiosco Ana"})", false},
     {"set", "shop/settings", kDefaults.c_str(), R"({"shopName":""})", false},
-    {"set", "shop/settings", R"({"shopName":"X","deliveryFee":0})", kAbsent, false},
+    {"set", "shop/settings", R"({"shopName":"X","deliveryFee":500})", kAbsent, false},
     {"update", "shifts/s2", R"({"end":"x"})", R"({"userId":"dev-otro"})", false},
     {"update", "shifts/s1", R"({"start":"x"})", R"({"userId":"dev-ana1"})", false},
     {"set", "staff/dev-ana1", R"({"name":"Ana","role":"admin"})", kAbsent, false},
