@@ -166,11 +166,11 @@ test('the phone’s secret is in a cookie no script reads, and nowhere in the st
 test('only the PC changes the administrators: the approved phone is refused, the owner is not', async () => {
   await ana.addScriptTag({ content: await pageScript('./pageData.ts') });
   const uid = await ana.evaluate(() => localStorage.getItem('zelvano:device'));
-  const refused = await ana.evaluate(
-    (uid) => window.norviData.sendOp('set', 'config/admins', { ids: [uid] }).then(() => 'ok', (err: unknown) => err),
-    uid,
-  );
-  expect(refused).toEqual({ code: 'forbidden', message: 'Solo el dueño puede cambiar los administradores, desde la PC del local.' });
+  // The write is kept on the phone and sent; the PC's refusal stays listed with its reason.
+  await ana.evaluate((uid) => window.norviData.sendOp('set', 'config/admins', { ids: [uid] }), uid);
+  await expect
+    .poll(() => ana.evaluate(() => window.norviData.outboxStatus().ops.filter((o) => o.state === 'refused').map((o) => o.error)))
+    .toEqual([{ code: 'forbidden', message: 'Solo el dueño puede cambiar los administradores, desde la PC del local.' }]);
   expect(await postOp(pc, { op: 'set', path: 'config/admins', data: { ids: [uid] } })).toBe(200);
   expect(await postOp(pc, { op: 'set', path: 'config/admins', data: { ids: [] } })).toBe(200);
   // A sale is an employee's everyday write.
