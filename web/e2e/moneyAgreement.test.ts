@@ -52,8 +52,13 @@ test('sales, costs, expenses, result and cash agree on the card, the stored clos
   await pc.getByRole('dialog', { name: /^Cerrar la caja de/ }).getByRole('button', { name: 'Cerrar caja' }).click();
   await expect(card).toContainText('Caja cerrada el');
 
-  const stored = (await storedMap(server.baseURL)) as Record<string, Record<string, unknown>>;
-  const closing = stored[`cashClosings/${day}`] ?? (stored.cashClosings as Record<string, Record<string, unknown>> | undefined)?.[day];
+  // The page shows the closing at once; the PC has it once the device's outbox sent it.
+  const storedClosing = async () => {
+    const stored = (await storedMap(server.baseURL)) as Record<string, Record<string, unknown>>;
+    return stored[`cashClosings/${day}`] ?? (stored.cashClosings as Record<string, Record<string, unknown>> | undefined)?.[day];
+  };
+  await expect.poll(storedClosing).toBeTruthy();
+  const closing = await storedClosing();
   expect(closing).toMatchObject({ sales: 6500, tickets: 3, cogs: 3900, gross: 2600, expTotal: 1900, cashExpenses: 700, ownCost: 600, drawn: 1000, net: 100, cashSales: 3000, cashPaid: 800, cashNet: -400, opening: 5000, cashFinal: 4600, fiado: 2000, counted: null, diff: null, blind: false });
 
   // The summary file is written five seconds after the first change of a burst.
