@@ -8,7 +8,7 @@
 // reloads.
 import type { Locator, Page } from '@playwright/test';
 import { expect, sendOp, startServer, stopServer, test, type RunningServer } from './fixtures';
-import { journalEntries, journalWrites } from './journal';
+import { journalDoc, journalEntries, journalWrites } from './journal';
 import { startPhone, type PhoneNetwork } from './phoneNetwork';
 import { contextOptions, joinDevice, openPage, phoneOptions, postOp, saveName, startShift } from './shellSteps';
 
@@ -302,7 +302,10 @@ test('charging on the phone, short of stock, warns, records the sale with its de
     expect.stringMatching(/^update orders\/O-/),
     'set audit/*',
   ]);
-  expect(batch?.ops?.slice(1, 3).map((o) => o.data)).toEqual([{ stock: 8 }, { stock: 0 }]);
+  // The units taken, added on the PC: the sugar short of stock stops at 0.
+  expect(batch?.ops?.slice(1, 3).map((o) => o.data)).toEqual([{ stock: -2 }, { stock: -3 }]);
+  expect(((await journalDoc(server.dataDir, 'products/yerba')) as { stock: number }).stock).toBe(8);
+  expect(((await journalDoc(server.dataDir, 'products/azucar')) as { stock: number }).stock).toBe(0);
   // Sold out: the public view drops it from its cards at once.
   await expect(customer.getByText('Lista de precios · 4 productos')).toBeVisible({ timeout: 10_000 });
   await expect(card('Azúcar Ledesma')).toHaveCount(0);

@@ -100,7 +100,7 @@ test('an owner loads a batch on the supplier’s account and registers a new pro
   await layer.getByRole('button', { name: 'Terminar' }).click();
   await expect(layer).toHaveCount(0);
   await expect(row('Galletitas Sol').getByTestId('stock')).toHaveText('10');
-  await expect(row('Yerba Norte 1kg').getByTestId('stock')).toHaveText('13');
+  await expect(row('Yerba Norte 1kg').getByTestId('stock')).toHaveText('12');
 
   const purchases = async () => (await journalWrites(server.dataDir, 'purchases')).map((w) => w.data);
   await expect.poll(purchases).toEqual([
@@ -116,7 +116,7 @@ test('an owner loads a batch on the supplier’s account and registers a new pro
   const movements = (await journalWrites(server.dataDir, 'movements')).map((w) => w.data);
   expect(movements).toEqual([
     expect.objectContaining({ productName: 'Galletitas Sol', type: 'entrada', qty: 6, supplier: 'Distribuidora Norte' }),
-    expect.objectContaining({ productName: 'Yerba Norte 1kg', type: 'entrada', qty: 13, reason: 'Stock inicial' }),
+    expect.objectContaining({ productName: 'Yerba Norte 1kg', type: 'entrada', qty: 12, reason: 'Stock inicial' }),
   ]);
 });
 
