@@ -2,13 +2,14 @@
 
 #include "store/canonical_json.h"
 #include "store/disk_turns.h"
+#include "store/journal_check.h"
 
 namespace store {
 
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
                         std::string_view path, std::string_view data) {
   std::string line;
-  line.reserve(64 + t.size() + op.size() + path.size() + data.size());
+  line.reserve(80 + t.size() + op.size() + path.size() + data.size());
   line += "{\"seq\":";
   line += std::to_string(seq);
   line += ",\"t\":";
@@ -21,7 +22,7 @@ std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view 
     line += ",\"data\":";
     line += data;
   }
-  line += "}\n";
+  sealJournalLine(line);
   return line;
 }
 
@@ -39,14 +40,14 @@ void appendOpJson(std::string& out, std::string_view op, std::string_view path, 
 
 std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops) {
   std::string line;
-  line.reserve(48 + t.size() + ops.size());
+  line.reserve(64 + t.size() + ops.size());
   line += "{\"seq\":";
   line += std::to_string(seq);
   line += ",\"t\":";
   appendJsonString(line, t);
   line += ",\"op\":\"batch\",\"ops\":";
   line += ops;
-  line += "}\n";
+  sealJournalLine(line);
   return line;
 }
 

@@ -11,15 +11,16 @@
 
 namespace store {
 
-// {"seq":..,"t":..,"op":..,"path":..,"data":..}\n  where `data` is the data's
-// canonical text; "data" is left out when that is empty (absent or null).
+// {"seq":..,"t":..,"op":..,"path":..,"data":..,"c":..}\n  where `data` is the
+// data's canonical text; "data" is left out when that is empty (absent or
+// null); "c" is the line's check (journal_check.h).
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
                         std::string_view path, std::string_view data);
 // {"op":..,"path":..,"data":..}: one operation as the change stream sends it and
 // as a batch lists its members; "data" left out as in journalLine.
 void appendOpJson(std::string& out, std::string_view op, std::string_view path, std::string_view data);
-// {"seq":..,"t":..,"op":"batch","ops":[..]}\n  where `ops` is the text of the
-// members' JSON array.
+// {"seq":..,"t":..,"op":"batch","ops":[..],"c":..}\n  where `ops` is the text
+// of the members' JSON array.
 std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops);
 
 class Journal {
