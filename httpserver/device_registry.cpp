@@ -103,18 +103,22 @@ std::string secretHash(std::string_view secret) {
 DeviceRegistry::DeviceRegistry(std::string file, Clock clock, Random random)
     : file_(std::move(file)), clock_(std::move(clock)), random_(std::move(random)) {}
 
-Status DeviceRegistry::load() {
-  std::string bytes;
-  bool missing = false;
-  Status s = platform::readFile(file_, bytes, &missing);
-  if (missing) return Status::Ok();
-  if (!s.ok()) return s;
+namespace {
+std::string baseName(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+std::string devicesText(std::size_t n) {
+  return n == 1 ? "1 dispositivo" : std::to_string(n) + " dispositivos";
+}
+}  // namespace
+
+Status DeviceRegistry::parseFile(const std::string& bytes, std::vector<Approved>& loaded) {
   json::value v;
-  s = store::parseJson(bytes, v);
+  Status s = store::parseJson(bytes, v);
   if (!s.ok()) return s;
   const json::value* list = v.is_object() ? v.get_object().if_contains("devices") : nullptr;
   if (!list || !list->is_array()) return Status::Error("falta la lista \"devices\"");
-  std::vector<Approved> loaded;
   for (const json::value& item : list->get_array()) {
     if (!item.is_object()) continue;
     const json::object& o = item.get_object();
@@ -128,15 +132,65 @@ Status DeviceRegistry::load() {
     if (d.id.empty() || d.hash.size() != 64) continue;
     loaded.push_back(std::move(d));
   }
+  return Status::Ok();
+}
+
+Status DeviceRegistry::load() {
+  std::string bytes;
+  bool missing = false;
+  Status s = platform::readFile(file_, bytes, &missing);
+  if (missing) return Status::Ok();
+  std::vector<Approved> loaded;
+  if (s.ok()) s = parseFile(bytes, loaded);
+  if (!s.ok()) {
+    // Never written over: set aside under a name of its own, the owner told,
+    // and the copy kept before the last change used in its place.
+    std::string aside = file_ + ".dañado-" + compactStamp(clock_());
+    Status moved = platform::renameReplace(file_, aside);
+    if (!moved.ok()) moved = platform::copyFile(file_, aside);
+    if (!moved.ok()) {
+      aside.clear();
+      damagedInPlace_ = true;  // no save may replace it
+    }
+    fileIsGood_ = false;  // not to become the previous copy
+    std::string previous;
+    std::vector<Approved> fallback;
+    const bool usable = platform::readFile(previousCopy(), previous).ok() && parseFile(previous, fallback).ok();
+    std::string notice = "La lista de celulares aprobados (" + baseName(file_) + ") estaba dañada";
+    notice += usable ? ": se usó la copia anterior, con " + devicesText(fallback.size()) +
+                           ". Si falta alguno, aprobalo de nuevo desde Equipo."
+                     : " y no había una copia anterior: ningún celular tiene acceso hasta que lo apruebes de "
+                       "nuevo desde Equipo.";
+    if (!aside.empty()) notice += " El archivo dañado quedó guardado como " + baseName(aside) + ".";
+    else notice += " No se pudo apartar el archivo dañado, así que no se va a escribir encima.";
+    std::lock_guard lock(mu_);
+    notices_.push_back(std::move(notice));
+    if (!usable) return s;
+    logError("dispositivos: se usó la copia anterior:", s);
+    loaded = std::move(fallback);
+  }
   std::lock_guard lock(mu_);
   approved_ = std::move(loaded);
   return Status::Ok();
 }
 
+std::vector<std::string> DeviceRegistry::notices() {
+  std::lock_guard lock(mu_);
+  return notices_;
+}
+
+std::string DeviceRegistry::previousCopy() const { return file_ + ".anterior"; }
+
 // The file is written whole through a temporary file, flushed to disk and
 // renamed over the old one, as the snapshot is: a power cut leaves either the
-// old list or the new one.
+// old list or the new one. The old one stays as the previous copy, which a
+// start falls back on when the file is found damaged.
 Status DeviceRegistry::saveLocked() {
+  if (damagedInPlace_) {
+    Status s = Status::Error(baseName(file_) + " está dañado y no se pudo apartar");
+    logError("dispositivos:", s);
+    return s;
+  }
   json::array list;
   for (const Approved& d : approved_) {
     list.push_back(json::object{{"hash", d.hash},
@@ -149,15 +203,25 @@ Status DeviceRegistry::saveLocked() {
   std::string bytes = store::toJson(json::object{{"devices", std::move(list)}});
   const std::string tmp = file_ + ".tmp";
   Status s = platform::writeFile(tmp, bytes, 0644, true);
-  if (s.ok()) s = platform::renameReplace(tmp, file_);
+  if (s.ok()) {
+    // A second name for the list about to be replaced (a copy where links
+    // are not to be had); without one the new list still goes in.
+    if (fileIsGood_) {
+      platform::removeFile(previousCopy());
+      if (!platform::hardLink(file_, previousCopy()).ok()) platform::copyFile(file_, previousCopy());
+    }
+    s = platform::renameReplace(tmp, file_);
+  }
   if (s.ok()) {
     std::size_t slash = file_.find_last_of("/\\");
     s = platform::syncDir(slash == std::string::npos ? "." : file_.substr(0, slash));
   }
   if (!s.ok()) {
     logError("dispositivos:", s);
+    platform::removeFile(tmp);  // never left taking room on a full disk
     return s;
   }
+  fileIsGood_ = true;
   for (Approved& d : approved_) d.savedLastUsed = d.lastUsed;
   return Status::Ok();
 }

@@ -55,8 +55,13 @@ class DeviceRegistry {
 
   // `file` keeps the approved devices. Nothing is read until load().
   DeviceRegistry(std::string file, Clock clock, Random random);
-  // Reads the approved devices; a missing file means none.
+  // Reads the approved devices; a missing file means none. A damaged file is
+  // set aside (never written over), the copy kept before the last change
+  // is used in its place, and the owner gets a notice; an error when no
+  // usable list was found.
   Status load();
+  // Sentences for the owner about what load() found (Spanish, whole).
+  std::vector<std::string> notices();
 
   // What the holder of `secret` (the cookie's value, "" without one) may do.
   // An approved device's use is noted (its last use).
@@ -112,6 +117,8 @@ class DeviceRegistry {
   Pending* pendingByHashLocked(std::string_view hash);
   void noteUseLocked(Approved& device, std::int64_t now);
   Status saveLocked();
+  static Status parseFile(const std::string& bytes, std::vector<Approved>& loaded);
+  std::string previousCopy() const;
   std::optional<std::string> newToken(std::size_t bytes);
   std::optional<std::string> newCodeLocked();
 
@@ -122,6 +129,9 @@ class DeviceRegistry {
   std::vector<Pending> pending_;
   std::vector<Approved> approved_;
   RequestPacer pacer_{kRequestsPerAddress, kRequestWindowMs};
+  std::vector<std::string> notices_;
+  bool damagedInPlace_ = false;  // a damaged file that could not be set aside
+  bool fileIsGood_ = true;       // the file as it stands may become the previous copy
 };
 
 // "" unless `secret` has the form the server hands out (64 hex digits); else

@@ -91,6 +91,16 @@ Response whoami(const Caller& caller, const RouteDeps& deps) {
   body += ",\"version\":";
   store::appendJsonString(body, build::version);
   body += accessMembers(caller.owner, caller.device);
+  if (caller.owner && deps.ownerNotices) {
+    body += ",\"notices\":[";
+    bool first = true;
+    for (const std::string& notice : deps.ownerNotices()) {
+      if (!first) body.push_back(',');
+      first = false;
+      store::appendJsonString(body, notice);
+    }
+    body.push_back(']');
+  }
   body += "}\n";
   Response r = jsonReply(200, std::move(body));
   r.set("Cache-Control", "no-store");

@@ -48,6 +48,9 @@ struct RouteDeps {
   StaticSite site;
   // The port the server listens on.
   int port = 0;
+  // What the server found wrong at start and the owner should know (whole
+  // Spanish sentences); only the PC's page is told.
+  std::function<std::vector<std::string>()> ownerNotices;
 };
 
 // Every request: the checks of request_gate.h, then who may do what (the PC

@@ -385,6 +385,13 @@ Status runServer(const std::string& dataDir, int port) {
   // Unreadable: no device is approved until the owner approves them again.
   if (Status s = devices.load(); !s.ok()) logError("dispositivos:", s);
   deps.devices = &devices;
+  deps.ownerNotices = [&devices, d = db.get()] {
+    std::vector<std::string> notices;
+    for (const store::JournalDamage& damage : d->replayReport().files)
+      notices.push_back(store::damageNotice(damage));
+    for (std::string& notice : devices.notices()) notices.push_back(std::move(notice));
+    return notices;
+  };
   PublicCatalog catalog(nowUnixMillis);
   deps.catalog = &catalog;
   deps.backupNow = [&db](const std::string& reason, std::string& fileName) {

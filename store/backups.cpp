@@ -97,8 +97,7 @@ void takeDailyBackup(const std::string& dataDir, std::uint64_t snapshotBytes, st
       later([target] {
         // Read through the second name, so it is still the file read at start.
         std::string tmp = target + ".tmp";
-        if (copyFileInSlices(target, tmp).ok()) replaceFile(tmp, target);
-        else platform::removeFile(tmp);
+        if (!copyFileInSlices(target, tmp).ok() || !replaceFile(tmp, target).ok()) platform::removeFile(tmp);
       });
     } else {
       platform::copyFile(snapshot, target);

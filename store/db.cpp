@@ -13,11 +13,14 @@
 #include "store/canonical_json.h"
 #include "store/disk_turns.h"
 #include "store/file_copy.h"
+#include "store/journal_check.h"
 #include "store/journal_reader.h"
 #include "store/json_read.h"
 #include "store/merge.h"
 #include "store/paths.h"
 #include "store/replace_file.h"
+#include "store/replay_walk.h"
+#include "store/snapshot_convert.h"
 #include "store/snapshot_reader.h"
 
 namespace store {
@@ -33,7 +36,13 @@ OpError conditionFailed() {
                  "Otro dispositivo lo cambió recién, así que no se guardó nada. Fijate cómo quedó."};
 }
 
-OpError diskError() {
+// The refusal tells the owner what to fix: a full disk, or a data folder that
+// does not let the program write (read-only, or without permission).
+OpError diskError(const Status& cause) {
+  if (cause.fault() == Fault::NotWritable)
+    return OpError{"disk",
+                   "No se pudo guardar: la carpeta de datos de la PC no deja escribir (es de solo lectura o "
+                   "no tiene permiso). Revisá los permisos de esa carpeta."};
   return OpError{"disk", "No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre."};
 }
 
@@ -153,7 +162,8 @@ std::vector<std::string> filesToReplay(const std::string& folder, std::uint64_t 
       std::size_t nl = head.find('\n', pos);
       if (nl == std::string::npos) break;
       std::uint64_t first = 0;
-      if (leadingSeq(std::string_view(head).substr(pos, nl - pos), first)) {
+      std::string_view line = std::string_view(head).substr(pos, nl - pos);
+      if (leadingSeq(line, first) && checkJournalLine(line) != LineCheck::Damaged) {
         key = first;
         break;
       }
@@ -522,10 +532,10 @@ bool DB::flushRound() {
   std::vector<std::shared_ptr<SubQueue>> woken;
   woken.swap(toWake_);
   lock.unlock();
-  OpResult result = s.ok() ? OpResult() : OpResult(diskError());
+  OpResult result = s.ok() ? OpResult() : OpResult(diskError(s));
   for (Queued& q : group) q.done(result);
-  for (Queued& q : refused) q.done(diskError());
-  for (Done& d : repeats) d(s.ok() ? OpResult() : OpResult(diskError()));
+  for (Queued& q : refused) q.done(diskError(s));
+  for (Done& d : repeats) d(result);
   // The readers after the answers, each once however many messages it got.
   std::sort(woken.begin(), woken.end());
   woken.erase(std::unique(woken.begin(), woken.end()), woken.end());
@@ -732,7 +742,12 @@ void DB::saveHoldingSaveLock() {
     if (s.ok()) s = replaceFile(tmp, target);
     if (s.ok()) s = platform::syncDir(dir_);
   }
-  if (!s.ok()) logError("error guardando:", s);
+  if (!s.ok()) {
+    logError("error guardando:", s);
+    // A part-written copy would only take the room a full disk lacks; the
+    // previous "datos.json" and the journal hold everything.
+    platform::removeFile(tmp);
+  }
   std::lock_guard lock(mu_);
   pacing_.saveEnded(s.ok(), inView, written, start, clock_());
 }
@@ -766,54 +781,41 @@ Status DB::loadSnapshot(const SnapshotBytes& bytes) {
   std::vector<DocPtr> sorted;
   std::uint64_t seq = 0;
   if (!readCanonicalSnapshot(bytes, seq, sorted)) {
-    // Not in the store's own form (an older or hand-edited file): parse it
-    // whole and encode every document afresh. The tree is temporary: an arena
-    // frees it in a few big blocks that go back to the system, instead of a
-    // million small ones that stay in the heap.
-    json::value v;
-    Status s = parseJson(bytes.text(), v, kMaxFileDepth, json::make_shared_resource<json::monotonic_resource>());
-    if (!s.ok()) return s;
-    // A file holding only null decodes but carries no map: unusable.
-    if (!v.is_object()) return Status::Error("la copia no es un objeto JSON");
-    const json::object& obj = v.get_object();
-    const json::value* docs = obj.if_contains("docs");
-    const json::value* seqValue = obj.if_contains("_seq");
-    seq = 0;
-    const json::object* source = &obj;  // the older plain form: path -> document
-    if (docs && !docs->is_null()) {
-      if (!docs->is_object()) return Status::Error("\"docs\" no es un objeto");
-      if (seqValue && (!seqValue->is_double() || seqValue->get_double() < 0))
-        return Status::Error("\"_seq\" inválido");
-      source = &docs->get_object();
-      seq = seqValue ? static_cast<std::uint64_t>(seqValue->get_double()) : 0;
-    }
-    // A repeated key keeps its last value, as a map built key by key would.
-    sorted.clear();
-    sorted.reserve(source->size());
-    for (const auto& kv : *source) sorted.push_back(makeDoc(kv.key(), kv.value()));
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DocPtr& a, const DocPtr& b) { return a->path < b->path; });
-    std::vector<DocPtr> unique;
-    unique.reserve(sorted.size());
-    for (auto& doc : sorted) {
-      if (!unique.empty() && unique.back()->path == doc->path) unique.back() = std::move(doc);
-      else unique.push_back(std::move(doc));
-    }
-    sorted = std::move(unique);
+    // Not in the store's own form (an older or hand-edited file): every
+    // document is read and encoded afresh, one at a time.
+    if (Status s = convertSnapshotText(bytes.text(), seq, sorted); !s.ok()) return s;
   }
+  adoptSnapshot(std::move(sorted), seq, bytes.size);
+  return Status::Ok();
+}
+
+Status DB::loadSnapshotFile(const std::string& file, SnapshotBytes& bytes, bool* converted) {
+  std::vector<DocPtr> sorted;
+  std::uint64_t seq = 0;
+  const std::size_t size = bytes.size;
+  const bool ownForm = readCanonicalSnapshot(bytes, seq, sorted);
+  if (converted) *converted = !ownForm;
+  if (!ownForm) {
+    // The bytes go first, and the file is read again a slice at a time: the
+    // documents then never share the memory with a whole copy of the file.
+    bytes = SnapshotBytes();
+    if (Status s = convertSnapshotFile(file, seq, sorted); !s.ok()) return s;
+  }
+  adoptSnapshot(std::move(sorted), seq, size);
+  return Status::Ok();
+}
+
+void DB::adoptSnapshot(std::vector<DocPtr> sorted, std::uint64_t seq, std::size_t size) {
   ChunkedDocs loaded;
   loaded.assignSorted(std::move(sorted));
   std::lock_guard lock(mu_);
   docs_ = std::move(loaded);
   seq_ = lastSeq_ = seq;
-  pacing_.snapshotSize(bytes.size);
-  return Status::Ok();
+  pacing_.snapshotSize(size);
 }
 
 std::size_t DB::replayJournal() {
   std::lock_guard lock(mu_);
-  std::size_t count = 0;
-  std::uint64_t bytes = 0;
   std::vector<JournalOp> ops;
   const std::string folder = dir_ + "/diario";
   // The ids of the operations of the last days are remembered again, also
@@ -828,70 +830,71 @@ std::size_t DB::replayJournal() {
     std::int64_t at = 0;
     if (journalLineId(line, stamp, id) && validOpId(id) && stampMillis(stamp, at)) opIds_.remember(id, at);
   };
-  std::vector<std::string> toReplay = filesToReplay(folder, seq_);
+  const std::vector<std::string> toReplay = filesToReplay(folder, seq_);
   for (const auto& file : journalFiles(folder)) {
     if (holdsIds(file) && std::find(toReplay.begin(), toReplay.end(), file) == toReplay.end())
       forEachLine(file, rememberId);
   }
-  for (const auto& file : toReplay) {
-    const bool recent = holdsIds(file);
-    forEachLine(file, [&](std::string_view line) {
-      // Journals are kept for good, so most lines are older than the snapshot:
-      // the number at the head of the lines written here is enough to pass
-      // them by.
-      std::uint64_t seq = 0;
-      if (leadingSeq(line, seq) && seq <= seq_) {
-        if (recent) rememberId(line);
-        return;
+  const std::uint64_t inSnapshot = seq_;
+  bool recentFile = false;
+  // Which lines apply, and under which number, is the walk's to say; here
+  // each is only applied, and its id remembered.
+  ReplayWalk walk(seq_, [&](std::string_view line, std::uint64_t seq) {
+    std::uint64_t written = 0;
+    if (splitJournalLine(line, written, ops)) {
+      // The store's own form: a set keeps the data's text as it is.
+      for (const JournalOp& op : ops) {
+        if (op.op == "set") {
+          docs_.set(makeDoc(op.path, op.data.empty() ? std::string("null") : std::string(op.data)));
+        } else if (op.data.empty()) {
+          replayLocked(op.op, op.path, nullptr);
+        } else {
+          json::value data;
+          if (parseJson(op.data, data).ok()) replayLocked(op.op, op.path, &data);
+        }
       }
-      if (splitJournalLine(line, seq, ops)) {
-        // The store's own form: a set keeps the data's text as it is.
-        for (const JournalOp& op : ops) {
-          if (op.op == "set") {
-            docs_.set(makeDoc(op.path, op.data.empty() ? std::string("null") : std::string(op.data)));
-          } else if (op.data.empty()) {
-            replayLocked(op.op, op.path, nullptr);
-          } else {
-            json::value data;
-            if (parseJson(op.data, data).ok()) replayLocked(op.op, op.path, &data);
-          }
+    } else {
+      // Any other shape (an older or hand-edited line) takes the full parse.
+      json::value v;
+      if (!parseJson(line, v).ok() || !v.is_object()) return false;
+      const json::object& o = v.get_object();
+      std::string_view op, path;
+      if (!opAndPath(o, op, path)) return false;
+      if (op == "batch") {
+        const json::value* members = o.if_contains("ops");
+        if (!members || !members->is_array()) return false;
+        for (const auto& m : members->get_array()) {
+          std::string_view memberOp, memberPath;
+          if (m.is_object() && opAndPath(m.get_object(), memberOp, memberPath))
+            replayLocked(memberOp, memberPath, m.get_object().if_contains("data"));
         }
       } else {
-        // Any other shape (an older or hand-edited line) takes the full parse.
-        json::value v;
-        if (!parseJson(line, v).ok() || !v.is_object()) return;
-        const json::object& o = v.get_object();
-        const json::value* seqValue = o.if_contains("seq");
-        if (!seqValue || !seqValue->is_double() ||
-            !(seqValue->get_double() > static_cast<double>(seq_)))
-          return;
-        std::string_view op, path;
-        if (!opAndPath(o, op, path)) return;
-        if (op == "batch") {
-          const json::value* members = o.if_contains("ops");
-          if (!members || !members->is_array()) return;
-          for (const auto& m : members->get_array()) {
-            std::string_view memberOp, memberPath;
-            if (m.is_object() && opAndPath(m.get_object(), memberOp, memberPath))
-              replayLocked(memberOp, memberPath, m.get_object().if_contains("data"));
-          }
-        } else {
-          replayLocked(op, path, o.if_contains("data"));
-        }
-        seq = static_cast<std::uint64_t>(seqValue->get_double());
+        replayLocked(op, path, o.if_contains("data"));
       }
-      seq_ = seq;
-      bytes += line.size() + 1;
-      ++count;
-      if (recent) rememberId(line);
+    }
+    seq_ = seq;
+    if (recentFile) rememberId(line);
+    return true;
+  });
+  for (const auto& file : toReplay) {
+    recentFile = holdsIds(file);
+    walk.beginFile(file);
+    forEachLine(file, [&](std::string_view line) {
+      // Lines the snapshot holds are passed by the walk; their ids still count.
+      std::uint64_t seq = 0;
+      if (recentFile && leadingSeq(line, seq) && seq <= inSnapshot) rememberId(line);
+      walk.line(line);
     });
   }
+  walk.finish();
+  replayReport_ = std::move(walk.report());
+  const std::size_t count = walk.applied();
   lastSeq_ = seq_;
   if (count > 0) {
     // What was replayed is not in the snapshot yet: the next save is paced by it.
     dirty_ = true;
     std::int64_t now = clock_();
-    pacing_.journalled(bytes, now);
+    pacing_.journalled(walk.bytes(), now);
     paceSavesLocked(now);
   }
   return count;

@@ -21,6 +21,7 @@
 #include "store/doc_map.h"
 #include "store/journal.h"
 #include "store/op_ids.h"
+#include "store/replay_report.h"
 #include "store/save_pacing.h"
 #include "store/snapshot_reader.h"
 #include "store/sub_queue.h"
@@ -135,8 +136,16 @@ class DB {
   // the store's own form are kept as they are, documents pointing into them.
   Status loadSnapshot(const SnapshotBytes& bytes);
   Status loadSnapshot(std::string_view bytes);
+  // The same for the bytes just read from `file`; when they are in another
+  // form they are let go (`bytes` emptied) and the file is read again in
+  // slices, so its documents never share the memory with a copy of it.
+  // `converted` tells whether the file was in another form.
+  Status loadSnapshotFile(const std::string& file, SnapshotBytes& bytes, bool* converted = nullptr);
   // Applies the journal lines newer than `seq`, in order; returns how many.
+  // What it found wrong is in replayReport() (replay_walk.h).
   std::size_t replayJournal();
+  ReplayReport& replayReport() { return replayReport_; }
+  const ReplayReport& replayReport() const { return replayReport_; }
 
   // Called under the lock after every journal flush that accepted operations
   // (the export timer).
@@ -187,6 +196,7 @@ class DB {
   // sure one is looked at once the store goes quiet.
   void paceSavesLocked(std::int64_t now);
   void quietCheck();
+  void adoptSnapshot(std::vector<DocPtr> sorted, std::uint64_t seq, std::size_t size);
   // The save itself; the caller holds saveMu_.
   void saveHoldingSaveLock();
 
@@ -229,6 +239,7 @@ class DB {
   bool quietArmed_ = false;    // a look at a quiet store is armed
 
   std::mutex saveMu_;  // two snapshot saves never write the temporary file at once
+  ReplayReport replayReport_;  // made at start, read only after
 };
 
 }  // namespace store

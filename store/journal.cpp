@@ -2,6 +2,7 @@
 
 #include "store/canonical_json.h"
 #include "store/disk_turns.h"
+#include "store/journal_check.h"
 
 namespace store {
 
@@ -14,7 +15,7 @@ void appendIdMember(std::string& out, std::string_view id) {
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
                         std::string_view path, std::string_view data, std::string_view id) {
   std::string line;
-  line.reserve(72 + t.size() + id.size() + op.size() + path.size() + data.size());
+  line.reserve(88 + t.size() + id.size() + op.size() + path.size() + data.size());
   line += "{\"seq\":";
   line += std::to_string(seq);
   line += ",\"t\":";
@@ -28,7 +29,7 @@ std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view 
     line += ",\"data\":";
     line += data;
   }
-  line += "}\n";
+  sealJournalLine(line);
   return line;
 }
 
@@ -47,7 +48,7 @@ void appendOpJson(std::string& out, std::string_view op, std::string_view path, 
 std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops,
                              std::string_view id) {
   std::string line;
-  line.reserve(56 + t.size() + id.size() + ops.size());
+  line.reserve(72 + t.size() + id.size() + ops.size());
   line += "{\"seq\":";
   line += std::to_string(seq);
   line += ",\"t\":";
@@ -55,7 +56,7 @@ std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_
   appendIdMember(line, id);
   line += ",\"op\":\"batch\",\"ops\":";
   line += ops;
-  line += "}\n";
+  sealJournalLine(line);
   return line;
 }
 

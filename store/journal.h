@@ -11,16 +11,17 @@
 
 namespace store {
 
-// {"seq":..,"t":..,"op":..,"path":..,"data":..}\n  where `data` is the data's
-// canonical text; "data" is left out when that is empty (absent or null). An
-// operation sent with an id carries it right after "t" ({"seq":..,"t":..,"id":..,).
+// {"seq":..,"t":..,"op":..,"path":..,"data":..,"c":..}\n  where `data` is the
+// data's canonical text; "data" is left out when that is empty (absent or
+// null); "c" is the line's check (journal_check.h). An operation sent with an
+// id carries it right after "t" ({"seq":..,"t":..,"id":..,).
 std::string journalLine(std::uint64_t seq, std::string_view t, std::string_view op,
                         std::string_view path, std::string_view data, std::string_view id = {});
 // {"op":..,"path":..,"data":..}: one operation as the change stream sends it and
 // as a batch lists its members; "data" left out as in journalLine.
 void appendOpJson(std::string& out, std::string_view op, std::string_view path, std::string_view data);
-// {"seq":..,"t":..,"op":"batch","ops":[..]}\n  where `ops` is the text of the
-// members' JSON array.
+// {"seq":..,"t":..,"op":"batch","ops":[..],"c":..}\n  where `ops` is the text
+// of the members' JSON array (and the id as in journalLine).
 std::string batchJournalLine(std::uint64_t seq, std::string_view t, std::string_view ops,
                              std::string_view id = {});
 

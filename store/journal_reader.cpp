@@ -8,6 +8,7 @@
 #include "platform/path.h"
 #include "platform/platform.h"
 #include "store/canonical_scan.h"
+#include "store/journal_check.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -61,7 +62,8 @@ std::uint64_t lastLineSeq(const std::string& file) {
     std::size_t start = rest.rfind('\n');
     std::string_view line = rest.substr(start == std::string_view::npos ? 0 : start + 1);
     std::uint64_t seq = 0;
-    if (leadingSeq(line, seq)) return seq;
+    // A line whose check fails says nothing about its number.
+    if (leadingSeq(line, seq) && checkJournalLine(line) != LineCheck::Damaged) return seq;
     if (start == std::string_view::npos) break;
     rest.remove_suffix(line.size());
   }

@@ -125,4 +125,34 @@ Status parseFirstJson(std::string_view text, json::value& out, std::size_t maxDe
   return parse(text, out, maxDepth, true, std::move(storage));
 }
 
+struct PieceParser::Impl {
+  explicit Impl(std::size_t maxDepth) : parser(options(maxDepth)) {}
+  static json::parse_options options(std::size_t maxDepth) {
+    json::parse_options opt;
+    opt.max_depth = maxDepth;
+    return opt;
+  }
+  json::basic_parser<Builder> parser;
+};
+
+PieceParser::PieceParser(std::size_t maxDepth) : impl_(std::make_unique<Impl>(maxDepth)) {}
+PieceParser::~PieceParser() = default;
+
+void PieceParser::begin(json::storage_ptr storage) {
+  impl_->parser.reset();
+  impl_->parser.handler().storage = std::move(storage);
+  impl_->parser.handler().number.clear();
+}
+
+std::size_t PieceParser::write(std::string_view piece, bool more, Status& error) {
+  json::error_code ec;
+  std::size_t used = impl_->parser.write_some(more, piece.data(), piece.size(), ec);
+  if (ec) error = Status::Error(ec.message());
+  return used;
+}
+
+bool PieceParser::done() const { return impl_->parser.done(); }
+
+json::value PieceParser::release() { return impl_->parser.handler().st.release(); }
+
 }  // namespace store

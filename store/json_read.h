@@ -3,6 +3,7 @@
 // read exactly (correctly rounded), and nesting is limited so a hostile body
 // cannot exhaust the stack of the code that walks documents.
 #include <boost/json/value.hpp>
+#include <memory>
 #include <string_view>
 
 #include "common/status.h"
@@ -22,5 +23,27 @@ Status parseJson(std::string_view text, boost::json::value& out,
 // With `storage`, `out` should use the same (the value is moved into it).
 Status parseFirstJson(std::string_view text, boost::json::value& out,
                       std::size_t maxDepth = kMaxFileDepth, boost::json::storage_ptr storage = {});
+
+// Reads one JSON value that arrives in pieces (a document of a file read a
+// slice at a time), the same way parseJson does.
+class PieceParser {
+ public:
+  explicit PieceParser(std::size_t maxDepth = kMaxDocumentDepth);
+  ~PieceParser();
+  PieceParser(const PieceParser&) = delete;
+  PieceParser& operator=(const PieceParser&) = delete;
+
+  // Starts a new value, built in `storage`.
+  void begin(boost::json::storage_ptr storage = {});
+  // Reads on from the next piece; `more` is false when no text follows it.
+  // Gives how much of the piece it used: all of it until the value ends.
+  std::size_t write(std::string_view piece, bool more, Status& error);
+  bool done() const;
+  boost::json::value release();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace store

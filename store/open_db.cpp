@@ -17,7 +17,7 @@ std::string restoreFromBackups(DB& db, const std::string& dataDir) {
   auto backups = dailyBackups(dataDir);
   for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
     SnapshotBytes bytes;
-    if (platform::readWholeFile(*it, bytes.block, bytes.size).ok() && db.loadSnapshot(bytes).ok())
+    if (platform::readWholeFile(*it, bytes.block, bytes.size).ok() && db.loadSnapshotFile(*it, bytes).ok())
       return platform::fsPath(*it).filename().string();
   }
   return "";
@@ -39,15 +39,17 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   bool missing = false;
   Status read = platform::readWholeFile(db->snapshotFile(), bytes.block, bytes.size, &missing);
   bool loaded = false;
+  bool converted = false;  // read from another form: saved in the store's own at once
   if (missing) {
     if (std::string name = restoreFromBackups(*db, dataDir); !name.empty())
       logError("datos.json no existía: se restauró el respaldo", name);
   } else if (!read.ok()) {
     return read;
-  } else if ((loaded = db->loadSnapshot(bytes).ok())) {
+  } else if (const std::size_t size = bytes.size;
+             (loaded = db->loadSnapshotFile(db->snapshotFile(), bytes, &converted).ok())) {
     // Only a snapshot that decodes becomes the day's backup: a damaged one
     // would otherwise be the newest copy the next recovery reaches for.
-    takeDailyBackup(dataDir, bytes.size, now,
+    takeDailyBackup(dataDir, size, now,
                     [&db](std::function<void()> task) { db->besideNoSave(std::move(task)); });
   } else {
     // A failed load changes nothing: the store is still empty for the backups.
@@ -63,7 +65,9 @@ Status openDB(const std::string& dataDir, DB::Scheduler scheduler, std::unique_p
   // (a new folder, or one restored from a backup) a fresh one is written now.
   if (std::size_t n = db->replayJournal(); n > 0)
     logLine("recuperados " + std::to_string(n) + " cambios del diario");
-  if (!loaded) {
+  // A damaged journal is kept as it was found, for whoever looks into it.
+  keepDamagedJournals(db->replayReport(), compactStamp(now));
+  if (!loaded || converted) {
     db->markDirty();
     db->flush();
   }

@@ -26,6 +26,7 @@ void writeAtomic(const std::string& path, const std::string& bytes) {
   if (s.ok()) s = closed;
   if (!s.ok()) {
     logError("exportar:", s);
+    platform::removeFile(tmp);
     return;
   }
   s = replaceFile(tmp, path);

@@ -13,7 +13,8 @@
 namespace platform {
 namespace {
 Status errnoStatus(const std::string& what) {
-  return Status::Error(what + ": " + std::strerror(errno));
+  const int err = errno;
+  return Status::Error(what + ": " + std::strerror(err), faultOfErrno(err));
 }
 
 // Writes everything, retrying short writes and interruptions.

@@ -18,7 +18,8 @@ using win32::widen;
 
 namespace {
 Status errnoStatus(const std::string& what) {
-  return Status::Error(what + ": " + std::strerror(errno));
+  const int err = errno;
+  return Status::Error(what + ": " + std::strerror(err), faultOfErrno(err));
 }
 
 bool writeAll(int fd, const char* data, size_t size) {

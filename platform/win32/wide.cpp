@@ -35,7 +35,11 @@ std::string errorText(DWORD code, HMODULE module) {
 }
 
 Status lastError(const std::string& what) {
-  return Status::Error(what + ": " + errorText(GetLastError()));
+  const DWORD code = GetLastError();
+  Fault fault = Fault::Other;
+  if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) fault = Fault::DiskFull;
+  else if (code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT) fault = Fault::NotWritable;
+  return Status::Error(what + ": " + errorText(code), fault);
 }
 
 std::wstring quoteArg(const std::wstring& arg) {

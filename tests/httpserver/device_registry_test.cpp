@@ -269,4 +269,52 @@ TEST_F(DeviceRegistryTest, AnUnreadableFileLeavesNoDeviceApproved) {
   EXPECT_FALSE(r.load().ok());
   EXPECT_EQ(r.listJson(), R"({"approved":[],"pending":[]})");
 }
+
+// A damaged list is set aside, never written over; the copy kept before the
+// last change takes its place, and the owner is told.
+TEST_F(DeviceRegistryTest, ADamagedFileFallsBackOnThePreviousCopyAndTellsTheOwner) {
+  std::string ana, bea;
+  {
+    auto r = open();
+    ana = ask(*r, "Ana", "10.0.0.2", "", "dev-ana");
+    ASSERT_FALSE(r->approve(pendingId(*r, "Ana")).has_value());
+    bea = ask(*r, "Bea", "10.0.0.3", "", "dev-bea");
+    ASSERT_FALSE(r->approve(pendingId(*r, "Bea")).has_value());
+  }
+  const std::string good = readAll(file());
+  std::ofstream(file(), std::ios::trunc) << good.substr(0, good.size() / 2);  // cut off
+  DeviceRegistry r(file(), [this] { return now; }, platform::randomBytes);
+  ASSERT_TRUE(r.load().ok());
+  EXPECT_EQ(r.status(ana).access, DeviceAccess::Approved);  // in the copy before Bea's approval
+  EXPECT_EQ(r.status(bea).access, DeviceAccess::None);
+  ASSERT_EQ(r.notices().size(), 1u);
+  EXPECT_NE(r.notices()[0].find("dispositivos.json) estaba dañada: se usó la copia anterior, con 1 dispositivo."),
+            std::string::npos)
+      << r.notices()[0];
+  std::string aside;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().starts_with("dispositivos.json.dañado-")) aside = e.path().string();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_NE(r.notices()[0].find(std::filesystem::path(aside).filename().string()), std::string::npos)
+      << r.notices()[0];
+  EXPECT_EQ(readAll(aside), good.substr(0, good.size() / 2));
+  // The next approval writes a new list; the damaged one stays aside.
+  std::string cid = ask(r, "Ceci", "10.0.0.4", "", "dev-ceci");
+  ASSERT_FALSE(r.approve(pendingId(r, "Ceci")).has_value());
+  EXPECT_EQ(readAll(aside), good.substr(0, good.size() / 2));
+  DeviceRegistry later(file(), [this] { return now; }, platform::randomBytes);
+  ASSERT_TRUE(later.load().ok());
+  EXPECT_TRUE(later.notices().empty());
+  EXPECT_EQ(later.status(ana).access, DeviceAccess::Approved);
+  EXPECT_EQ(later.status(cid).access, DeviceAccess::Approved);
+}
+
+TEST_F(DeviceRegistryTest, ADamagedFileWithoutACopyIsToldToo) {
+  std::ofstream(file()) << "{\"devices\":[";
+  DeviceRegistry r(file(), [this] { return now; }, platform::randomBytes);
+  EXPECT_FALSE(r.load().ok());
+  ASSERT_EQ(r.notices().size(), 1u);
+  EXPECT_NE(r.notices()[0].find("no había una copia anterior"), std::string::npos) << r.notices()[0];
+  EXPECT_FALSE(std::filesystem::exists(file()));  // set aside: an approval cannot write over it
+}
 }  // namespace

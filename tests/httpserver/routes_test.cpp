@@ -120,6 +120,16 @@ TEST_F(RoutesTest, WhoamiTellsTheOwnerByAddress) {
   }
 }
 
+TEST_F(RoutesTest, WhoamiGivesTheServersNoticesToThePCOnly) {
+  deps.ownerNotices = [] { return std::vector<std::string>{"El diario 2025-03-05.jsonl tenía 1 línea dañada."}; };
+  EXPECT_NE(call("GET", "/api/whoami").body.find(
+                ",\"notices\":[\"El diario 2025-03-05.jsonl tenía 1 línea dañada.\"]}"),
+            std::string::npos);
+  EXPECT_EQ(call("GET", "/api/whoami", "", "192.168.0.33").body.find("notices"), std::string::npos);
+  deps.ownerNotices = [] { return std::vector<std::string>{}; };
+  EXPECT_NE(call("GET", "/api/whoami").body.find(",\"notices\":[]}"), std::string::npos);
+}
+
 TEST_F(RoutesTest, InfoListsTheAddressesOrNullAndThePort) {
   ips = {"192.168.0.10", "10.0.0.2"};
   EXPECT_EQ(call("GET", "/api/info").body,

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../support/journal_text.h"
 #include "../support/temp_dir.h"
 #include "store/canonical_json.h"
 #include "store/canonical_scan.h"
@@ -132,6 +133,7 @@ TEST(JournalLines, SplitWithoutAParseAsTheyWereWritten) {
   std::vector<store::JournalOp> ops;
   std::string single = store::journalLine(7, "2025-03-05T14:07:09-03:00", "set", "p/\xC3\xB1<1>", R"({"a":1})");
   single.pop_back();  // the reader hands lines without their line feed
+  single = withoutChecks(single);  // and without their check, once it holds
   ASSERT_TRUE(store::splitJournalLine(single, seq, ops));
   EXPECT_EQ(seq, 7u);
   ASSERT_EQ(ops.size(), 1u);
@@ -145,6 +147,7 @@ TEST(JournalLines, SplitWithoutAParseAsTheyWereWritten) {
   store::appendOpJson(members, "delete", "a/2", "");
   std::string batch = store::batchJournalLine(8, "2025-03-05T14:07:09-03:00", "[" + members + "]");
   batch.pop_back();
+  batch = withoutChecks(batch);
   ASSERT_TRUE(store::splitJournalLine(batch, seq, ops));
   EXPECT_EQ(seq, 8u);
   ASSERT_EQ(ops.size(), 2u);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "../support/journal_text.h"
 #include "../support/temp_dir.h"
 #include "store/canonical_json.h"
 #include "store/json_read.h"
@@ -154,7 +155,7 @@ TEST_F(DBTest, JournalsEachOperationAsOneLine) {
   ASSERT_FALSE(apply("set", "p/<1>", R"({"b":1,"a":"&"})"));
   ASSERT_FALSE(apply("delete", "p/<1>"));
   ASSERT_FALSE(apply("set", "p/2", "null"));
-  EXPECT_EQ(readFile(dir.path() / "diario" / "2025-03-05.jsonl"),
+  EXPECT_EQ(withoutChecks(readFile(dir.path() / "diario" / "2025-03-05.jsonl")),
             "{\"seq\":1,\"t\":\"2025-03-05T14:07:09-03:00\",\"op\":\"set\",\"path\":\"p/\\u003c1\\u003e\","
             "\"data\":{\"a\":\"\\u0026\",\"b\":1}}\n"
             "{\"seq\":2,\"t\":\"2025-03-05T14:07:09-03:00\",\"op\":\"delete\",\"path\":\"p/\\u003c1\\u003e\"}\n"
@@ -233,7 +234,7 @@ TEST_F(DBTest, OperationsQueuedBehindAFlushSeeEachOtherAndLandInOrder) {
   bool closed = false;
   auto msgs = q->drain(closed);
   ASSERT_EQ(msgs.size(), 200u);
-  std::string journal = journalText();
+  std::string journal = withoutChecks(journalText());
   std::size_t at = 0;
   for (std::uint64_t seq = 2; seq <= 201; ++seq) {
     std::size_t line = journal.find("{\"seq\":" + std::to_string(seq) + ",", at);
@@ -283,7 +284,7 @@ TEST_F(DBTest, ABatchIsOneJournalLineOneNumberAndOneMessage) {
       R"([{"op":"set","path":"sales/V1","data":{"total":10}},{"op":"update","path":"sales/V1","data":{"paid":true}},)"
       R"({"op":"update","path":"products/p1","data":{"stock":4}},{"op":"delete","path":"orders/o1"},)"
       R"({"op":"set","path":"x/1"}])";
-  std::string journal = journalText();
+  std::string journal = withoutChecks(journalText());
   EXPECT_NE(journal.find(R"(,"op":"batch","ops":)" + members + "}\n"), std::string::npos) << journal;
   EXPECT_NE(journal.find(R"({"seq":2,"t":)"), std::string::npos);
   bool closed = false;
@@ -331,7 +332,7 @@ TEST_F(DBTest, ABatchWithAConditionIsWrittenOnlyWhileItHolds) {
   // The condition writes nothing: neither the journal nor the streams carry it.
   const std::string members =
       R"([{"op":"set","path":"sales/V1","data":{"total":9000}},{"op":"update","path":"orders/o1","data":{"status":"entregado"}}])";
-  std::string journal = journalText();
+  std::string journal = withoutChecks(journalText());
   EXPECT_NE(journal.find(R"({"seq":2,"t":)"), std::string::npos);
   EXPECT_NE(journal.find(R"(,"op":"batch","ops":)" + members + "}\n"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("expect"), std::string::npos);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "../support/http_client.h"
+#include "../support/journal_text.h"
 #include "../support/server_process.h"
 #include "../support/temp_dir.h"
 #include "store/json_read.h"
@@ -63,7 +64,8 @@ std::vector<Journalled> journalled(const fs::path& dir) {
     json::value v;
     if (!store::parseJson(line, v).ok()) continue;  // a torn last line of a killed round
     // {"seq":N,"t":"..","op":..} -> {"op":..}
-    out.push_back({static_cast<std::uint64_t>(v.at("seq").as_double()), "{" + line.substr(line.find("\"op\":"))});
+    const std::string bare = withoutChecks(line);
+    out.push_back({static_cast<std::uint64_t>(v.at("seq").as_double()), "{" + bare.substr(bare.find("\"op\":"))});
   }
   return out;
 }

@@ -1,12 +1,16 @@
 // Opening a data folder after all kinds of accidents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "../support/temp_dir.h"
 #include "common/log.h"
 #include "common/time_text.h"
 #include "store/backups.h"
+#include "store/journal.h"
+#include "store/journal_check.h"
 #include "store/open_db.h"
 
 namespace {
@@ -29,9 +33,13 @@ void writeJournal(const fs::path& dir, int from, int to, int perDay) {
   }
 }
 
+// In the store's own form: paths in byte order.
 std::string snapshotOf(int seq, int upTo) {
+  std::vector<std::string> members;
+  for (int s = 1; s <= upTo; ++s) members.push_back("\"n/" + std::to_string(s) + "\":" + std::to_string(s));
+  std::sort(members.begin(), members.end());
   std::string docs;
-  for (int s = 1; s <= upTo; ++s) docs += (docs.empty() ? "" : ",") + ("\"n/" + std::to_string(s) + "\":" + std::to_string(s));
+  for (const auto& m : members) docs += (docs.empty() ? "" : ",") + m;
   return "{\"_seq\":" + std::to_string(seq) + ",\"docs\":{" + docs + "}}";
 }
 
@@ -220,3 +228,118 @@ TEST(Recovery, ADamagedSnapshotIsNotKeptAsTheDaysBackup) {
   EXPECT_TRUE(store::dailyBackups(dir.str()).empty());
 }
 }  // namespace
+
+namespace damage {
+// A journal line as the store writes it now, with its check.
+std::string sealed(int seq, const std::string& path, const std::string& data) {
+  return store::journalLine(seq, "2025-03-05T10:00:00-03:00", "set", path, data);
+}
+std::string oldStyle(int seq, const std::string& path, const std::string& data) { return line(seq, path, data); }
+
+// Lines 1..n setting "n/<seq>", in one file.
+std::string day(int n, std::string (*form)(int, const std::string&, const std::string&)) {
+  std::string text;
+  for (int s = 1; s <= n; ++s) text += form(s, "n/" + std::to_string(s), std::to_string(s));
+  return text;
+}
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+}  // namespace damage
+
+// A damaged line never hides the good ones after it: each case keeps every
+// good line, sets the damaged file aside as a copy and tells what it found.
+TEST(Recovery, ADamagedJournalIsNeverMisread) {
+  using namespace damage;
+  struct Case {
+    const char* name;
+    int snapshotSeq;  // the snapshot holds n/1..n/snapshotSeq (0: no snapshot)
+    std::string journal;
+    std::uint64_t seq;
+    int docs;
+    std::size_t unreadable, misplaced;  // in the report (0, 0: none)
+    const char* missing;                // a document that must be absent ("" for none)
+  } cases[] = {
+      {"a changed digit in a line written before checks", 0,
+       replaceOnce(day(300, oldStyle), "{\"seq\":150,", "{\"seq\":250,"), 300, 300, 0, 1, ""},
+      {"a lowered number in a line written before checks", 0,
+       replaceOnce(day(300, oldStyle), "{\"seq\":150,", "{\"seq\":120,"), 300, 300, 0, 1, ""},
+      {"a changed digit in a checked line: passed by, the rest applied", 0,
+       replaceOnce(day(300, sealed), "{\"seq\":150,", "{\"seq\":250,"), 300, 299, 1, 0, "n/150"},
+      {"a damaged byte in the middle of a checked line", 0,
+       replaceOnce(day(300, sealed), "\"n/100\",\"data\":100", "\"n/100\",\"data\":900"), 300, 299, 1, 0,
+       "n/100"},
+      {"an invalid line in the middle", 0,
+       replaceOnce(day(20, sealed), sealed(10, "n/10", "10"), "\x01garbage\x7f{\n"), 20, 19, 1, 0, "n/10"},
+      {"a torn last line", 0, day(10, sealed) + sealed(11, "n/11", "11").substr(0, 30), 10, 10, 1, 0, "n/11"},
+      {"lines before checks, then checked ones in the same file", 0,
+       day(5, oldStyle) + sealed(6, "n/6", "6") + sealed(7, "n/7", "7"), 7, 7, 0, 0, ""},
+      {"damage among lines the snapshot holds was met by an earlier start", 200,
+       replaceOnce(day(300, sealed), "\"n/100\",\"data\":100", "\"n/100\",\"data\":900"), 300, 300, 0, 0, ""},
+      {"a changed number just past the snapshot", 100,
+       replaceOnce(day(300, oldStyle), "{\"seq\":101,", "{\"seq\":111,"), 300, 300, 0, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir.path() / "diario");
+    writeFile(dir.path() / "diario" / "2025-03-05.jsonl", c.journal);
+    if (c.snapshotSeq > 0) writeFile(dir.path() / "datos.json", snapshotOf(c.snapshotSeq, c.snapshotSeq));
+    Opened o = open(dir);
+    EXPECT_EQ(o.db->seq(), c.seq);
+    EXPECT_EQ(count(*o.db), c.docs);
+    if (*c.missing) EXPECT_EQ(o.db->get(c.missing), nullptr);
+    const auto& files = o.db->replayReport().files;
+    std::vector<std::string> copies;
+    for (const auto& e : fs::directory_iterator(dir.path() / "diario"))
+      if (e.path().filename().string().starts_with("2025-03-05.jsonl.dañado-")) copies.push_back(e.path().string());
+    if (c.unreadable + c.misplaced == 0) {
+      EXPECT_TRUE(files.empty());
+      EXPECT_TRUE(copies.empty());
+      EXPECT_EQ(o.log.find("diario dañado:"), std::string::npos) << o.log;
+    } else {
+      ASSERT_EQ(files.size(), 1u);
+      EXPECT_EQ(files[0].unreadable, c.unreadable);
+      EXPECT_EQ(files[0].misplaced, c.misplaced);
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(readFile(copies[0]), c.journal);  // the file as it was found
+      EXPECT_NE(o.log.find("diario dañado: 2025-03-05.jsonl"), std::string::npos) << o.log;
+      const std::string notice = store::damageNotice(files[0]);
+      const std::size_t total = c.unreadable + c.misplaced;
+      EXPECT_NE(notice.find("2025-03-05.jsonl tenía " + std::to_string(total) + " línea"), std::string::npos)
+          << notice;
+      EXPECT_NE(notice.find(fs::path(copies[0]).filename().string()), std::string::npos) << notice;
+    }
+    // The store goes on numbering after the last good line, and a second
+    // start finds the same documents.
+    EXPECT_FALSE(o.db->apply("set", "after/1", nullptr));
+    EXPECT_EQ(o.db->seq(), c.seq + 1);
+    std::unique_ptr<store::DB> again;
+    ASSERT_TRUE(store::openDB(dir.str(), nullptr, again).ok());
+    EXPECT_EQ(again->seq(), c.seq + 1);
+    EXPECT_EQ(count(*again), c.docs + 1);
+  }
+}
+
+TEST(Recovery, JournalLinesCarryACheckOfTheirOwnBytes) {
+  const std::string one = store::journalLine(7, "2025-03-05T10:00:00-03:00", "set", "a/1", R"({"x":1})");
+  EXPECT_EQ(one.substr(0, one.size() - 17),
+            R"({"seq":7,"t":"2025-03-05T10:00:00-03:00","op":"set","path":"a/1","data":{"x":1})");
+  EXPECT_TRUE(std::regex_match(one.substr(one.size() - 17), std::regex(R"(,"c":"[0-9a-f]{8}"\}\n)"))) << one;
+  std::string scratch;
+  std::string_view body;
+  EXPECT_EQ(store::checkJournalLine(std::string_view(one).substr(0, one.size() - 1), scratch, body),
+            store::LineCheck::Good);
+  EXPECT_EQ(body, R"({"seq":7,"t":"2025-03-05T10:00:00-03:00","op":"set","path":"a/1","data":{"x":1}})");
+  const std::string batch = store::batchJournalLine(8, "2025-03-05T10:00:00-03:00", R"([{"op":"delete","path":"a/1"}])");
+  EXPECT_EQ(store::checkJournalLine(std::string_view(batch).substr(0, batch.size() - 1)), store::LineCheck::Good);
+  // Any single changed byte is found.
+  for (std::size_t i = 0; i + 1 < one.size(); ++i) {
+    std::string bad = one.substr(0, one.size() - 1);
+    bad[i] = static_cast<char>(bad[i] ^ 0x04);
+    EXPECT_NE(store::checkJournalLine(bad), store::LineCheck::Good) << i;
+  }
+  EXPECT_EQ(store::checkJournalLine(R"({"seq":1,"op":"set","path":"a"})"), store::LineCheck::Unsealed);
+}

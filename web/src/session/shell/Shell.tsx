@@ -11,6 +11,7 @@ import { windowTitle } from './appText';
 import { allowedPages, pageShown } from './pages';
 import { PhoneBar } from './PhoneBar';
 import { PhoneHeader } from './PhoneHeader';
+import { ServerNotices } from './ServerNotices';
 import type { ShellParts } from './screens';
 import { SideBar } from './SideBar';
 import { StartShift } from './StartShift';
@@ -99,6 +100,7 @@ export function Shell({ parts }: { parts: ShellParts }) {
         settings={session.data.settings}
       />
       <main className="min-h-0 flex-1 overflow-y-auto p-4 pb-24 lg:p-6 lg:pb-6">
+        {session.isOwner && <ServerNotices notices={session.serverNotices} />}
         {screen}
       </main>
       <PhoneBar pages={pages} current={page} go={go} />

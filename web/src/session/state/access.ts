@@ -65,18 +65,25 @@ export function accessOf(body: unknown): AccessState {
 export interface WhoAmI {
   isOwner: boolean;
   access: AccessState;
+  /** What the server found wrong at start (a damaged journal or device list): the PC's only. */
+  notices: string[];
+}
+
+function noticesOf(body: unknown): string[] {
+  const list = typeof body === 'object' && body !== null ? (body as { notices?: unknown }).notices : undefined;
+  return Array.isArray(list) ? list.filter((n): n is string => typeof n === 'string' && n !== '') : [];
 }
 
 /** Asks the server who this browser is; any failure means a device whose standing is unknown. */
 export async function askWhoami(fetchFn: typeof fetch, baseUrl = ''): Promise<WhoAmI> {
   try {
     const res = await fetchFn(`${baseUrl}/api/whoami`, { cache: 'no-store' });
-    if (!res.ok) return { isOwner: false, access: NO_ACCESS };
+    if (!res.ok) return { isOwner: false, access: NO_ACCESS, notices: [] };
     const body: unknown = await res.json();
     const isOwner = typeof body === 'object' && body !== null && (body as { isOwner?: unknown }).isOwner === true;
-    return { isOwner, access: accessOf(body) };
+    return { isOwner, access: accessOf(body), notices: isOwner ? noticesOf(body) : [] };
   } catch {
-    return { isOwner: false, access: NO_ACCESS };
+    return { isOwner: false, access: NO_ACCESS, notices: [] };
   }
 }
 

@@ -30,6 +30,8 @@ export interface SessionState {
   access: AccessState;
   /** The shop as the public catalog shows it, while the device waits for approval. */
   publicShop: PublicShop;
+  /** What the server found wrong at start, for the owner (empty elsewhere). */
+  serverNotices: string[];
   session: { shiftId: string | null };
   sync: SyncStatus;
   /** This device's operations not yet on the PC: waiting, or refused with the reason. */
@@ -95,6 +97,7 @@ export class Session {
   private ident: Ident | null = null;
   private access: AccessState = NO_ACCESS;
   private publicShop: PublicShop = { shopName: '', logo: '' };
+  private serverNotices: string[] = [];
   private connecting = false;
   private namedAfterApproval = false;
   private shiftId: string | null;
@@ -228,6 +231,7 @@ export class Session {
     const who = await askWhoami(this.fetchFn(), this.deps.baseUrl);
     this.ident = identify(who.isOwner, this.local, this.deps.random, undefined, who.access.uid);
     this.access = who.access;
+    this.serverNotices = who.notices;
     this.publish();
     if (this.access.status === 'pending') this.waitForOwner();
     if (!needsApproval(this.access)) {
@@ -343,6 +347,7 @@ export class Session {
       ident,
       access: this.access,
       publicShop: this.publicShop,
+      serverNotices: this.serverNotices,
       session: prev && prev.session.shiftId === this.shiftId ? prev.session : { shiftId: this.shiftId },
       sync: this.queue.sync,
       pending: this.pending,
