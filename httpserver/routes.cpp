@@ -91,15 +91,18 @@ Response whoami(const Caller& caller, const RouteDeps& deps) {
   body += ",\"version\":";
   store::appendJsonString(body, build::version);
   body += accessMembers(caller.owner, caller.device);
+  // What the server found that the owner must hear of (a damaged journal),
+  // for the PC alone and only when there is something to tell.
   if (caller.owner && deps.ownerNotices) {
-    body += ",\"notices\":[";
-    bool first = true;
-    for (const std::string& notice : deps.ownerNotices()) {
-      if (!first) body.push_back(',');
-      first = false;
-      store::appendJsonString(body, notice);
+    const std::vector<std::string> notices = deps.ownerNotices();
+    if (!notices.empty()) {
+      body += ",\"notices\":[";
+      for (std::size_t i = 0; i < notices.size(); ++i) {
+        if (i) body.push_back(',');
+        store::appendJsonString(body, notices[i]);
+      }
+      body.push_back(']');
     }
-    body.push_back(']');
   }
   body += "}\n";
   Response r = jsonReply(200, std::move(body));

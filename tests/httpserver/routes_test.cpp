@@ -127,7 +127,7 @@ TEST_F(RoutesTest, WhoamiGivesTheServersNoticesToThePCOnly) {
             std::string::npos);
   EXPECT_EQ(call("GET", "/api/whoami", "", "192.168.0.33").body.find("notices"), std::string::npos);
   deps.ownerNotices = [] { return std::vector<std::string>{}; };
-  EXPECT_NE(call("GET", "/api/whoami").body.find(",\"notices\":[]}"), std::string::npos);
+  EXPECT_EQ(call("GET", "/api/whoami").body.find("notices"), std::string::npos);
 }
 
 TEST_F(RoutesTest, InfoListsTheAddressesOrNullAndThePort) {

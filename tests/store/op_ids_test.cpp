@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "../support/journal_text.h"
 #include "../support/temp_dir.h"
 #include "store/add_rule.h"
 #include "store/canonical_json.h"
@@ -189,7 +190,7 @@ class OpIdsDB : public ::testing::Test {
   std::string journal() {
     std::string all;
     for (const auto& e : fs::directory_iterator(dir.path() / "diario")) all += readFile(e.path());
-    return all;
+    return withoutChecks(all);
   }
 
   TempDir dir;
