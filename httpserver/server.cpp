@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -341,8 +342,11 @@ Status runServer(const std::string& dataDir, int port) {
   // after the requests it read (so an operation is never handed to another
   // thread and back), while the other goes on serving.
   constexpr int kIoThreads = 2;
-  asio::io_context ioc(kIoThreads);
-  tcp::acceptor acceptor(ioc);
+  // Held so they can be destroyed before the routes' state (see the end).
+  std::optional<asio::io_context> iocHolder(std::in_place, kIoThreads);
+  asio::io_context& ioc = *iocHolder;
+  std::optional<tcp::acceptor> acceptorHolder(std::in_place, ioc);
+  tcp::acceptor& acceptor = *acceptorHolder;
   if (Status s = listenOn(acceptor, port); !s.ok()) return s;
 
   BackgroundThreads background(2);
@@ -412,8 +416,8 @@ Status runServer(const std::string& dataDir, int port) {
   }
   if (pageStatus.ok()) deps.site = StaticSite(std::move(page));
 
-  asio::signal_set signals(ioc, SIGINT, SIGTERM);
-  signals.async_wait([&](beast::error_code ec, int) {
+  std::optional<asio::signal_set> signalsHolder(std::in_place, ioc, SIGINT, SIGTERM);
+  signalsHolder->async_wait([&](beast::error_code ec, int) {
     if (!ec) quit();
   });
 
@@ -438,6 +442,12 @@ Status runServer(const std::string& dataDir, int port) {
   // flush, which the stopped io threads would never run.
   db->setFlushRunner(nullptr);
   background.stop();  // pending timers are dropped; the save below covers them
+  // The handlers the stopped io_context still holds (connections and streams
+  // suspended mid-way) are destroyed now, while the registry, the catalog and
+  // the routes they refer to are still there, not after them.
+  signalsHolder.reset();
+  acceptorHolder.reset();
+  iocHolder.reset();
   db->flush();
   return Status::Ok();
 }
