@@ -137,13 +137,12 @@ test('sales made without the link wait on the phone, survive a reload and reach 
   await cel.reload();
   await expect(cel.getByRole('heading', { name: 'Caja', level: 1 })).toBeVisible({ timeout: 20_000 });
   // The request in flight when the link went may have reached the PC as the link came back.
-  const waiting = cel.getByRole('button', { name: /^[23] ventas sin enviar a la PC$/ });
-  await expect(waiting).toBeVisible();
-  // With all three waiting the phone shows them over the PC's copy. One that
-  // landed as the link went is in the PC's copy and still waits for the answer
-  // to its resend: until then the phone counts its units twice (known; the
-  // stored stock below is exact either way).
-  if ((await waiting.innerText()).startsWith('3')) expect(await shownStock(cel)).toBe('94');
+  await expect(cel.getByRole('button', { name: /^[23] ventas sin enviar a la PC$/ })).toBeVisible();
+  // With none of them on the PC the phone shows all three over the PC's copy.
+  // One that landed as the link went is in the PC's copy and still waits for
+  // the answer to its resend: until then the phone counts its units twice
+  // (known; the stored stock below is exact either way).
+  if ((await recordedSales()).size === 0) expect(await shownStock(cel)).toBe('94');
   expect(await shownStock(pc)).not.toBe('94');
 
   await cel.unroute('**/api/op');
