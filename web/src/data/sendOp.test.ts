@@ -89,7 +89,6 @@ describe('writes', () => {
   });
 
   const disk = 'No se pudo guardar en el disco de la PC. Revisá que tenga espacio libre.';
-  const serverError = { code: 'error', message: 'Error del servidor' };
   const json = 'application/json';
   it.each([
     [
@@ -99,7 +98,6 @@ describe('writes', () => {
       json,
       { code: 'invalid_argument', message: 'El documento no existe' },
     ],
-    ['a reply that is not JSON', 405, 'método no permitido\n', 'text/plain; charset=utf-8', serverError],
     ['a device no longer allowed', 403, '{"code":"not_approved","message":"Pedí acceso"}', json, { code: 'not_approved', message: 'Pedí acceso' }],
   ])('%s: listed as refused, off the copy', async (_name, status, body, type, expected) => {
     reply = [status, body, type];
@@ -116,6 +114,7 @@ describe('writes', () => {
     ['a disk failure', 500, JSON.stringify({ code: 'disk', message: disk }), json],
     ['JSON without code or message', 500, '{"other":1}', json],
     ['JSON that is not an object', 502, 'null', json],
+    ['a plain-text reply, not a refusal', 400, 'pedido mal formado\n', 'text/plain; charset=utf-8'],
   ])('%s: kept and tried again until the PC takes it', async (_name, status, body, type) => {
     reply = [status, body, type];
     received.length = 0;

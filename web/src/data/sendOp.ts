@@ -47,8 +47,13 @@ export async function deliver(fetchFn: typeof fetch, url: string, body: string, 
   } catch {
     return { kind: 'retry', error: unavailable(), unreachable: true };
   }
-  const error = refusal((await replyOf(res)) ?? {});
-  if (res.status >= 500) return { kind: 'retry', error, unreachable: false };
+  const reply = await replyOf(res);
+  const error = refusal(reply ?? {});
+  // Every refusal of an operation is a JSON {code, message}: any other reply
+  // (a request cut by the PC's time limits during a long outage, answered in
+  // plain text) says nothing about the operation, so it is tried again.
+  const refused = typeof reply === 'object' && reply !== null && typeof (reply as { code?: unknown }).code === 'string';
+  if (res.status >= 500 || !refused) return { kind: 'retry', error, unreachable: false };
   return { kind: 'refused', error };
 }
 
