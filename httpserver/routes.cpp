@@ -166,10 +166,6 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
     if (!v->is_string() || !store::validOpId(v->get_string())) return bad();
     id = v->get_string();
   }
-  // A resent operation the store accepted before is answered as the first
-  // time, before its members are weighed against documents changed since
-  // (an employee's sale that an administrator voided meanwhile).
-  if (!id.empty() && deps.db->accepted(id)) return opReply(200, "{\"ok\":true}");
   std::vector<store::OpIn> ops;
   const bool batch = single.op == "batch";
   if (batch) {
@@ -182,6 +178,11 @@ Response operation(const Request& req, const RouteDeps& deps, const Caller& call
   } else {
     ops.push_back(single);
   }
+  // A device's resent operation that the store accepted before is answered
+  // as the first time, before its members are weighed against documents
+  // changed since (an employee's sale an administrator voided meanwhile). The
+  // PC's own go straight to the store, which answers repeats itself.
+  if (!caller.owner && !id.empty() && deps.db->accepted(id)) return opReply(200, "{\"ok\":true}");
   // A device may not touch the administrators, alone or inside a batch.
   auto ownerOnly = [](const store::OpIn& o) { return isOwnerOnlyPath(o.path); };
   if (!caller.owner && std::any_of(ops.begin(), ops.end(), ownerOnly))
